@@ -1,0 +1,14 @@
+#pragma once
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// The platform's standard boxes in their Japanese form.
+void ShowWarningOk(QWidget* parent, const QString& text);
+void ShowInformationOk(QWidget* parent, const QString& text);
+// Abort and Retry, Retry the default and no cancel button. Returns true for Abort.
+bool AskAbortRetry(QWidget* parent, const QString& text);
+
+extern const char kWarningTitle[];      // "警告"
+extern const char kInformationTitle[];  // "情報"
