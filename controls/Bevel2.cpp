@@ -1,0 +1,3 @@
+#include "controls/Bevel2.h"
+
+TBevel2::TBevel2(QWidget* parent) : TBevel(parent) {}

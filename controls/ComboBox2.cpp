@@ -1,0 +1,3 @@
+#include "controls/ComboBox2.h"
+
+TComboBox2::TComboBox2(QWidget* parent) : TComboBox(parent) {}

@@ -1,0 +1,3 @@
+#include "controls/Edit2.h"
+
+TEdit2::TEdit2(QWidget* parent) : TEdit(parent) {}

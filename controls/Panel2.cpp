@@ -1,0 +1,3 @@
+#include "controls/Panel2.h"
+
+TPanel2::TPanel2(QWidget* parent) : TPanel(parent) {}

@@ -1,0 +1,3 @@
+#include "controls/RadioButton2.h"
+
+TRadioButton2::TRadioButton2(QWidget* parent) : TRadioButton(parent) {}
