@@ -1,7 +1,13 @@
 #include "platform/ui/Application.h"
+#include "window/MainForm.h"
+#include "window/MainFormLayout.h"
 
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
-    return 0;
+    // The name shown for the running program; the window keeps its own caption.
+    app.setApplicationName(QString::fromUtf8(kApplicationTitle));
+    TForm1 form;
+    form.show();
+    return app.exec();
 }

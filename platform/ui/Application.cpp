@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTranslator>
 
 #include "platform/ui/Exception.h"
@@ -29,6 +31,10 @@ QString MessageOf(const std::exception& error)
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallJapaneseTranslations(*this);
+    // The classic look the program was designed for: flat 3-D bevels, 13-pixel
+    // check marks and the system colours.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        setStyle(style);
     setFont(WindowFont());
 }
 
@@ -70,7 +76,7 @@ void HandleException(const std::exception& error)
         ErrorHook()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
                           message);
 }
 

@@ -50,6 +50,12 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
+void TLabel::SetCaption(const QString& caption)
+{
+    setText(caption);
+    resize(fontMetrics().horizontalAdvance(caption), height());
+}
+
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

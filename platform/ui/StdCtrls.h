@@ -27,10 +27,12 @@ using TKeyPressEvent = std::function<void(QObject* Sender, char16_t& Key)>;
 // The virtual key code of a Qt key, or 0 for keys the program does not name.
 int VirtualKeyOf(int qtKey);
 
+// A label sizes itself to its caption's width, keeping its height.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent = nullptr);
+    void SetCaption(const QString& caption);
     void SetColor(TColor color) { SetWidgetColor(this, color); }
     TColor Color() const { return WidgetColor(this); }
 };

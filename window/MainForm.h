@@ -1,0 +1,200 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
+#include "settings/SettingsRules.h"
+
+class TImage;
+class TColorBtn;
+class TRadioButton2;
+class TPanel2;
+class TBevel2;
+class TComboBox2;
+class TEdit2;
+class TCommX;
+
+// The program's one window.
+class TForm1 : public QWidget, public ISettingsSetters {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The settings record, created by FormCreate and freed by FormDestroy.
+    TExServo& Servo() { return *ExServo; }
+
+    // Parameter area.
+    TLabel* Label14 = nullptr;
+    TBevel2* Bevel21 = nullptr;
+    TPanel2 *StretchPanel = nullptr, *SpeedPanel = nullptr, *PunchPanel = nullptr,
+            *DeadBandPanel = nullptr, *DunpingPanel = nullptr, *FailSafePanel = nullptr,
+            *LimitPanel = nullptr;
+    TLabel *StretchLabel = nullptr, *SpeedLabel = nullptr, *PunchLabel = nullptr,
+           *DeadBandLabel = nullptr, *DampingLabel = nullptr, *FailSafeLabel = nullptr,
+           *LimitLabel = nullptr;
+    std::array<TRadioButton2*, 3> StretchButtons{};
+    std::array<TRadioButton2*, 3> SpeedButtons{};
+    std::array<TRadioButton2*, 5> DeadBandButtons{};
+    std::array<TRadioButton2*, 2> DunpingButtons{};
+    TColorBtn *PunchDec = nullptr, *PunchInc = nullptr, *FailSafeDec = nullptr,
+              *FailSafeInc = nullptr, *LimitDec = nullptr, *LimitInc = nullptr;
+    TEdit2 *PunchEdit = nullptr, *FailSafeEdit = nullptr, *LimitEdit = nullptr;
+
+    // "Setting", "File" and "CommPort" groups.
+    TLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
+           *Label13 = nullptr;
+    TBevel *Bevel1 = nullptr, *Bevel2 = nullptr, *Bevel3 = nullptr;
+    TColorBtn *ReadButton = nullptr, *WriteButton = nullptr, *AllResetButton = nullptr,
+              *ColorBtn11 = nullptr, *ColorBtn10 = nullptr, *CloseButton = nullptr;
+    TComboBox2* CommPortNumber = nullptr;
+    TPanel* Panel1 = nullptr;
+    TRadioButton2 *TargetButton1 = nullptr, *TargetButton2 = nullptr;
+    TImage* Image1 = nullptr;
+
+    // Explanation area.
+    TLabel* Label15 = nullptr;
+    TBevel* Bevel5 = nullptr;
+    TImage *DefaultPicture = nullptr, *DunpingPicture = nullptr, *PulseSpeed = nullptr,
+           *LimitPicture = nullptr, *PulseStretchPicture = nullptr,
+           *DeadBandWidthPicture = nullptr, *PulsePunchPicture = nullptr;
+    TStaticText* StaticText1 = nullptr;
+
+    // Components that are not shown.
+    TFileDialog OpenDialog1{TFileDialog::Kind::Open};
+    TFileDialog SaveDialog1{TFileDialog::Kind::Save};
+    std::unique_ptr<TCommX> CommX1;
+
+    // Lifecycle.
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+
+    // Setters: the one way values from outside the editors reach the record.
+    void ApplyStretch(int value) override;
+    void ApplySpeed(int value) override;
+    void ApplyPunch(int value) override;
+    void ApplyDeadBand(int value) override;
+    void ApplyDamping(int value) override;
+    void ApplyProtectionTimer(int value) override;
+    void ApplyLimit(int index) override;
+    void ApplyLimitPair(int high, int low) override;
+
+    // Parameter rows.
+    void StretchButton1Click(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void DeadBandButton1Click(QObject* Sender);
+    void DunpingButton1Click(QObject* Sender);
+    void PunchDecClick(QObject* Sender);
+    void PunchIncClick(QObject* Sender);
+    void FailSafeDecClick(QObject* Sender);
+    void FailSafeIncClick(QObject* Sender);
+    void LimitDecClick(QObject* Sender);
+    void LimitIncClick(QObject* Sender);
+    void PunchEditKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void FailSafeEditKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void LimitEditKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void PunchEditKeyPress(QObject* Sender, char16_t& Key);
+    void FailSafeEditKeyPress(QObject* Sender, char16_t& Key);
+    void LimitEditKeyPress(QObject* Sender, char16_t& Key);
+    void PunchEditMouseLeave(QObject* Sender);
+    void FailSafeEditMouseLeave(QObject* Sender);
+    void LimitEditMouseLeave(QObject* Sender);
+
+    // Explanation panel.
+    void ShowExplanation(int pictureIndex, int textIndex);
+    void ResetRowColors();
+    void HighlightStretchRow();
+    void HighlightSpeedRow();
+    void HighlightPunchRow();
+    void HighlightDeadBandRow();
+    void HighlightDampingRow();
+    void HighlightProtectionTimerRow();
+    void HighlightLimitRow();
+    void StretchButton1Enter(QObject* Sender);
+    void StretchButton1MouseEnter(QObject* Sender);
+    void SpeedButton1Enter(QObject* Sender);
+    void SpeedButton1MouseEnter(QObject* Sender);
+    void PunchEditEnter(QObject* Sender);
+    void PunchEditMouseEnter(QObject* Sender);
+    void DeadBandButton1Enter(QObject* Sender);
+    void DeadBandButton1MouseEnter(QObject* Sender);
+    void DunpingButton1Enter(QObject* Sender);
+    void DunpingButton1MouseEnter(QObject* Sender);
+    void FailSafeEditEnter(QObject* Sender);
+    void FailSafeEditMouseEnter(QObject* Sender);
+    void LimitEditEnter(QObject* Sender);
+    void LimitEditMouseEnter(QObject* Sender);
+    void ReadButtonMouseEnter(QObject* Sender);
+    void WriteButtonEnter(QObject* Sender);
+    void WriteButtonMouseEnter(QObject* Sender);
+    void AllResetButtonEnter(QObject* Sender);
+    void AllResetButtonMouseEnter(QObject* Sender);
+    void ColorBtn11Enter(QObject* Sender);
+    void ColorBtn11MouseEnter(QObject* Sender);
+    void ColorBtn10Enter(QObject* Sender);
+    void ColorBtn10MouseEnter(QObject* Sender);
+    void CloseButtonEnter(QObject* Sender);
+    void CloseButtonMouseEnter(QObject* Sender);
+    void CommPortNumberEnter(QObject* Sender);
+    void CommPortNumberMouseEnter(QObject* Sender);
+    void TargetButton1Enter(QObject* Sender);
+    void TargetButton1MouseEnter(QObject* Sender);
+    void StretchButton1MouseLeave(QObject* Sender);
+
+    // Files.
+    void ColorBtn11Click(QObject* Sender);  // "Load"
+    void ColorBtn10Click(QObject* Sender);  // "Save"
+    void LoadLastSettings();
+    void SaveLastSettings();
+
+    // Link commands.
+    int OpenSelectedPort();
+    void ReadButtonClick(QObject* Sender);
+    void WriteButtonClick(QObject* Sender);
+    void AllResetButtonClick(QObject* Sender);
+    bool ReadFromServo(TExServo& servo);
+    bool ProgramServo(TExServo& servo);
+    bool ResetServo(TExServo& servo);
+    bool ReadFromAdapter(TExServo& servo);
+    bool ProgramAdapter(TExServo& servo);
+
+    // The rest of the window.
+    void CloseButtonClick(QObject* Sender);
+    void CommPortNumberCloseUp(QObject* Sender);
+    void CommPortNumberKeyPress(QObject* Sender, char16_t& Key);
+
+    static int SettingsChecksum(const std::uint8_t* block) { return ::SettingsChecksum(block); }
+
+    // Row colours of the explanation panel, set by FormCreate.
+    TColor HighlightColor = clLime;
+    TColor NormalColor = clBtnFace;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateControls();
+    void BindHandlers();
+    void DrawAllPictures();
+    // The radio rows: check button value (1-based) or fall back to 1.
+    template <std::size_t N>
+    void ApplyRadioRow(std::array<TRadioButton2*, N>& buttons, std::int32_t& field, int value,
+                       bool valid);
+    template <std::size_t N>
+    void StoreCheckedButton(std::array<TRadioButton2*, N>& buttons, std::int32_t& field);
+    void ShowLimit(int index);
+    // Disables the whole window for a command; enabling gives the focus back.
+    void SetFormEnabled(bool enabled);
+
+    std::unique_ptr<TExServo> ExServo;
+    bool focusPlaced_ = false;
+    QPointer<QWidget> focusBeforeDisable_;
+};
+
+// The one window, while it exists.
+extern TForm1* Form1;
