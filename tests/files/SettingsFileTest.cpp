@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <climits>
+
+#include "files/FileFixtures.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+constexpr int U = kUnusableSettingLine;
+
+TSettingsValues Values(int stretch, int speed, int punch, int deadBand, int damping, int timer,
+                       int high, int low, int port = kUnusablePortLine) {
+    return {stretch, speed, punch, deadBand, damping, timer, high, low, port};
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray text;
+    TSettingsValues expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadLinesTest : public ::testing::TestWithParam<ReadCase> {
+  protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(ReadLinesTest, ReadsNineLinesByTheRules) {
+    const ReadCase& c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("Kestrune.ini"));
+    WriteRaw(path, c.text);
+    const std::optional<TSettingsValues> read = ReadLastSettingsFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, c.expected);
+}
+
+// A first line that fills the first read chunk up to its CR, the LF coming
+// with the next chunk: the pair must still end one line, not two.
+QByteArray SplitCrLf() {
+    return QByteArray(64 * 1024 - 1, 'x') + "\r\n2\r\n3\r\n4\r\n5\r\n1\r\n7\r\n2000\r\n1000\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadLinesTest,
+    ::testing::Values(
+        ReadCase{"crlf", "3\r\n2\r\n7\r\n4\r\n2\r\n9\r\n1900\r\n1100\r\n5\r\n",
+                 Values(3, 2, 7, 4, 2, 9, 1900, 1100, 5)},
+        ReadCase{"lfOnly", "3\n2\n7\n4\n2\n9\n1900\n1100\n5\n",
+                 Values(3, 2, 7, 4, 2, 9, 1900, 1100, 5)},
+        ReadCase{"crOnly", "3\r2\r7\r4\r2\r9\r1900\r1100\r5\r",
+                 Values(3, 2, 7, 4, 2, 9, 1900, 1100, 5)},
+        ReadCase{"mixedEndsNoFinalEnd", "3\r\n2\n7\r4\r\n2\n9\r1900\r\n1100\n5",
+                 Values(3, 2, 7, 4, 2, 9, 1900, 1100, 5)},
+        ReadCase{"blanksBeforeAndSigns",
+                 "  3\r\n\t2\r\n+7\r\n-4\r\n 0\r\n-0\r\n1900\r\n1100\r\n8\r\n",
+                 Values(3, 2, 7, -4, 0, 0, 1900, 1100, 8)},
+        ReadCase{"trailingBlankOrJunk", "2 \r\n2\t\r\n7x\r\n0x4\r\n2.0\r\n9\r\n1 900\r\n\r\n5 \r\n",
+                 Values(U, U, U, U, U, 9, U, U, 1)},
+        ReadCase{"emptyLines", "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
+                 Values(U, U, U, U, U, U, U, U)},
+        ReadCase{"threeLines", "1\r\n2\r\n3\r\n", Values(1, 2, 3, U, U, U, U, U)},
+        ReadCase{"emptyFile", "", Values(U, U, U, U, U, U, U, U)},
+        ReadCase{"bounds32Bit", "2147483647\r\n-2147483648\r\n2147483648\r\n-2147483649\r\n",
+                 Values(INT_MAX, INT_MIN, U, U, U, U, U, U)},
+        ReadCase{"binary", QByteArray("\x00\x01\xff\r\n3\x00\r\n\x82\x52\r\n4\r\n", 16),
+                 Values(U, U, U, 4, U, U, U, U)},
+        ReadCase{"crLfAcrossChunks", SplitCrLf(), Values(U, 2, 3, 4, 5, 1, 7, 2000, 1000)},
+        ReadCase{"tenthLineIgnored", "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n2000\r\n1000\r\n3\r\nxx\r\n",
+                 Values(1, 1, 1, 1, 1, 1, 2000, 1000, 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadSettingsFile, ReadsEightLinesOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ServoData.txt"));
+    WriteRaw(path, "1\r\n2\r\n3\r\n4\r\n1\r\n6\r\n1700\r\n1300\r\n5\r\n");
+    EXPECT_EQ(ReadSettingsFile(path), Values(1, 2, 3, 4, 1, 6, 1700, 1300, kUnusablePortLine));
+}
+
+// One line of 50 MB digits is no number; the line after it is still found.
+TEST(ReadSettingsFile, HugeLineIsNoNumberAndDoesNotHang) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.txt"));
+    WriteRaw(path, QByteArray(kHugeLineBytes, '1') + "\n2\n");
+    QElapsedTimer timer;
+    timer.start();
+    const TSettingsValues read = ReadSettingsFile(path);
+    EXPECT_LT(timer.elapsed(), kNoHangMs);
+    EXPECT_EQ(read, Values(U, 2, U, U, U, U, U, U));
+}
+
+struct OpenCase {
+    const char* name;
+    void (*make)(const QString& path);
+    const char* message;  // %1 is the path
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OpenFailureTest : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenFailureTest, RaisesForLoadAndIsSilentForLastSettings) {
+    const OpenCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("target.txt"));
+    c.make(path);
+    try {
+        ReadSettingsFile(path);
+        ADD_FAILURE() << "no exception";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(c.message).arg(path));
+    }
+    EXPECT_FALSE(ReadLastSettingsFile(path).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenFailureTest,
+    ::testing::Values(OpenCase{"missing", [](const QString&) {}, "ファイルが見つかりません: %1"},
+                      OpenCase{"directory", [](const QString& p) { QDir().mkdir(p); },
+                               "アクセスが拒否されました: %1"},
+                      // A pipe without a writer must neither block the open nor be read.
+                      OpenCase{"fifo",
+                               [](const QString& p) {
+                                   ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+                               },
+                               "ファイルを開けません: %1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFileText, DecimalLinesEachEndedByCrLf) {
+    const TSettingsValues factory = Values(3, 3, 1, 2, 1, 10, 2200, 800, 1);
+    EXPECT_EQ(SettingsFileText(factory),
+              QByteArray("3\r\n3\r\n1\r\n2\r\n1\r\n10\r\n2200\r\n800\r\n"));
+    // A record left at 0 by an unusable line, and no port selected.
+    EXPECT_EQ(LastSettingsFileText(Values(1, 2, 0, 3, 2, 0, 1900, 1100, 0)),
+              QByteArray("1\r\n2\r\n0\r\n3\r\n2\r\n0\r\n1900\r\n1100\r\n0\r\n"));
+}
+
+TEST(WithDefaultExtension, AppendsTxtOnlyWithoutExtension) {
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"/d/abc", "/d/abc.txt"},       {"/d/abc.dat", "/d/abc.dat"}, {"/d/abc.", "/d/abc."},
+        {"/d.v2/abc", "/d.v2/abc.txt"}, {"abc", "abc.txt"},           {"/d/.hidden", "/d/.hidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithDefaultExtension(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written))
+            << c.chosen;
+}
+
+class WriteFileSafelyTest : public ::testing::Test {
+  protected:
+    void TearDown() override { SetFileWriteLimit(-1); }
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("ServoData.txt"));
+};
+
+TEST_F(WriteFileSafelyTest, CreatesAndReplacesWholeFile) {
+    WriteFileSafely(path, "first contents that are longer\r\n");
+    EXPECT_EQ(ReadRaw(path), QByteArray("first contents that are longer\r\n"));
+    WriteFileSafely(path, "2\r\n");
+    EXPECT_EQ(ReadRaw(path), QByteArray("2\r\n"));
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("ServoData.txt")});
+}
+
+// A write that fails part-way leaves the old file and no temporary file.
+TEST_F(WriteFileSafelyTest, FailurePartWayKeepsOldFile) {
+    const QByteArray old = "3\r\n3\r\n1\r\n2\r\n1\r\n10\r\n2200\r\n800\r\n";
+    WriteRaw(path, old);
+    for (qint64 limit : {0, 1, 7}) {
+        SetFileWriteLimit(limit);
+        try {
+            WriteFileSafely(path, "1\r\n1\r\n5\r\n1\r\n1\r\n5\r\n1700\r\n1300\r\n");
+            ADD_FAILURE() << "no exception at limit " << limit;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("ファイル %1 に書き込めません").arg(path));
+        }
+        EXPECT_EQ(ReadRaw(path), old) << "limit " << limit;
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("ServoData.txt")});
+    }
+}
+
+TEST_F(WriteFileSafelyTest, CannotCreate) {
+    const QString inMissingFolder = dir.filePath(QStringLiteral("no/such/folder/a.txt"));
+    const QString isDirectory = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkdir(isDirectory));
+    WriteRaw(isDirectory + QStringLiteral("/inside"), "kept");
+    for (const QString& target : {inMissingFolder, isDirectory}) {
+        try {
+            WriteFileSafely(target, "1\r\n");
+            ADD_FAILURE() << "no exception for " << target.toStdString();
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("ファイル %1 を作成できません").arg(target));
+        }
+    }
+    EXPECT_EQ(ReadRaw(isDirectory + QStringLiteral("/inside")), QByteArray("kept"));
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("taken")});
+}
+
+}  // namespace
