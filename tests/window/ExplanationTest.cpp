@@ -1,0 +1,181 @@
+#include <QApplication>
+#include <QTest>
+
+#include "controls/ColorBtn.h"
+#include "controls/ComboBox2.h"
+#include "controls/Edit2.h"
+#include "controls/Panel2.h"
+#include "controls/RadioButton2.h"
+#include "platform/ui/Image.h"
+#include "support/WindowFixture.h"
+#include "window/ExplanationTexts.h"
+
+namespace {
+
+// What the explanation area shows: the one visible picture, the green rows
+// (panels named) and the text.
+struct Shown {
+    QString picture;
+    QStringList greenRows;
+    QString text;
+};
+
+Shown Observe(TForm1& f)
+{
+    Shown s;
+    for (TImage* p : {f.DefaultPicture, f.PulseStretchPicture, f.PulseSpeed,
+                      f.PulsePunchPicture, f.DeadBandWidthPicture, f.DunpingPicture,
+                      f.LimitPicture})
+        if (p->isVisibleTo(&f))
+            s.picture += (s.picture.isEmpty() ? QString() : QStringLiteral("+")) +
+                         p->objectName();
+    for (TPanel2* p : {f.StretchPanel, f.SpeedPanel, f.PunchPanel, f.DeadBandPanel,
+                       f.DunpingPanel, f.FailSafePanel, f.LimitPanel})
+        if (p->Color() == clLime)
+            s.greenRows << p->objectName();
+    s.text = f.StaticText1->Caption();
+    return s;
+}
+
+void ExpectShown(TForm1& f, const char* picture, const char* row, int text)
+{
+    const Shown s = Observe(f);
+    EXPECT_EQ(s.picture, QString::fromLatin1(picture));
+    EXPECT_EQ(s.greenRows, row ? QStringList{QString::fromLatin1(row)} : QStringList{});
+    EXPECT_EQ(s.text, ExplanationText(text));
+}
+
+using Explanation = WindowFixture;
+
+TEST_F(Explanation, TextsAreExactWithFullWidthDigitsAndCrLf)
+{
+    EXPECT_TRUE(ExplanationText(0).isEmpty());
+    EXPECT_EQ(ExplanationText(1),
+              QString::fromUtf8("【PulseStrerch】\r\n 保持特性の設定\r\n  １(Low) ～ ３(High)"));
+    EXPECT_EQ(ExplanationText(6).split(QStringLiteral("\r\n")).at(2),
+              QString::fromUtf8(" １(Min) ～ 10(Max)"));
+    EXPECT_EQ(ExplanationText(7).split(QStringLiteral("\r\n")).at(2),
+              QString::fromUtf8("  ０(Min) ～ 50(Max)"));
+    for (int i = 1; i < kExplanationCount; ++i) {
+        const QString& t = ExplanationText(i);
+        EXPECT_TRUE(t.startsWith(QChar(0x3010))) << i;
+        EXPECT_FALSE(t.endsWith(QLatin1Char('\n'))) << i;
+        EXPECT_EQ(t.count(QLatin1Char('\n')), t.count(QStringLiteral("\r\n"))) << i;
+        EXPECT_TRUE(t.contains(QStringLiteral("】\r\n "))) << i;
+    }
+    EXPECT_TRUE(ExplanationText(10).startsWith(QStringLiteral("【Erase】")));
+    EXPECT_TRUE(ExplanationText(3).contains(QChar(0xFF5E)));
+}
+
+TEST_F(Explanation, BeforeActivationShowsLogoThenFocusShowsPulseStretch)
+{
+    TForm1& f = Form();
+    ExpectShown(f, "DefaultPicture", nullptr, 0);
+    ShownForm();
+    EXPECT_EQ(QApplication::focusWidget(), f.StretchButtons[2]);
+    ExpectShown(f, "PulseStretchPicture", "StretchPanel", 1);
+}
+
+struct PointCase {
+    const char* name;
+    const char* control;
+    bool leave;  // raise the control's mouse-leave instead of its mouse-enter
+    const char* picture;
+    const char* row;
+    int text;
+    const char* focus;  // the control that has the focus afterwards, or nullptr
+};
+
+class Pointing : public WindowFixture, public ::testing::WithParamInterface<PointCase> {};
+
+TNotifyEvent* MouseEvent(QObject* c, bool leave)
+{
+    if (auto* b = qobject_cast<TColorBtn*>(c))
+        return leave ? &b->OnMouseLeave : &b->OnMouseEnter;
+    if (auto* r = qobject_cast<TRadioButton2*>(c))
+        return leave ? &r->OnMouseLeave : &r->OnMouseEnter;
+    if (auto* p = qobject_cast<TPanel2*>(c))
+        return leave ? &p->OnMouseLeave : &p->OnMouseEnter;
+    if (auto* e = qobject_cast<TEdit2*>(c))
+        return leave ? &e->OnMouseLeave : &e->OnMouseEnter;
+    if (auto* x = qobject_cast<TComboBox2*>(c))
+        return leave ? &x->OnMouseLeave : &x->OnMouseEnter;
+    return nullptr;
+}
+
+TEST_P(Pointing, ShowsPictureTextRowAndMovesFocus)
+{
+    const PointCase& c = GetParam();
+    TForm1& f = ShownForm();
+    f.ApplyDamping(2);
+    QObject* control = f.findChild<QObject*>(QString::fromLatin1(c.control));
+    ASSERT_NE(control, nullptr);
+    TNotifyEvent* event = MouseEvent(control, c.leave);
+    ASSERT_NE(event, nullptr);
+    ASSERT_TRUE(*event) << "no handler bound";
+    (*event)(control);
+    ExpectShown(f, c.picture, c.row, c.text);
+    if (c.focus) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Pointing, ::testing::Values(
+    PointCase{"stretchPanel", "StretchPanel", false, "PulseStretchPicture", "StretchPanel", 1, "StretchButton3"},
+    PointCase{"speedButton", "SpeedButton1", false, "PulseSpeed", "SpeedPanel", 2, "SpeedButton3"},
+    PointCase{"punchDecFocusesEdit", "PunchDec", false, "PulsePunchPicture", "PunchPanel", 3, "PunchEdit"},
+    PointCase{"deadBand", "DeadBandPanel", false, "DeadBandWidthPicture", "DeadBandPanel", 4, "DeadBandButton2"},
+    PointCase{"dampingFocusesChecked", "DunpingPanel", false, "DunpingPicture", "DunpingPanel", 5, "DunpingButton2"},
+    PointCase{"protectionTimerShowsLogo", "FailSafePanel", false, "DefaultPicture", "FailSafePanel", 6, "FailSafeEdit"},
+    PointCase{"limitInc", "LimitInc", false, "LimitPicture", "LimitPanel", 7, "LimitEdit"},
+    PointCase{"read", "ReadButton", false, "DefaultPicture", nullptr, 8, "ReadButton"},
+    PointCase{"program", "WriteButton", false, "DefaultPicture", nullptr, 9, "WriteButton"},
+    PointCase{"resetIsErase", "AllResetButton", false, "DefaultPicture", nullptr, 10, "AllResetButton"},
+    PointCase{"load", "ColorBtn11", false, "DefaultPicture", nullptr, 11, "ColorBtn11"},
+    PointCase{"save", "ColorBtn10", false, "DefaultPicture", nullptr, 12, "ColorBtn10"},
+    PointCase{"exit", "CloseButton", false, "DefaultPicture", nullptr, 13, "CloseButton"},
+    PointCase{"port", "CommPortNumber", false, "DefaultPicture", nullptr, 14, nullptr},
+    PointCase{"target", "TargetButton2", false, "DefaultPicture", nullptr, 15, "TargetButton1"},
+    PointCase{"leaveRow", "LimitPanel", true, "DefaultPicture", nullptr, 0, nullptr},
+    PointCase{"leaveButton", "ReadButton", true, "DefaultPicture", nullptr, 0, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(Explanation, TabToReadChangesNothingButTabToProgramExplains)
+{
+    TForm1& f = ShownForm();
+    f.ShowExplanation(0, 0);
+    f.ReadButton->setFocus(Qt::TabFocusReason);
+    ExpectShown(f, "DefaultPicture", nullptr, 0);
+    f.WriteButton->setFocus(Qt::TabFocusReason);
+    ExpectShown(f, "DefaultPicture", nullptr, 9);
+}
+
+TEST_F(Explanation, EditBoxesStayWhiteWhileTheirRowIsGreen)
+{
+    TForm1& f = ShownForm();
+    const QColor white = f.PunchEdit->palette().color(QPalette::Base);
+    f.PunchEditMouseEnter(f.PunchEdit);
+    EXPECT_EQ(f.PunchPanel->Color(), clLime);
+    EXPECT_EQ(f.PunchDec->Color(), clLime);
+    EXPECT_EQ(f.PunchLabel->Color(), clLime);
+    EXPECT_EQ(f.PunchEdit->palette().color(QPalette::Base), white);
+    f.ShowExplanation(0, 0);
+    EXPECT_EQ(f.PunchDec->Color(), clBtnFace);
+}
+
+TEST_F(Explanation, LeavingEditForItsPanelEndsWithTheRowsExplanation)
+{
+    TForm1& f = ShownForm();
+    f.ApplyPunch(6);
+    f.PunchEdit->setText(QStringLiteral("abc"));
+    // The edit's leave, then the panel's enter.
+    f.PunchEdit->OnMouseLeave(f.PunchEdit);
+    f.PunchPanel->OnMouseEnter(f.PunchPanel);
+    EXPECT_EQ(f.PunchEdit->text(), QStringLiteral("6"));
+    ExpectShown(f, "PulsePunchPicture", "PunchPanel", 3);
+}
+
+}  // namespace
