@@ -1,11 +1,17 @@
 #pragma once
+#include "platform/ui/MouseTracker.h"
 #include "platform/ui/StdCtrls.h"
 
 // TBevel with the mouse-enter and mouse-leave events.
-class TBevel2 : public TBevel {
+// The notifications go on to the parent first, then the control raises its
+// event.
+class TBevel2 : public TBevel, public TMouseNotifiable {
     Q_OBJECT
-public:
+  public:
     explicit TBevel2(QWidget* parent = nullptr);
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+
+  protected:
+    void MouseNotification(TMouseNotification notification, QWidget* source) override;
 };

@@ -1,11 +1,17 @@
 #pragma once
+#include "platform/ui/MouseTracker.h"
 #include "platform/ui/StdCtrls.h"
 
 // TEdit with the mouse-enter and mouse-leave events.
-class TEdit2 : public TEdit {
+// It raises its event for its own notifications and for those its children pass
+// on, and passes nothing on to its parent.
+class TEdit2 : public TEdit, public TMouseNotifiable {
     Q_OBJECT
-public:
+  public:
     explicit TEdit2(QWidget* parent = nullptr);
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+
+  protected:
+    void MouseNotification(TMouseNotification notification, QWidget* source) override;
 };

@@ -1,11 +1,17 @@
 #pragma once
+#include "platform/ui/MouseTracker.h"
 #include "platform/ui/StdCtrls.h"
 
 // TRadioButton with the mouse-enter and mouse-leave events.
-class TRadioButton2 : public TRadioButton {
+// The notifications go on to the parent first, then the control raises its
+// event.
+class TRadioButton2 : public TRadioButton, public TMouseNotifiable {
     Q_OBJECT
-public:
+  public:
     explicit TRadioButton2(QWidget* parent = nullptr);
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+
+  protected:
+    void MouseNotification(TMouseNotification notification, QWidget* source) override;
 };

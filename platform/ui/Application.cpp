@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include "platform/ui/Exception.h"
+#include "platform/ui/MouseTracker.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
         setStyle(style);
     setFont(WindowFont());
+    TMouseTracker::Install(*this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

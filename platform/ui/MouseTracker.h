@@ -1,0 +1,91 @@
+#pragma once
+#include <QEvent>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QApplication;
+
+// The framework's mouse-enter and mouse-leave notifications.
+enum class TMouseNotification { MouseEnter, MouseLeave };
+
+// A control that handles the notifications itself. Its handler decides whether
+// and when the standard handling (PassMouseNotification) runs.
+class TMouseNotifiable {
+  public:
+    // source: the child that passed the notification on, nullptr when the
+    // tracker sent it to this control directly.
+    virtual void MouseNotification(TMouseNotification notification, QWidget* source) = 0;
+
+  protected:
+    ~TMouseNotifiable() = default;
+};
+
+// Delivers a notification to a control: to its own handler if it has one, else
+// the standard handling.
+void SendMouseNotification(QWidget* control, TMouseNotification notification,
+                           QWidget* source = nullptr);
+
+// The standard handling: the notification goes on to the control's parent with
+// the control as its source. A top-level window passes nothing on.
+void PassMouseNotification(QWidget* control, TMouseNotification notification);
+
+// Tracks the control under the pointer for the whole application. Whenever it
+// changes, the control the pointer left gets "mouse leave" and then the control
+// it is now over gets "mouse enter". While a mouse button is held on a control
+// (the mouse capture), only that control counts as under the pointer.
+//
+// It follows the real pointer through the application's mouse events and looks
+// again whenever the application becomes idle after widgets were shown, hidden,
+// moved or resized. Tests may drive it with PointerAt and PointerOver.
+class TMouseTracker : public QObject {
+    Q_OBJECT
+  public:
+    // Creates the one tracker of the application; a second call does nothing.
+    static void Install(QApplication& app);
+    // The tracker, or nullptr before Install.
+    static TMouseTracker* Instance();
+    ~TMouseTracker() override;
+
+    // The control that was last told the pointer entered it, nullptr for none.
+    QWidget* Control() const { return control_; }
+
+    // The pointer is now at a global position: look up the control there.
+    void PointerAt(const QPoint& globalPos);
+    // The pointer is now over this control (nullptr: over none of ours),
+    // whatever lies at any position.
+    void PointerOver(QWidget* control);
+    // Looks the control up again from the pointer's last known place.
+    void Update();
+
+    // The control at a global position: the widget there, a part of a composite
+    // standard control (the edit field of a combo box) counting as the control.
+    static QWidget* ControlAt(const QPoint& globalPos);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    explicit TMouseTracker(QObject* parent);
+
+    QWidget* Target() const;
+    void Deliver(QWidget* target);
+    void TrackButtons(QWidget* receiver, const QEvent* event);
+    void OnIdle();
+
+    QPointer<QWidget> control_;
+    QPointer<QWidget> capture_;
+    // Where the pointer is: at pointerPos_ when pointerKnown_, else over pointerControl_.
+    bool pointerKnown_ = false;
+    QPoint pointerPos_;
+    QPointer<QWidget> pointerControl_;
+    // The last mouse event looked at, to skip its copies passed on to parents.
+    QEvent::Type lastType_ = QEvent::None;
+    quint64 lastTimestamp_ = 0;
+    bool layoutChanged_ = false;
+    QTimer idle_;
+    bool delivering_ = false;
+    bool again_ = false;
+};
