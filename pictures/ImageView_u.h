@@ -36,7 +36,8 @@ void DrawLimitPicture(TImage& image, int limitIndex);
 // whatever lies there.
 void DrawPictureFrame(QImage& bitmap);
 
-// Turns each point by the angle in whole degrees about the centre, or about (0, 0)
-// when relative is set; with y pointing down a positive angle turns clockwise on
-// screen. Coordinates are rounded to the nearest integer, halves to the even one.
+// Points are offsets from the centre: each is turned about (0, 0) by the angle in
+// whole degrees and then moved by the centre, or left an offset when relative is set.
+// With y pointing down a positive angle turns clockwise on screen. Coordinates are
+// rounded to the nearest integer, halves to the even one.
 void RotatePoints(int angleDegrees, bool relative, QPoint centre, std::span<QPoint> points);
