@@ -113,7 +113,7 @@ void CopyToImage(TImage& image, const QImage& bitmap) {
     image.update();
 }
 
-// The frame every renderer shares: an off-screen bitmap of the image's size filled
+// The steps every renderer shares: an off-screen bitmap of the image's size filled
 // black, the renderer's guides and drawing, the frame over them, then one block
 // copy onto the image and a repaint. The bitmap lives for this call only.
 template <class Drawing>
@@ -345,6 +345,7 @@ void DrawLimitPicture(TImage& image, int limitIndex) {
 
 // Helpers --------------------------------------------------------------------------
 
+// Paints with a painter of its own, so the caller's pen and brush stay as they were.
 void DrawPictureFrame(QImage& bitmap) {
     const QRect frame(QPoint(kFrameInset, kFrameInset),
                       QPoint(bitmap.width() - kFrameInset - 1, bitmap.height() - kFrameInset - 1));
