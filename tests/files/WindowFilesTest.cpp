@@ -1,0 +1,360 @@
+// "Load", "Save" and the last-settings file through the real window: the
+// dialogs answered by a hook, the default error box replaced by a list.
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "controls/ColorBtn.h"
+#include "controls/ComboBox2.h"
+#include "controls/Edit2.h"
+#include "controls/RadioButton2.h"
+#include "files/FileFixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "window/MainForm.h"
+
+namespace {
+
+const QByteArray kFactoryIni = "3\r\n3\r\n1\r\n2\r\n1\r\n10\r\n2200\r\n800\r\n1\r\n";
+// The state every Load and Save test starts from: no factory value, port COM3.
+const QByteArray kStartIni = "2\r\n2\r\n7\r\n4\r\n2\r\n6\r\n1900\r\n1100\r\n3\r\n";
+
+TSettingsValues Values(int stretch, int speed, int punch, int deadBand, int damping, int timer,
+                       int high, int low, int port) {
+    return {stretch, speed, punch, deadBand, damping, timer, high, low, port};
+}
+const TSettingsValues kStart = Values(2, 2, 7, 4, 2, 6, 1900, 1100, 3);
+
+// The record and the selected port as the last-settings file would hold them.
+TSettingsValues Shown(TForm1& f) {
+    return SettingsValuesOf(f.Servo(), f.CommPortNumber->ItemIndex() + 1);
+}
+
+void ExpectControlsShowRecord(TForm1& f) {
+    const TExServo& s = f.Servo();
+    EXPECT_TRUE(f.StretchButtons.at(std::size_t(s.Stretch - 1))->isChecked());
+    EXPECT_TRUE(f.DeadBandButtons.at(std::size_t(s.DeadBand - 1))->isChecked());
+    EXPECT_EQ(f.PunchEdit->text(), QString::number(s.Punch));
+    EXPECT_EQ(f.FailSafeEdit->text(), QString::number(s.ProtectionTimer));
+    EXPECT_EQ(f.LimitEdit->text(), QString::number(LimitIndex(s)));
+}
+
+class WindowFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramFolder(dir.path() + QLatin1Char('/'));
+        SetErrorBoxHook([this](const QString& message) { errors << message; });
+        TFileDialog::SetHook([this](const TFileDialog& d) -> std::optional<QString> {
+            proposed << d.FileName;
+            if (answers.empty()) {
+                ADD_FAILURE() << "a dialog nobody expected";
+                return std::nullopt;
+            }
+            const Answer a = answers.front();
+            answers.pop_front();
+            if (a.kind == Answer::Cancel)
+                return std::nullopt;
+            return a.kind == Answer::Proposed ? d.FileName : a.name;
+        });
+    }
+
+    void TearDown() override {
+        EXPECT_TRUE(answers.empty()) << "dialogs answered but never shown";
+        TFileDialog::SetHook(nullptr);
+        SetErrorBoxHook(nullptr);
+        SetProgramFolder(QString());
+        SetFileWriteLimit(-1);
+    }
+
+    struct Answer {
+        enum Kind { Name, Proposed, Cancel } kind;
+        QString name;
+    };
+    void Choose(const QString& name) { answers.push_back({Answer::Name, name}); }
+    void AcceptProposed() { answers.push_back({Answer::Proposed, {}}); }
+    void Cancel() { answers.push_back({Answer::Cancel, {}}); }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QString IniPath() const { return Path(kLastSettingsFileName); }
+
+    QTemporaryDir dir;
+    QStringList errors;
+    QStringList proposed;
+    std::deque<Answer> answers;
+};
+
+TEST_F(WindowFiles, FirstStartShowsFactoryValuesAndWritesThemAtExit) {
+    {
+        TForm1 f;
+        EXPECT_EQ(Shown(f), Values(3, 3, 1, 2, 1, 10, 2200, 800, 1));
+        EXPECT_EQ(f.CommPortNumber->currentText(), QStringLiteral("COM1"));
+        ExpectControlsShowRecord(f);
+    }
+    EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+struct StartCase {
+    const char* name;
+    QByteArray ini;
+    TSettingsValues shown;  // port 0: no selection
+};
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LastSettingsAtStart : public WindowFiles, public ::testing::WithParamInterface<StartCase> {};
+
+// What the window starts with, and that exit writes back exactly that.
+TEST_P(LastSettingsAtStart, AppliesLinesAndPortAndWritesThemBack) {
+    const StartCase& c = GetParam();
+    WriteRaw(IniPath(), c.ini);
+    {
+        TForm1 f;
+        EXPECT_EQ(Shown(f), c.shown);
+        EXPECT_EQ(f.PunchEdit->text(), QString::number(c.shown.Punch));
+    }
+    EXPECT_EQ(ReadRaw(IniPath()), LastSettingsFileText(c.shown));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+const QByteArray kEightLines = "2\r\n2\r\n7\r\n4\r\n2\r\n6\r\n1900\r\n1100\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LastSettingsAtStart,
+    ::testing::Values(
+        StartCase{"port5", kEightLines + "5\r\n", Values(2, 2, 7, 4, 2, 6, 1900, 1100, 5)},
+        StartCase{"port8", kEightLines + "8", Values(2, 2, 7, 4, 2, 6, 1900, 1100, 8)},
+        StartCase{"portEmpty", kEightLines + "\r\n", Values(2, 2, 7, 4, 2, 6, 1900, 1100, 1)},
+        StartCase{"portNotNumber", kEightLines + "COM5\r\n",
+                  Values(2, 2, 7, 4, 2, 6, 1900, 1100, 1)},
+        StartCase{"portMissing", kEightLines, Values(2, 2, 7, 4, 2, 6, 1900, 1100, 1)},
+        StartCase{"port0NoSelection", kEightLines + "0\r\n",
+                  Values(2, 2, 7, 4, 2, 6, 1900, 1100, 0)},
+        StartCase{"port9NoSelection", kEightLines + "9\r\n",
+                  Values(2, 2, 7, 4, 2, 6, 1900, 1100, 0)},
+        // Punch and ProtectionTimer keep the new record's 0.
+        StartCase{"unusableLines", "x\r\n\r\n7 \r\n9\r\n-1\r\nabc\r\n\r\n\r\n2\r\n",
+                  Values(1, 1, 0, 1, 1, 0, 2000, 1000, 2)},
+        StartCase{"emptyFile", "", Values(1, 1, 0, 1, 1, 0, 2000, 1000, 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LoadCase {
+    const char* name;
+    QByteArray file;
+    TSettingsValues loaded;
+};
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoadFile : public WindowFiles, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadFile, AppliesEightLinesByTheRules) {
+    const LoadCase& c = GetParam();
+    WriteRaw(IniPath(), kStartIni);
+    const QString path = Path("chosen.txt");
+    WriteRaw(path, c.file);
+    TForm1 f;
+    ASSERT_EQ(Shown(f), kStart);
+    Choose(path);
+    f.ColorBtn11->click();
+    EXPECT_EQ(Shown(f), c.loaded);
+    ExpectControlsShowRecord(f);
+    EXPECT_EQ(f.SaveDialog1.FileName, path);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+constexpr char kPngStart[] = "\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xd8";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFile,
+    ::testing::Values(
+        LoadCase{"allLines", "1\r\n3\r\n10\r\n5\r\n1\r\n1\r\n1700\r\n1300\r\n",
+                 Values(1, 3, 10, 5, 1, 1, 1700, 1300, 3)},
+        // Radio rows fall back to 1, ProtectionTimer keeps its value, limits index 30.
+        LoadCase{"threeLines", "1\r\n2\r\n3\r\n", Values(1, 2, 3, 1, 1, 6, 2000, 1000, 3)},
+        LoadCase{"trailingBlank", "2 \r\n3\r\n9 \r\n5\r\n2\r\n4\r\n2200\r\n800\r\n",
+                 Values(1, 3, 7, 5, 2, 4, 2200, 800, 3)},
+        LoadCase{"asymmetricLimits", "3\r\n3\r\n1\r\n2\r\n1\r\n10\r\n1900\r\n1000\r\n",
+                 Values(3, 3, 1, 2, 1, 10, 1900, 1100, 3)},
+        LoadCase{"lfOnlyLines", "3\n1\n2\n3\n2\n8\n1750\n1250\n",
+                 Values(3, 1, 2, 3, 2, 8, 1750, 1250, 3)},
+        // A last-settings file loads too; its port line is not read.
+        LoadCase{"lastSettingsFile", "1\r\n1\r\n4\r\n1\r\n1\r\n9\r\n2000\r\n1000\r\n8\r\n",
+                 Values(1, 1, 4, 1, 1, 9, 2000, 1000, 3)},
+        LoadCase{"binary", QByteArray(kPngStart, sizeof kPngStart - 1),
+                 Values(1, 1, 7, 1, 1, 6, 2000, 1000, 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowFiles, LoadOfHugeOneLineFileFallsBackWithoutHanging) {
+    WriteRaw(IniPath(), kStartIni);
+    const QString path = Path("huge.txt");
+    WriteRaw(path, QByteArray(kHugeLineBytes, '7'));
+    TForm1 f;
+    Choose(path);
+    QElapsedTimer timer;
+    timer.start();
+    f.ColorBtn11->click();
+    EXPECT_LT(timer.elapsed(), kNoHangMs);
+    EXPECT_EQ(Shown(f), Values(1, 1, 7, 1, 1, 6, 2000, 1000, 3));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+TEST_F(WindowFiles, LoadOfMissingFileShowsErrorAndChangesNothing) {
+    WriteRaw(IniPath(), kStartIni);
+    const QString path = Path("gone.txt");
+    TForm1 f;
+    Choose(path);
+    f.ColorBtn11->click();
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイルが見つかりません: %1").arg(path)});
+    EXPECT_EQ(Shown(f), kStart);
+    ExpectControlsShowRecord(f);
+    EXPECT_EQ(f.SaveDialog1.FileName, path);
+}
+
+TEST_F(WindowFiles, CancelledDialogsChangeNothing) {
+    WriteRaw(IniPath(), kStartIni);
+    TForm1 f;
+    const QString openName = f.OpenDialog1.FileName;
+    Cancel();
+    f.ColorBtn11->click();
+    Cancel();
+    f.ColorBtn10->click();
+    EXPECT_EQ(Shown(f), kStart);
+    EXPECT_EQ(f.OpenDialog1.FileName, openName);
+    EXPECT_TRUE(f.SaveDialog1.FileName.isEmpty());
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+struct SaveCase {
+    const char* chosen;
+    const char* written;
+};
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.chosen;
+}
+
+class SaveFile : public WindowFiles, public ::testing::WithParamInterface<SaveCase> {};
+
+// Save under a name, change the settings, load the name the open dialog now
+// proposes: the saved settings come back, and the dialogs share the name.
+TEST_P(SaveFile, WritesEightLinesAndBothDialogsProposeTheName) {
+    const SaveCase& c = GetParam();
+    WriteRaw(IniPath(), kStartIni);
+    const QString chosen = Path(c.chosen), written = Path(c.written);
+    TForm1 f;
+    Choose(chosen);
+    f.ColorBtn10->click();
+    EXPECT_EQ(ReadRaw(written), SettingsFileText(kStart));
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({QString::fromLatin1(kLastSettingsFileName),
+                                                      QString::fromUtf8(c.written)}));
+    EXPECT_EQ(f.OpenDialog1.FileName, written);
+    EXPECT_EQ(f.SaveDialog1.FileName, written);
+
+    ApplyFactoryValues(f);
+    AcceptProposed();
+    f.ColorBtn11->click();
+    EXPECT_EQ(Shown(f), kStart);
+    // Loading closed the file: saving over it again works.
+    f.ApplyPunch(9);
+    AcceptProposed();
+    f.ColorBtn10->click();
+    TSettingsValues changed = kStart;
+    changed.Punch = 9;
+    EXPECT_EQ(ReadRaw(written), SettingsFileText(changed));
+
+    // First Save proposed nothing; then Load and Save proposed the name written.
+    EXPECT_EQ(proposed, QStringList({QString(), written, written}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveFile,
+                         ::testing::Values(SaveCase{"abc", "abc.txt"},
+                                           SaveCase{"abc.dat", "abc.dat"},
+                                           SaveCase{"abc.", "abc."}),
+                         [](const auto& info) {
+                             std::string n = info.param.chosen;
+                             for (char& ch : n)
+                                 if (ch == '.')
+                                     ch = '_';
+                             return n;
+                         });
+
+TEST_F(WindowFiles, FirstLoadProposesServoDataInProgramFolder) {
+    TForm1 f;
+    Cancel();
+    f.ColorBtn11->click();
+    EXPECT_EQ(proposed, QStringList{Path("ServoData.txt")});
+}
+
+TEST_F(WindowFiles, SaveThatCannotBeCreatedShowsErrorAndKeepsOpenName) {
+    WriteRaw(IniPath(), kStartIni);
+    const QString taken = Path("taken.txt");
+    ASSERT_TRUE(QDir().mkdir(taken));
+    TForm1 f;
+    const QString openName = f.OpenDialog1.FileName;
+    Choose(taken);
+    f.ColorBtn10->click();
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイル %1 を作成できません").arg(taken)});
+    EXPECT_EQ(f.OpenDialog1.FileName, openName);
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+}
+
+TEST_F(WindowFiles, SaveFailingPartWayKeepsOldFile) {
+    WriteRaw(IniPath(), kStartIni);
+    const QString path = Path("ServoData.txt");
+    const QByteArray old = "3\r\n3\r\n1\r\n2\r\n1\r\n10\r\n2200\r\n800\r\n";
+    WriteRaw(path, old);
+    TForm1 f;
+    const QString openName = Path("elsewhere.txt");
+    f.OpenDialog1.FileName = openName;
+    SetFileWriteLimit(5);
+    Choose(path);
+    f.ColorBtn10->click();
+    SetFileWriteLimit(-1);
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイル %1 に書き込めません").arg(path)});
+    EXPECT_EQ(ReadRaw(path), old);
+    EXPECT_EQ(f.OpenDialog1.FileName, openName);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({QString::fromLatin1(kLastSettingsFileName),
+                                                      QStringLiteral("ServoData.txt")}));
+}
+
+// At exit a last-settings file that cannot be written is reported, the window
+// still goes, and what stood there before is untouched.
+TEST_F(WindowFiles, LastSettingsThatCannotBeWrittenAtExitKeepOldFile) {
+    WriteRaw(IniPath(), kStartIni);
+    {
+        TForm1 f;
+        f.ApplyStretch(1);
+        SetFileWriteLimit(12);
+    }
+    SetFileWriteLimit(-1);
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(errors,
+              QStringList{QString::fromUtf8("ファイル %1 に書き込めません").arg(IniPath())});
+    EXPECT_EQ(ReadRaw(IniPath()), kStartIni);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
+}
+
+TEST_F(WindowFiles, LastSettingsBlockedByFolderAtExit) {
+    // A folder where the file goes: the start falls back to the factory values
+    // silently, the exit reports that the file cannot be created.
+    ASSERT_TRUE(QDir().mkdir(IniPath()));
+    WriteRaw(IniPath() + QStringLiteral("/inside"), "kept");
+    {
+        TForm1 f;
+        EXPECT_EQ(Shown(f), Values(3, 3, 1, 2, 1, 10, 2200, 800, 1));
+        EXPECT_TRUE(errors.isEmpty());
+    }
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(errors,
+              QStringList{QString::fromUtf8("ファイル %1 を作成できません").arg(IniPath())});
+    EXPECT_EQ(ReadRaw(IniPath() + QStringLiteral("/inside")), QByteArray("kept"));
+}
+
+}  // namespace
