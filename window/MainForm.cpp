@@ -189,9 +189,7 @@ void TForm1::CreateControls()
     for (const char* item : kPortItems)
         CommPortNumber->addItem(QString::fromLatin1(item));
     CommPortNumber->SetItemIndex(0);
-    CommPortNumber->setStyleSheet(
-        QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }")
-            .arg(kPortItemHeight));
+    CommPortNumber->SetItemHeight(kPortItemHeight);
     for (TEdit2* e : {PunchEdit, FailSafeEdit, LimitEdit})
         e->setFrame(true);
     Image1->SetAutoSize(true);

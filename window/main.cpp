@@ -7,6 +7,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
+    QuitOnTerminationSignals();
     TForm1 form;
     form.show();
     return app.exec();

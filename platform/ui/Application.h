@@ -35,6 +35,10 @@ void RunGuarded(F&& handler)
     }
 }
 
+// SIGINT and SIGTERM end the event loop as closing the window does, so the
+// program still writes its last settings.
+void QuitOnTerminationSignals();
+
 // Keeps the window alive inside a wait.
 void ProcessMessages();
 

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -162,6 +163,29 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
 void TComboBox::SetItemIndex(int index)
 {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
+}
+
+namespace {
+
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height)
+    {
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
+    }
+
+private:
+    int height_;
+};
+
+}  // namespace
+
+void TComboBox::SetItemHeight(int height)
+{
+    setItemDelegate(new FixedHeightDelegate(height, this));
 }
 
 void TComboBox::hidePopup()

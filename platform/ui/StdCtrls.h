@@ -114,6 +114,8 @@ public:
     explicit TComboBox(QWidget* parent = nullptr);
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index);
+    // The height of the drop-down list's items, in pixels.
+    void SetItemHeight(int height);
     TNotifyEvent OnEnter;
     TNotifyEvent OnCloseUp;
     TKeyPressEvent OnKeyPress;

@@ -1,4 +1,4 @@
-#include "window/Logo.h"
+#include "LogoArt.h"
 
 #include <QFont>
 #include <QPainter>
@@ -95,10 +95,3 @@ QImage MakeIconPicture(int size)
     return ToSixteenColors(image);
 }
 
-QIcon MakeWindowIcon()
-{
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(MakeIconPicture(16)));
-    icon.addPixmap(QPixmap::fromImage(MakeIconPicture(32)));
-    return icon;
-}
