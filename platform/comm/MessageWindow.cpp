@@ -1,0 +1,116 @@
+#include "platform/comm/MessageWindow.h"
+
+#include <sys/eventfd.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/ui/Application.h"
+
+TMessageWindow::TMessageWindow(TWindowProc procedure)
+    : procedure_(std::move(procedure)), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    // Without an event loop the owner's own waits still dispatch.
+    if (wake_.Valid() && QCoreApplication::instance()) {
+        notifier_ = std::make_unique<QSocketNotifier>(wake_.Get(), QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            DrainWake();
+            DispatchPending();
+        });
+    }
+}
+
+TMessageWindow::~TMessageWindow() {
+    notifier_.reset();
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    ReleaseSenders();
+    queue_.clear();
+}
+
+std::intptr_t TMessageWindow::SendMessage(unsigned message, std::uintptr_t wParam,
+                                          std::intptr_t lParam) {
+    if (std::this_thread::get_id() == owner_) {
+        std::intptr_t result = 0;
+        RunGuarded([&] { result = procedure_(message, wParam, lParam); });
+        return result;
+    }
+    TReply reply;
+    std::unique_lock lock(mutex_);
+    if (closed_)
+        return 0;
+    const bool wait = detachedWaits_ == 0;
+    queue_.push_back(TCall{message, wParam, lParam, wait ? &reply : nullptr, ++nextId_});
+    Wake();
+    if (!wait)
+        return 0;
+    answered_.wait(lock, [&] { return reply.done; });
+    return reply.result;
+}
+
+void TMessageWindow::DispatchPending() {
+    for (;;) {
+        TCall call;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty())
+                return;
+            call = queue_.front();
+            queue_.pop_front();
+            if (call.reply)
+                inProgress_.push_back(TRunning{call.id, call.reply});
+        }
+        std::intptr_t result = 0;
+        // A handler's exception goes to the error box; the sender is answered anyway.
+        RunGuarded([&] { result = procedure_(call.message, call.wParam, call.lParam); });
+        if (!call.reply)
+            continue;
+        std::lock_guard lock(mutex_);
+        const auto found = std::find_if(inProgress_.begin(), inProgress_.end(),
+                                        [&](const TRunning& r) { return r.id == call.id; });
+        if (found == inProgress_.end())
+            continue;  // answered meanwhile by a detached wait
+        inProgress_.erase(found);
+        call.reply->result = result;
+        call.reply->done = true;
+        answered_.notify_all();
+    }
+}
+
+void TMessageWindow::ReleaseSenders() {
+    for (TCall& call : queue_) {
+        if (call.reply) {
+            call.reply->done = true;
+            call.reply = nullptr;
+        }
+    }
+    for (TRunning& running : inProgress_) running.reply->done = true;
+    inProgress_.clear();
+    answered_.notify_all();
+}
+
+void TMessageWindow::Wake() {
+    if (!wake_.Valid())
+        return;
+    const std::uint64_t one = 1;
+    while (::write(wake_.Get(), &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void TMessageWindow::DrainWake() {
+    std::uint64_t count = 0;
+    while (::read(wake_.Get(), &count, sizeof count) < 0 && errno == EINTR) {
+    }
+}
+
+TMessageWindow::TDetachedWait::TDetachedWait(TMessageWindow& window) : window_(window) {
+    std::lock_guard lock(window_.mutex_);
+    ++window_.detachedWaits_;
+    window_.ReleaseSenders();
+}
+
+TMessageWindow::TDetachedWait::~TDetachedWait() {
+    std::lock_guard lock(window_.mutex_);
+    --window_.detachedWaits_;
+}

@@ -1,0 +1,203 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/comm/CommEvent.h"
+
+// What the serial port component needs of the Windows communications interface,
+// with the same meanings, so that the component can run over termios or over a
+// fake in tests. Every call sets the calling thread's last error (LastCommError).
+//
+// Thread-safety: one thread may read (ReadFile and its GetOverlappedResult), one
+// may write (WriteFile and its GetOverlappedResult) and one may wait for line
+// events (WaitCommEvent) at the same time; every other call may come from any
+// thread. CloseHandle must come last, when no other call on the handle is under way.
+
+using TPortHandle = std::uint32_t;
+inline constexpr TPortHandle INVALID_PORT_HANDLE = 0xFFFFFFFFu;
+
+inline constexpr std::uint32_t MAXDWORD = 0xFFFFFFFFu;
+
+// The device-control block: the members and their order as Windows has them.
+struct TDcb {
+    std::uint32_t DCBlength = 0;
+    std::uint32_t BaudRate = 0;
+    std::uint32_t Flags = 0;  // the bit fields, positions below
+    std::uint16_t wReserved = 0;
+    std::uint16_t XonLim = 0;
+    std::uint16_t XoffLim = 0;
+    std::uint8_t ByteSize = 0;
+    std::uint8_t Parity = 0;
+    std::uint8_t StopBits = 0;
+    char XonChar = 0;
+    char XoffChar = 0;
+    char ErrorChar = 0;
+    char EofChar = 0;
+    char EvtChar = 0;
+    std::uint16_t wReserved1 = 0;
+};
+static_assert(sizeof(TDcb) == 28, "the record must keep the size Windows gives it");
+inline constexpr std::uint32_t DCB_LENGTH = sizeof(TDcb);
+
+// Bit positions of TDcb::Flags.
+inline constexpr std::uint32_t DCB_BINARY = 1u << 0;
+inline constexpr std::uint32_t DCB_PARITY = 1u << 1;
+inline constexpr std::uint32_t DCB_OUTX_CTS_FLOW = 1u << 2;
+inline constexpr std::uint32_t DCB_OUTX_DSR_FLOW = 1u << 3;
+inline constexpr unsigned DCB_DTR_CONTROL_SHIFT = 4;
+inline constexpr std::uint32_t DCB_DTR_CONTROL_MASK = 3u << DCB_DTR_CONTROL_SHIFT;
+inline constexpr std::uint32_t DCB_DSR_SENSITIVITY = 1u << 6;
+inline constexpr std::uint32_t DCB_TX_CONTINUE_ON_XOFF = 1u << 7;
+inline constexpr std::uint32_t DCB_OUTX = 1u << 8;
+inline constexpr std::uint32_t DCB_INX = 1u << 9;
+inline constexpr std::uint32_t DCB_ERROR_CHAR = 1u << 10;
+inline constexpr std::uint32_t DCB_NULL = 1u << 11;
+inline constexpr unsigned DCB_RTS_CONTROL_SHIFT = 12;
+inline constexpr std::uint32_t DCB_RTS_CONTROL_MASK = 3u << DCB_RTS_CONTROL_SHIFT;
+inline constexpr std::uint32_t DCB_ABORT_ON_ERROR = 1u << 14;
+
+inline constexpr std::uint32_t DTR_CONTROL_DISABLE = 0;
+inline constexpr std::uint32_t DTR_CONTROL_ENABLE = 1;
+inline constexpr std::uint32_t DTR_CONTROL_HANDSHAKE = 2;
+inline constexpr std::uint32_t RTS_CONTROL_DISABLE = 0;
+inline constexpr std::uint32_t RTS_CONTROL_ENABLE = 1;
+inline constexpr std::uint32_t RTS_CONTROL_HANDSHAKE = 2;
+inline constexpr std::uint32_t RTS_CONTROL_TOGGLE = 3;
+
+constexpr std::uint32_t DtrControlOf(std::uint32_t flags) {
+    return (flags & DCB_DTR_CONTROL_MASK) >> DCB_DTR_CONTROL_SHIFT;
+}
+constexpr std::uint32_t RtsControlOf(std::uint32_t flags) {
+    return (flags & DCB_RTS_CONTROL_MASK) >> DCB_RTS_CONTROL_SHIFT;
+}
+
+inline constexpr std::uint8_t NOPARITY = 0;
+inline constexpr std::uint8_t ODDPARITY = 1;
+inline constexpr std::uint8_t EVENPARITY = 2;
+inline constexpr std::uint8_t MARKPARITY = 3;
+inline constexpr std::uint8_t SPACEPARITY = 4;
+inline constexpr std::uint8_t ONESTOPBIT = 0;
+inline constexpr std::uint8_t ONE5STOPBITS = 1;
+inline constexpr std::uint8_t TWOSTOPBITS = 2;
+
+struct TCommTimeouts {
+    std::uint32_t ReadIntervalTimeout = 0;
+    std::uint32_t ReadTotalTimeoutMultiplier = 0;
+    std::uint32_t ReadTotalTimeoutConstant = 0;
+    std::uint32_t WriteTotalTimeoutMultiplier = 0;
+    std::uint32_t WriteTotalTimeoutConstant = 0;
+};
+
+struct TComStat {
+    std::uint32_t cbInQue = 0;
+    std::uint32_t cbOutQue = 0;
+};
+
+// PurgeComm
+inline constexpr std::uint32_t PURGE_TXABORT = 0x0001;
+inline constexpr std::uint32_t PURGE_RXABORT = 0x0002;
+inline constexpr std::uint32_t PURGE_TXCLEAR = 0x0004;
+inline constexpr std::uint32_t PURGE_RXCLEAR = 0x0008;
+
+// EscapeCommFunction
+inline constexpr std::uint32_t SETXOFF = 1;
+inline constexpr std::uint32_t SETXON = 2;
+inline constexpr std::uint32_t SETRTS = 3;
+inline constexpr std::uint32_t CLRRTS = 4;
+inline constexpr std::uint32_t SETDTR = 5;
+inline constexpr std::uint32_t CLRDTR = 6;
+inline constexpr std::uint32_t SETBREAK = 8;
+inline constexpr std::uint32_t CLRBREAK = 9;
+
+// SetCommMask and WaitCommEvent
+inline constexpr std::uint32_t EV_RXCHAR = 0x0001;
+inline constexpr std::uint32_t EV_BREAK = 0x0040;
+inline constexpr std::uint32_t EV_ERR = 0x0080;
+
+// ClearCommError
+inline constexpr std::uint32_t CE_RXOVER = 0x0001;
+inline constexpr std::uint32_t CE_OVERRUN = 0x0002;
+inline constexpr std::uint32_t CE_RXPARITY = 0x0004;
+inline constexpr std::uint32_t CE_FRAME = 0x0008;
+inline constexpr std::uint32_t CE_BREAK = 0x0010;
+
+// Last-error values the component tells apart; others are passed on as they come.
+inline constexpr std::uint32_t ERROR_SUCCESS = 0;
+inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
+inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
+inline constexpr std::uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr std::uint32_t ERROR_GEN_FAILURE = 31;
+inline constexpr std::uint32_t ERROR_INVALID_PARAMETER = 87;
+inline constexpr std::uint32_t ERROR_OPERATION_ABORTED = 995;
+inline constexpr std::uint32_t ERROR_IO_INCOMPLETE = 996;
+inline constexpr std::uint32_t ERROR_IO_PENDING = 997;
+inline constexpr std::uint32_t ERROR_DEVICE_REMOVED = 1617;
+
+std::uint32_t LastCommError();
+void SetLastCommError(std::uint32_t error);
+
+// The record of one overlapped read or write, owned by the caller and handed to
+// ReadFile or WriteFile and then to GetOverlappedResult until the transfer ends.
+struct TOverlapped {
+    enum class TKind : std::uint8_t { None, Read, Write };
+    using TClock = std::chrono::steady_clock;
+
+    TKind Kind = TKind::None;
+    std::uint8_t* Buffer = nullptr;
+    std::uint32_t Count = 0;
+    std::uint32_t Done = 0;
+    std::uint64_t Generation = 0;  // of the purges of its direction when it began
+    bool HasDeadline = false;
+    TClock::time_point Deadline{};
+    bool EndsOnFirstByte = false;
+    std::uint32_t IntervalMs = 0;  // 0: no interval time-out
+    TClock::time_point LastByte{};
+};
+
+// GetOverlappedResult's wait for a transfer to end, in milliseconds.
+inline constexpr int WAIT_FOREVER = -1;
+
+class IPortApi {
+  public:
+    virtual ~IPortApi() = default;
+
+    // Opens "\\.\COMn" exclusively; INVALID_PORT_HANDLE on failure.
+    virtual TPortHandle CreateFile(const std::string& path) = 0;
+    virtual bool CloseHandle(TPortHandle port) = 0;
+    virtual bool SetupComm(TPortHandle port, std::uint32_t inQueue, std::uint32_t outQueue) = 0;
+    // A purge of either direction with its ABORT flag also ends a transfer under way.
+    virtual bool PurgeComm(TPortHandle port, std::uint32_t flags) = 0;
+    virtual bool GetCommState(TPortHandle port, TDcb& state) = 0;
+    virtual bool SetCommState(TPortHandle port, const TDcb& state) = 0;
+    virtual bool GetCommTimeouts(TPortHandle port, TCommTimeouts& timeouts) = 0;
+    virtual bool SetCommTimeouts(TPortHandle port, const TCommTimeouts& timeouts) = 0;
+    // Changing the mask ends a WaitCommEvent under way with a mask of 0.
+    virtual bool SetCommMask(TPortHandle port, std::uint32_t mask) = 0;
+    // Waits for one of the events of the mask (true, mask filled). Returns false
+    // with ERROR_IO_PENDING as soon as wake is set (without taking its signal),
+    // or false with another error when the device fails.
+    virtual bool WaitCommEvent(TPortHandle port, std::uint32_t& mask, TCommEvent& wake) = 0;
+    // Returns and clears the pending line errors; stat may be null.
+    virtual bool ClearCommError(TPortHandle port, std::uint32_t& errors, TComStat* stat) = 0;
+    virtual bool EscapeCommFunction(TPortHandle port, std::uint32_t function) = 0;
+    // True when the transfer ended at once; false with ERROR_IO_PENDING when it
+    // goes on in overlapped, to be finished with GetOverlappedResult.
+    virtual bool ReadFile(TPortHandle port, void* buffer, std::uint32_t count, std::uint32_t& read,
+                          TOverlapped& overlapped) = 0;
+    virtual bool WriteFile(TPortHandle port, const void* data, std::uint32_t count,
+                           std::uint32_t& written, TOverlapped& overlapped) = 0;
+    // Waits up to waitMs (WAIT_FOREVER: until it ends) for the transfer; false with
+    // ERROR_IO_INCOMPLETE while it goes on.
+    virtual bool GetOverlappedResult(TPortHandle port, TOverlapped& overlapped,
+                                     std::uint32_t& transferred, int waitMs) = 0;
+    // An event for the worker threads; null when none can be made.
+    virtual std::unique_ptr<TCommEvent> CreateEvent(bool manualReset) {
+        return TCommEvent::Create(manualReset);
+    }
+};
+
+// The ports of this machine, over termios. One instance serves every component.
+std::shared_ptr<IPortApi> SystemPortApi();

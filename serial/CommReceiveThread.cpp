@@ -1,0 +1,54 @@
+#include "serial/CommReceiveThread.h"
+
+#include <stdexcept>
+
+#include "serial/CommX.h"
+
+TCommReceiveThread::TCommReceiveThread(std::shared_ptr<IPortApi> api, TPortHandle portHandle,
+                                       TMessageWindow& notifyWindow)
+    : Api(std::move(api)), PortHandle(portHandle), NotifyWindow(notifyWindow) {
+    // Made here rather than when the loop begins: a thread without it could not be
+    // woken by Close.
+    WakeEvent = Api->CreateEvent(false);
+    if (!WakeEvent)
+        throw std::runtime_error("no wake event for the receive thread");
+}
+
+TCommReceiveThread::~TCommReceiveThread() {
+    if (thread_.joinable()) {
+        Terminate();
+        thread_.join();
+    }
+}
+
+void TCommReceiveThread::Start() {
+    thread_ = std::thread([this] { Execute(); });
+}
+
+void TCommReceiveThread::Terminate() {
+    terminated_ = true;
+    WakeEvent->Set();
+}
+
+void TCommReceiveThread::Join() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TCommReceiveThread::Execute() {
+    for (;;) {
+        std::uint32_t mask = 0;
+        // Pending until an event comes or Close wakes it; a failed wait (the device
+        // has gone) waits for Close.
+        if (!Api->WaitCommEvent(PortHandle, mask, *WakeEvent))
+            WakeEvent->Wait();
+        if (terminated_)
+            break;
+        ReportLineErrors(*Api, PortHandle, NotifyWindow);
+        if (mask & EV_BREAK)
+            NotifyWindow.SendMessage(WM_COMM_BREAK, 0, static_cast<std::intptr_t>(mask));
+        if (mask & EV_RXCHAR)
+            NotifyWindow.SendMessage(WM_COMM_RECEIVE, 0, 0);
+    }
+    Api->SetCommMask(PortHandle, 0);
+}

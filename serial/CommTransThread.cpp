@@ -1,0 +1,146 @@
+#include "serial/CommTransThread.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "serial/CommX.h"
+
+namespace {
+
+// The line settles this long before RTS is turned for a burst.
+constexpr auto kRtsLead = std::chrono::milliseconds(50);
+
+std::unique_ptr<TCommEvent> MakeSignal(IPortApi& api) {
+    std::unique_ptr<TCommEvent> signal = api.CreateEvent(false);
+    if (!signal)
+        throw std::runtime_error("no event for the transmit thread");
+    return signal;
+}
+
+}  // namespace
+
+TCommTransThread::TCommTransThread(TCustomCommX& comm, std::shared_ptr<IPortApi> api,
+                                   TPortHandle portHandle, TMessageWindow& notifyWindow)
+    : Comm(comm),
+      Api(std::move(api)),
+      PortHandle(portHandle),
+      NotifyWindow(notifyWindow),
+      queue_(MakeSignal(*Api)) {}
+
+TCommTransThread::~TCommTransThread() {
+    if (thread_.joinable()) {
+        Terminate();
+        thread_.join();
+    }
+}
+
+void TCommTransThread::Start() {
+    thread_ = std::thread([this] { Execute(); });
+}
+
+bool TCommTransThread::Post(TThreadMessage message) {
+    return queue_.Post(std::move(message));
+}
+
+void TCommTransThread::Terminate() {
+    terminated_ = true;
+    TThreadMessage wake;
+    wake.Message = TM_COMM_WAKE;
+    if (!queue_.Post(std::move(wake)))
+        queue_.Interrupt();
+}
+
+void TCommTransThread::Join() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void TCommTransThread::Execute() {
+    try {
+        for (;;) {
+            bool burst = false;
+            queue_.Wait();
+            TThreadMessage message;
+            while (queue_.Peek(message)) {
+                if (message.Message != TM_COMM_SEND)
+                    continue;  // TM_COMM_WAKE and strangers: nothing to release
+                if (!Stopping()) {
+                    if (!burst) {
+                        burst = true;
+                        BeginBurstRts();
+                    }
+                    WriteChunk(message.Chunk.get(), static_cast<std::uint32_t>(message.WParam));
+                }
+                Release(message);
+            }
+            if (burst)
+                EndBurstRts();
+            if (terminated_)
+                break;
+        }
+    } catch (...) {
+        // Nothing here throws by design; should something, the thread still ends
+        // with its chunks released.
+    }
+    queue_.Close();
+    TThreadMessage left;
+    while (queue_.Peek(left))
+        if (left.Message == TM_COMM_SEND)
+            Release(left);
+    finished_ = true;
+}
+
+void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count) {
+    TOverlapped overlapped;
+    while (!Stopping()) {
+        std::uint32_t written = 0;
+        bool done = false;
+        {
+            std::lock_guard lock(Comm.WriteLock);
+            // Tested again under the lock, so that no purge falls between the test
+            // and the write.
+            if (Stopping())
+                return;
+            done = Api->WriteFile(PortHandle, data, count, written, overlapped);
+        }
+        if (done)
+            return;
+        if (LastCommError() != ERROR_IO_PENDING) {
+            ReportLineErrors(*Api, PortHandle, NotifyWindow);
+            return;
+        }
+        if (Api->GetOverlappedResult(PortHandle, overlapped, written, WAIT_FOREVER))
+            return;  // written in full, or cut short by the write time-out
+        ReportLineErrors(*Api, PortHandle, NotifyWindow);
+        if (written >= count)
+            return;
+        data += written;
+        count -= written;
+    }
+}
+
+void TCommTransThread::Release(TThreadMessage& message) {
+    message.Chunk.reset();
+    const int size = static_cast<int>(message.WParam);
+    std::lock_guard lock(Comm.CounterLock);
+    Comm.PendingBytes = Comm.PendingBytes - size > 0 ? Comm.PendingBytes - size : 0;
+    if (Comm.PendingChunks > 0)
+        --Comm.PendingChunks;
+}
+
+void TCommTransThread::BeginBurstRts() {
+    const TCommFlowCtrls flow = Comm.FFlowCtrl;
+    if (flow != cfcHalfHigh && flow != cfcHalfLow)
+        return;
+    std::this_thread::sleep_for(kRtsLead);
+    Api->EscapeCommFunction(PortHandle, flow == cfcHalfHigh ? SETRTS : CLRRTS);
+    std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
+}
+
+void TCommTransThread::EndBurstRts() {
+    const TCommFlowCtrls flow = Comm.FFlowCtrl;
+    if (flow != cfcHalfHigh && flow != cfcHalfLow)
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
+    Api->EscapeCommFunction(PortHandle, flow == cfcHalfHigh ? CLRRTS : SETRTS);
+}

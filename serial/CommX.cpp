@@ -1,0 +1,557 @@
+#include "serial/CommX.h"
+
+#include <QString>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/ui/Application.h"
+#include "serial/CommReceiveThread.h"
+#include "serial/CommTransThread.h"
+
+namespace {
+
+const QString kAlreadyOpen = QStringLiteral("ポートは、すでにオープンされています");
+const QString kCannotOpen = QStringLiteral("ポートをオープンできませんでした");
+const QString kBufferError = QStringLiteral("通信用ポートのバッファを準備できませんでした");
+const QString kBitRateError = QStringLiteral("通信速度の設定でエラーが発生しました");
+const QString kCharSizeError = QStringLiteral("通信ビット数の設定でエラーが発生しました");
+const QString kParityError = QStringLiteral("通信パリティチェックの設定でエラーが発生しました");
+const QString kStopBitError = QStringLiteral("通信ストップビット数の設定でエラーが発生しました");
+const QString kFlowCtrlError = QStringLiteral("通信フロー制御の設定で失敗しました");
+const QString kTimeoutError = QStringLiteral("通信タイムアウト時間の設定で失敗しました");
+const QString kXonCharError = QStringLiteral("Ｘｏｎ文字の設定でエラーが発生しました");
+const QString kXoffCharError = QStringLiteral("Ｘｏｆｆ文字の設定でエラーが発生しました");
+const QString kTransThreadError = QStringLiteral("送信用スレッドを生成できませんでした");
+const QString kReceiveThreadError = QStringLiteral("受信用スレッドを生成できませんでした");
+
+constexpr char kDevicePrefix[] = "\\\\.\\COM";
+// The device path is built in 16 characters with the terminator: 8 digits at most.
+constexpr int kMaxPortNo = 99'999'999;
+// Below this the character time would divide by zero.
+constexpr int kMinBitRate = 10;
+constexpr int kBitsPerCharacter = 10;
+constexpr int kMillisPerSecond = 1000;
+constexpr int kLimitDivisor = 4;  // XonLim and XoffLim are a quarter of the input queue
+constexpr int kStepMs = 1;
+constexpr auto kStep = std::chrono::milliseconds(kStepMs);
+// Close waits this long for the line to drain when TimeOutTrans gives no bound.
+constexpr int kDefaultDrainMs = 3000;
+
+constexpr std::uint32_t DtrControl(std::uint32_t value) {
+    return value << DCB_DTR_CONTROL_SHIFT;
+}
+constexpr std::uint32_t RtsControl(std::uint32_t value) {
+    return value << DCB_RTS_CONTROL_SHIFT;
+}
+
+// The whole flags word of each flow control: binary and parity checking always,
+// everything not named cleared.
+std::optional<std::uint32_t> FlowCtrlFlags(TCommFlowCtrls flow) {
+    constexpr std::uint32_t base = DCB_BINARY | DCB_PARITY;
+    switch (flow) {
+        case cfcRtsCts:
+            return base | DCB_OUTX_CTS_FLOW | DtrControl(DTR_CONTROL_ENABLE) |
+                   RtsControl(RTS_CONTROL_HANDSHAKE);
+        case cfcDtrDsr:
+            return base | DCB_OUTX_DSR_FLOW | DtrControl(DTR_CONTROL_HANDSHAKE) |
+                   RtsControl(RTS_CONTROL_ENABLE);
+        case cfcXonXoff:
+            return base | DCB_OUTX | DCB_INX | DtrControl(DTR_CONTROL_ENABLE) |
+                   RtsControl(RTS_CONTROL_ENABLE);
+        case cfcHalfHigh:
+            return base | DtrControl(DTR_CONTROL_ENABLE) | RtsControl(RTS_CONTROL_DISABLE);
+        case cfcHalfLow:
+        case cfcNone:
+            return base | DtrControl(DTR_CONTROL_ENABLE) | RtsControl(RTS_CONTROL_ENABLE);
+    }
+    return std::nullopt;
+}
+
+void Pause(std::chrono::milliseconds duration) {
+    if (duration.count() > 0)
+        std::this_thread::sleep_for(duration);
+}
+
+}  // namespace
+
+void ReportLineErrors(IPortApi& api, TPortHandle port, TMessageWindow& window) {
+    std::uint32_t errors = 0;
+    // When ClearCommError itself fails, the error word means nothing: report nothing.
+    if (!api.ClearCommError(port, errors, nullptr))
+        return;
+    const std::uint32_t bits = errors & LINE_ERROR_BITS;
+    if (bits != 0)
+        window.SendMessage(WM_COMM_ERROR, 0, static_cast<std::intptr_t>(bits));
+}
+
+int CharacterTime(int bitRate) {
+    const int charactersPerSecond = std::max(bitRate / kBitsPerCharacter, 1);
+    return kMillisPerSecond / charactersPerSecond + 1;
+}
+
+TCustomCommX::TCustomCommX(QObject* owner) : TCustomCommX(owner, SystemPortApi()) {}
+
+TCustomCommX::TCustomCommX(QObject* owner, std::shared_ptr<IPortApi> api)
+    : QObject(owner), Api(std::move(api)) {
+    MessageWindow = std::make_unique<TMessageWindow>(
+        [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+            return MessageWindowProc(message, wParam, lParam);
+        });
+}
+
+TCustomCommX::~TCustomCommX() {
+    Close();
+}
+
+// ---- Open and Close ----
+
+void TCustomCommX::Open() {
+    if (IsOpen())
+        throw ECommError(kAlreadyOpen);
+    if (FPortNo <= 0 || FPortNo > kMaxPortNo)
+        throw ECommError(kCannotOpen);  // no such device
+    const std::string path = kDevicePrefix + std::to_string(FPortNo);
+    FHandle = Api->CreateFile(path);
+    if (!IsOpen())
+        throw ECommError(kCannotOpen);
+    try {
+        {
+            std::lock_guard lock(CounterLock);
+            PendingBytes = 0;
+            PendingChunks = 0;
+        }
+        ApplyBuffers();
+        Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
+        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
+        Api->GetCommState(FHandle, PortState);
+        ApplyBitRate();
+        ApplyCharSize();
+        ApplyParityBit();
+        ApplyStopBit();
+        ApplyFlowCtrl();
+        ApplyTimeouts();
+        ApplyXonChar();
+        ApplyXoffChar();
+        Api->SetCommMask(FHandle, COMM_EVENT_MASK);
+        ReadOverlapped = TOverlapped{};
+        StartThreads();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TCustomCommX::StartThreads() {
+    TransThread.reset();
+    ReceiveThread.reset();
+    try {
+        TransThread = std::make_unique<TCommTransThread>(*this, Api, FHandle, *MessageWindow);
+        TransThread->RtsDelay = CharacterTime(FBitRate);
+        TransThread->Start();
+    } catch (const std::exception&) {
+        throw ECommError(kTransThreadError);
+    }
+    try {
+        ReceiveThread = std::make_unique<TCommReceiveThread>(Api, FHandle, *MessageWindow);
+        ReceiveThread->Start();
+    } catch (const std::exception&) {
+        throw ECommError(kReceiveThreadError);
+    }
+    Pause(Pauses.AfterStart);
+}
+
+void TCustomCommX::Close() {
+    if (!IsOpen())
+        return;
+    // The main thread waits for the workers from here on: their calls into it are
+    // answered at once, and the events they carry are not raised (the port closes).
+    TMessageWindow::TDetachedWait detached(*MessageWindow);
+    DrainTransmit();
+    SetDtr(false);
+    SetRts(false);
+    PurgeTransmit();
+    PurgeReceive();
+    Pause(Pauses.BeforeStop);
+    if (TransThread)
+        TransThread->Terminate();
+    if (ReceiveThread)
+        ReceiveThread->Terminate();
+    // Joined before the port goes: no thread touches the port or the component
+    // once Close has returned.
+    if (TransThread)
+        TransThread->Join();
+    if (ReceiveThread)
+        ReceiveThread->Join();
+    Api->CloseHandle(FHandle);
+    FHandle = INVALID_PORT_HANDLE;
+    TransThread.reset();
+    ReceiveThread.reset();
+    Pause(Pauses.AfterClose);
+}
+
+void TCustomCommX::DrainTransmit() {
+    if (!TransThread)
+        return;
+    const int boundMs = FTimeOutTrans > 0 ? FTimeOutTrans : kDefaultDrainMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    while (std::chrono::steady_clock::now() < deadline && !TransThread->Finished()) {
+        int pending = 0;
+        {
+            std::lock_guard lock(CounterLock);
+            pending = PendingBytes;
+        }
+        if (pending == 0) {
+            std::uint32_t errors = 0;
+            TComStat stat;
+            if (!Api->ClearCommError(FHandle, errors, &stat) || stat.cbOutQue == 0)
+                return;
+        }
+        std::this_thread::sleep_for(kStep);
+    }
+}
+
+// ---- Line controls ----
+
+void TCustomCommX::SetRts(bool on) {
+    if (IsOpen())
+        Api->EscapeCommFunction(FHandle, on ? SETRTS : CLRRTS);
+}
+
+void TCustomCommX::SetDtr(bool on) {
+    if (IsOpen())
+        Api->EscapeCommFunction(FHandle, on ? SETDTR : CLRDTR);
+}
+
+int TCustomCommX::InQueueCount() {
+    if (!IsOpen())
+        return 0;
+    std::uint32_t errors = 0;
+    TComStat stat;
+    // A port that cannot tell has nothing to offer.
+    if (!Api->ClearCommError(FHandle, errors, &stat))
+        return 0;
+    return static_cast<int>(std::min<std::uint32_t>(stat.cbInQue, INT_MAX));
+}
+
+// ---- Property writes while open ----
+
+void TCustomCommX::ApplyBitRate() {
+    PortState.BaudRate = static_cast<std::uint32_t>(FBitRate);
+    if (FBitRate < kMinBitRate || !Api->SetCommState(FHandle, PortState))
+        throw ECommError(kBitRateError);
+    if (TransThread)
+        TransThread->RtsDelay = CharacterTime(FBitRate);
+}
+
+void TCustomCommX::ApplyCharSize() {
+    PortState.ByteSize = static_cast<std::uint8_t>(FCharSize & 0xFF);
+    if (!Api->SetCommState(FHandle, PortState))
+        throw ECommError(kCharSizeError);
+}
+
+void TCustomCommX::ApplyParityBit() {
+    // The ordinals are the Windows values: NOPARITY, ODDPARITY, EVENPARITY.
+    PortState.Parity = static_cast<std::uint8_t>(FParityBit);
+    if (!Api->SetCommState(FHandle, PortState))
+        throw ECommError(kParityError);
+}
+
+void TCustomCommX::ApplyStopBit() {
+    // The ordinals are the Windows values: ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS.
+    PortState.StopBits = static_cast<std::uint8_t>(FStopBit);
+    if (!Api->SetCommState(FHandle, PortState))
+        throw ECommError(kStopBitError);
+}
+
+void TCustomCommX::ApplyFlowCtrl() {
+    const std::optional<std::uint32_t> flags = FlowCtrlFlags(FFlowCtrl);
+    if (!flags)
+        throw ECommError(kFlowCtrlError);
+    PortState.Flags = *flags;
+    const auto limit = static_cast<std::uint16_t>(FBufLenReceive / kLimitDivisor);
+    PortState.XonLim = limit;
+    PortState.XoffLim = limit;
+    if (!Api->SetCommState(FHandle, PortState))
+        throw ECommError(kFlowCtrlError);
+}
+
+void TCustomCommX::ApplyTimeouts() {
+    TCommTimeouts timeouts;
+    Api->GetCommTimeouts(FHandle, timeouts);
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutReceive);
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutTrans);
+    if (!Api->SetCommTimeouts(FHandle, timeouts))
+        throw ECommError(kTimeoutError);
+}
+
+void TCustomCommX::ApplyXonChar() {
+    PortState.XonChar = FXonChar;
+    if (!Api->SetCommState(FHandle, PortState))
+        throw ECommError(kXonCharError);
+}
+
+void TCustomCommX::ApplyXoffChar() {
+    PortState.XoffChar = FXoffChar;
+    if (!Api->SetCommState(FHandle, PortState))
+        throw ECommError(kXoffCharError);
+}
+
+void TCustomCommX::ApplyBuffers() {
+    if (!Api->SetupComm(FHandle, static_cast<std::uint32_t>(FBufLenReceive),
+                        static_cast<std::uint32_t>(FBufLenTrans)))
+        throw ECommError(kBufferError);
+}
+
+void TCustomCommX::SetPortNo(int value) {
+    FPortNo = value;
+    if (IsOpen()) {
+        Close();
+        Open();
+    }
+}
+
+void TCustomCommX::SetBitRate(int value) {
+    FBitRate = value;
+    if (IsOpen())
+        ApplyBitRate();
+}
+
+void TCustomCommX::SetCharSize(int value) {
+    FCharSize = value;
+    if (IsOpen())
+        ApplyCharSize();
+}
+
+void TCustomCommX::SetParityBit(TCommParityBits value) {
+    FParityBit = value;
+    if (IsOpen())
+        ApplyParityBit();
+}
+
+void TCustomCommX::SetStopBit(TCommStopBits value) {
+    FStopBit = value;
+    if (IsOpen())
+        ApplyStopBit();
+}
+
+void TCustomCommX::SetFlowCtrl(TCommFlowCtrls value) {
+    FFlowCtrl = value;
+    if (IsOpen())
+        ApplyFlowCtrl();
+}
+
+void TCustomCommX::SetTimeOutTrans(int value) {
+    FTimeOutTrans = value;
+    if (IsOpen())
+        ApplyTimeouts();
+}
+
+void TCustomCommX::SetTimeOutReceive(int value) {
+    FTimeOutReceive = value;
+    if (IsOpen())
+        ApplyTimeouts();
+}
+
+void TCustomCommX::SetXonChar(char value) {
+    FXonChar = value;
+    if (IsOpen())
+        ApplyXonChar();
+}
+
+void TCustomCommX::SetXoffChar(char value) {
+    FXoffChar = value;
+    if (IsOpen())
+        ApplyXoffChar();
+}
+
+void TCustomCommX::SetBufLenTrans(int value) {
+    FBufLenTrans = value;
+    if (IsOpen())
+        ApplyBuffers();
+}
+
+void TCustomCommX::SetBufLenReceive(int value) {
+    FBufLenReceive = value;
+    if (IsOpen()) {
+        ApplyBuffers();
+        ApplyFlowCtrl();
+    }
+}
+
+// ---- The message window ----
+
+std::intptr_t TCustomCommX::MessageWindowProc(unsigned message, std::uintptr_t,
+                                              std::intptr_t lParam) {
+    switch (message) {
+        case WM_COMM_RECEIVE:
+            NotifyReceive();
+            break;
+        case WM_COMM_BREAK:
+            NotifyBreak();
+            break;
+        case WM_COMM_ERROR:
+            NotifyError(static_cast<int>(lParam));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+// Each handler is copied before the call, so that it may replace itself.
+void TCustomCommX::NotifyReceive() {
+    if (!IsOpen() || !FOnReceive)
+        return;
+    const int waiting = InQueueCount();
+    if (waiting == 0)
+        return;
+    const TCommReceiveEvent handler = FOnReceive;
+    handler(this, waiting);
+}
+
+void TCustomCommX::NotifyBreak() {
+    if (!IsOpen() || !FOnBreak)
+        return;
+    const TCommBreakEvent handler = FOnBreak;
+    handler(this);
+}
+
+void TCustomCommX::NotifyError(int errorState) {
+    if (!IsOpen() || !FOnError)
+        return;
+    const TCommErrEvent handler = FOnError;
+    handler(this, errorState);
+}
+
+// ---- Transfers ----
+
+bool TCustomCommX::Send(const void* data, int count) {
+    if (count == 0)
+        return true;
+    if (count < 0 || data == nullptr)
+        return false;
+    const auto* next = static_cast<const std::uint8_t*>(data);
+    while (count > 0) {
+        if (!IsOpen() || !TransThread)
+            return false;
+        int chunks = 0;
+        {
+            std::lock_guard lock(CounterLock);
+            chunks = PendingChunks;
+        }
+        if (chunks >= MAX_PENDING_CHUNKS) {
+            ProcessMessages();
+            MessageWindow->DispatchPending();
+            std::this_thread::sleep_for(kStep);
+            continue;
+        }
+        // A BufLenTrans that SetupComm refused may still be stored: never cut chunks
+        // of no bytes, which would never end.
+        const int size = std::min(std::max(FBufLenTrans, 1), count);
+        std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[size]);
+        if (chunk) {
+            std::memcpy(chunk.get(), next, static_cast<std::size_t>(size));
+            {
+                std::lock_guard lock(CounterLock);
+                PendingBytes += size;
+                ++PendingChunks;
+            }
+            TThreadMessage message;
+            message.Message = TM_COMM_SEND;
+            message.WParam = static_cast<std::uintptr_t>(size);
+            message.Chunk = std::move(chunk);
+            if (!TransThread->Post(std::move(message))) {
+                // The thread will never release it: keep the counters in step.
+                std::lock_guard lock(CounterLock);
+                PendingBytes -= size;
+                --PendingChunks;
+            }
+        }
+        count -= size;
+        next += size;
+    }
+    return true;
+}
+
+bool TCustomCommX::SendByte(std::uint8_t value) {
+    return Send(&value, 1);
+}
+
+bool TCustomCommX::SendText(const QByteArray& text) {
+    if (text.isEmpty())
+        return true;
+    return Send(text.constData(), static_cast<int>(text.size()));
+}
+
+int TCustomCommX::Receive(void* buffer, int count) {
+    // One read at a time: a handler running inside the wait may not start another.
+    if (!IsOpen() || !ReceiveThread || buffer == nullptr || count < 0 || ReadUnderWay)
+        return -1;
+    ReadUnderWay = true;
+    struct TEndRead {
+        bool& underWay;
+        ~TEndRead() { underWay = false; }
+    } endRead{ReadUnderWay};
+
+    const TPortHandle port = FHandle;
+    std::uint32_t read = 0;
+    if (Api->ReadFile(port, buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
+        return static_cast<int>(read);
+    if (LastCommError() != ERROR_IO_PENDING) {
+        ReportLineErrors(*Api, port, *MessageWindow);
+        return -1;
+    }
+    for (;;) {
+        // Waits at most one step, and returns as soon as the read ends.
+        if (Api->GetOverlappedResult(port, ReadOverlapped, read, kStepMs))
+            return static_cast<int>(read);
+        if (LastCommError() != ERROR_IO_INCOMPLETE) {
+            ReportLineErrors(*Api, port, *MessageWindow);
+            return -1;
+        }
+        ProcessMessages();
+        MessageWindow->DispatchPending();
+        if (!IsOpen() || !ReceiveThread)
+            return -1;
+    }
+}
+
+void TCustomCommX::PurgeTransmit() {
+    if (!IsOpen())
+        return;
+    if (!TransThread) {
+        Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
+        return;
+    }
+    // The transmit thread may be reporting a line error to this thread meanwhile.
+    TMessageWindow::TDetachedWait detached(*MessageWindow);
+    TransThread->Aborting = true;
+    for (;;) {
+        {
+            std::lock_guard lock(WriteLock);
+            Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
+        }
+        std::this_thread::sleep_for(kStep);
+        int pending = 0;
+        {
+            std::lock_guard lock(CounterLock);
+            pending = PendingBytes;
+        }
+        if (pending == 0 || TransThread->Finished())
+            break;
+    }
+    TransThread->Aborting = false;
+}
+
+void TCustomCommX::PurgeReceive() {
+    if (IsOpen())
+        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
+}
