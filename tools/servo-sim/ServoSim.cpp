@@ -362,7 +362,12 @@ void ServoSim::WriteDue() {
     if (due.empty())
         return;
     std::vector<std::uint8_t> bytes;
-    for (const auto& output : due) bytes.push_back(output.byte);
+    for (const auto& output : due) {
+        bytes.push_back(output.byte);
+        device_->OnWritten(output.mark);
+    }
+    // Published first, so that whoever sees the answer also sees what led to it.
+    PublishRound();
     ssize_t written = ::write(master_.Get(), bytes.data(), bytes.size());
     if (written < 0)
         written = 0;
@@ -371,7 +376,6 @@ void ServoSim::WriteDue() {
         // Nobody has read the device for a long while and its input is full.
         log_.Write(QStringLiteral("the device's input is full: %1 bytes dropped")
                        .arg(bytes.size() - std::size_t(written)));
-    for (const auto& output : due) device_->OnWritten(output.mark);
 }
 
 void ServoSim::ArmTimer() {

@@ -35,7 +35,7 @@ constexpr std::chrono::milliseconds kRequestGap{100};
 class SimDevice {
   public:
     using Clock = std::chrono::steady_clock;
-    // Moments the device must hear about once the byte carrying them is written.
+    // Moments the device must hear about as the byte carrying them is written.
     enum class Mark { None, AnswerEnd, FrameStart, FrameEnd, RequestSent };
     struct Output {
         Clock::time_point due;
