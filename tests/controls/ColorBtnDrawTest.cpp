@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ QRgb PartColor(char part) {
         default:
             return Rgb(kFace);
     }
+}
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class FrameTest : public ::testing::TestWithParam<FrameCase> {};
@@ -220,6 +225,10 @@ QRect PlainInk(QSize size, const QFont& font, const QColor& ink, const QRect& pl
     painter.drawText(place, mnemonics ? flags | Qt::TextShowMnemonic : flags, text);
     painter.end();
     return InkBox(image, ink.rgb());
+}
+
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class CaptionPlaceTest : public ::testing::TestWithParam<CaptionCase> {};

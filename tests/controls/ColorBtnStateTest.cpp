@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ButtonProbes.h"
@@ -54,6 +55,10 @@ struct SetterCase {
     std::function<void(TColorBtn&)> setCurrent;
     std::function<void(TColorBtn&)> setOther;
 };
+
+void PrintTo(const SetterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SetterRepaintTest : public ::testing::TestWithParam<SetterCase> {};
 

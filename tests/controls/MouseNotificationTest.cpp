@@ -24,8 +24,9 @@ namespace {
 
 const QPoint kFarAway(-1000, -1000);
 
-// A window with one TPanel2 row holding one control of each kind, every event
-// logged as "Name.Enter" or "Name.Leave" with the sender's name.
+// A window with one TPanel2 row holding one control of each kind, the row inside
+// another TPanel2; every event logged as "Name.Enter" or "Name.Leave" with the
+// sender's name.
 class HoverRow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -37,8 +38,9 @@ class HoverRow : public ::testing::Test {
         tracker_->PointerOver(nullptr);
 
         window_.setObjectName("Window");
-        window_.setGeometry(100, 100, 400, 300);
-        panel_ = Make<TPanel2>("Panel", &window_, {0, 0, 400, 300});
+        window_.setGeometry(100, 100, 400, 340);
+        outer_ = Make<TPanel2>("Outer", &window_, {0, 0, 400, 340});
+        panel_ = Make<TPanel2>("Panel", outer_, {0, 0, 400, 300});
         radio_ = Make<TRadioButton2>("Radio", panel_, {10, 10, 80, 20});
         edit_ = Make<TEdit2>("Edit", panel_, {10, 40, 80, 20});
         button_ = Make<TColorBtn>("Button", panel_, {10, 70, 75, 25});
@@ -48,6 +50,7 @@ class HoverRow : public ::testing::Test {
         bevel_ = Make<TBevel2>("Bevel", panel_, {200, 10, 100, 50});
         label_ = Make<TLabel>("Label", panel_, {200, 110, 80, 20});
         label_->setText("plain label");
+        Log(outer_);
         Log(panel_);
         Log(radio_);
         Log(edit_);
@@ -91,6 +94,7 @@ class HoverRow : public ::testing::Test {
 
     TMouseTracker* tracker_ = nullptr;
     QWidget window_;
+    TPanel2* outer_ = nullptr;
     TPanel2* panel_ = nullptr;
     TRadioButton2* radio_ = nullptr;
     TEdit2* edit_ = nullptr;
@@ -111,7 +115,9 @@ struct PointerMove {
 
 // Each move starts where the one before it ended.
 const PointerMove kMoves[] = {
-    {"Panel", {"Panel.Enter"}},
+    {"Outer", {"Outer.Enter"}},
+    // A panel does not tell its parent.
+    {"Panel", {"Outer.Leave", "Panel.Enter"}},
     // The option button passes the notification on first, then raises its event.
     {"Radio", {"Panel.Leave", "Panel.Enter", "Radio.Enter"}},
     {"Panel", {"Panel.Leave", "Radio.Leave", "Panel.Enter"}},
@@ -136,12 +142,14 @@ const PointerMove kMoves[] = {
     // Moving within one control tells nobody.
     {"Edit", {"Panel.Leave", "Edit.Enter"}},
     {"EditElsewhere", {}},
-    // Leaving the window: the standard handling stops at the top-level window.
-    {"Outside", {"Edit.Leave"}},
+    {"Outer", {"Edit.Leave", "Outer.Enter"}},
+    // Nothing of ours under the pointer.
+    {"Outside", {"Outer.Leave"}},
 };
 
 TEST_F(HoverRow, PointerMovesGiveTheFrameworkOrder) {
     const std::map<std::string, QPoint> places = {
+        {"Outer", Inside(outer_, {300, 320})},
         {"Panel", Inside(panel_, {300, 250})},
         {"Radio", Inside(radio_)},
         {"Edit", Inside(edit_)},
