@@ -396,6 +396,7 @@ TEST_F(ServoSimTest, StartRefusesWhatItCannotPlay) {
     EXPECT_FALSE(sim_.Start(options, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(Link(3)).isFile()) << "a file of the user's was replaced";
+    EXPECT_FALSE(sim_.Running());
 
     options.port = 4;
     options.role = Role::AdapterRequest;
@@ -404,6 +405,16 @@ TEST_F(ServoSimTest, StartRefusesWhatItCannotPlay) {
     EXPECT_FALSE(sim_.Start(options, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Link(4)));
+
+    // Nor is a link to a device that is there, such as the user's real port.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), Link(6)));
+    options = SimOptions{};
+    options.folder = dir_.path();
+    options.port = 6;
+    error.clear();
+    EXPECT_FALSE(sim_.Start(options, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QFileInfo(Link(6)).symLinkTarget(), QStringLiteral("/dev/null"));
 
     // A link left behind by a simulator that died is taken over.
     ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/pts"), Link(5)));

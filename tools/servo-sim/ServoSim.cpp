@@ -171,14 +171,14 @@ bool ServoSim::MakeLink(const QString& folder, int port, QString* error) {
         return false;
     }
     const QString link = QDir(portsDir).absoluteFilePath(QStringLiteral("COM%1").arg(port));
+    // A link whose device is gone was left by a simulator that did not end cleanly
+    // and is replaced. Anything else stays: a file, a link to the user's real port,
+    // or the terminal of another simulator that is still running.
     const QFileInfo info(link);
-    if (info.exists() || info.isSymLink()) {
-        // A link left by a simulator that did not end cleanly is replaced; anything
-        // else is the user's and stays.
-        if (!info.isSymLink()) {
-            *error = QStringLiteral("%1 exists and is not a link").arg(link);
-            return false;
-        }
+    if (info.exists()) {
+        *error = info.isSymLink() ? QStringLiteral("%1 already names %2").arg(link, ReadLink(link))
+                                  : QStringLiteral("%1 exists and is not a link").arg(link);
+        return false;
     }
     // Made beside the link and renamed over it, so the name never points nowhere.
     const QString temporary = link + QStringLiteral(".servo-sim-%1").arg(::getpid());

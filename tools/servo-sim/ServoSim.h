@@ -44,6 +44,7 @@ class ServoSim {
     // Ends the thread, closes the terminal and removes the link it made.
     void Stop();
 
+    // Started and not yet stopped; Status().failure says if it gave up by itself.
     bool Running() const { return thread_.joinable(); }
     QString DevicePath() const { return devicePath_; }
     QString LinkPath() const { return linkPath_; }

@@ -65,6 +65,10 @@ Options:
   --quiet           no log
   --help            show this text
 
+An existing ports/COM<n> that names a device that is there (a real port, or
+another simulator's terminal) is left alone, and the simulator refuses to start;
+a link left behind by a simulator that was killed is replaced.
+
 A servo ignores a program request whose checksum is wrong: it gives no
 acknowledgement, so the program sees only its echo.
 
