@@ -202,6 +202,14 @@ TEST_F(HoverRow, ControlsMovingUnderAStillPointerAreFoundWhenIdle) {
     edit_->hide();
     EXPECT_TRUE(QTest::qWaitFor([&] { return tracker_->Control() == panel_; }, 5000));
     EXPECT_EQ(Take(), (Events{"Edit.Leave", "Panel.Enter"}));
+
+    // A control destroyed under the pointer is told nothing more.
+    tracker_->PointerAt(Inside(radio_));
+    Take();
+    delete radio_;
+    radio_ = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tracker_->Control() == panel_; }, 5000));
+    EXPECT_EQ(Take(), (Events{"Panel.Enter"}));
 }
 
 TEST_F(HoverRow, RealPointerMovesAreFollowed) {
