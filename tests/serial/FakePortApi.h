@@ -1,0 +1,95 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/comm/PortApi.h"
+
+// A fake of the port layer for what a pseudo-terminal cannot show: each call is
+// logged, any call can be made to fail, line events and line errors can be raised,
+// and writes can be held back. Safe to call from every thread.
+class TFakePortApi : public IPortApi {
+  public:
+    TFakePortApi();
+
+    // The nth call (from 1) of the named function fails from now on.
+    void FailCall(const std::string& name, int nth = 1);
+    void ClearFailures();
+    std::vector<std::string> Calls();
+    int CallCount(const std::string& name);
+    std::vector<TDcb> States();  // every record SetCommState was given
+    TCommTimeouts LastTimeouts();
+    std::vector<std::uint32_t> SetupSizes();  // in, out, in, out, ...
+    // What GetCommState reports.
+    void SetReportedState(const TDcb& state);
+    // The thread's writes and RTS turns, in order: "W<n>", "RTS+", "RTS-".
+    std::vector<std::string> LineLog();
+    std::vector<std::uint8_t> Written();
+
+    // WaitCommEvent returns this mask next; ClearCommError reports the errors and
+    // the input count from then on.
+    void RaiseLineEvent(std::uint32_t mask, std::uint32_t errors, std::uint32_t inQueue);
+    void SetLineErrors(std::uint32_t errors);
+    // Held writes stay pending until released or purged.
+    void HoldWrites(bool hold);
+    // ClearCommError waits until the transmit side has been purged once more.
+    void GateClearErrorOnPurge(bool on);
+    // WriteFile fails at once (not pending).
+    void FailWrites(bool on);
+
+    TPortHandle CreateFile(const std::string& path) override;
+    bool CloseHandle(TPortHandle port) override;
+    bool SetupComm(TPortHandle port, std::uint32_t inQueue, std::uint32_t outQueue) override;
+    bool PurgeComm(TPortHandle port, std::uint32_t flags) override;
+    bool GetCommState(TPortHandle port, TDcb& state) override;
+    bool SetCommState(TPortHandle port, const TDcb& state) override;
+    bool GetCommTimeouts(TPortHandle port, TCommTimeouts& timeouts) override;
+    bool SetCommTimeouts(TPortHandle port, const TCommTimeouts& timeouts) override;
+    bool SetCommMask(TPortHandle port, std::uint32_t mask) override;
+    bool WaitCommEvent(TPortHandle port, std::uint32_t& mask, TCommEvent& wake) override;
+    bool ClearCommError(TPortHandle port, std::uint32_t& errors, TComStat* stat) override;
+    bool EscapeCommFunction(TPortHandle port, std::uint32_t function) override;
+    bool ReadFile(TPortHandle port, void* buffer, std::uint32_t count, std::uint32_t& read,
+                  TOverlapped& overlapped) override;
+    bool WriteFile(TPortHandle port, const void* data, std::uint32_t count, std::uint32_t& written,
+                   TOverlapped& overlapped) override;
+    bool GetOverlappedResult(TPortHandle port, TOverlapped& overlapped, std::uint32_t& transferred,
+                             int waitMs) override;
+    std::unique_ptr<TCommEvent> CreateEvent(bool manualReset) override;
+
+    static constexpr TPortHandle kHandle = 7;
+
+  private:
+    struct TLineEvent {
+        std::uint32_t mask, errors, inQueue;
+    };
+    // Logs the call; false when it is to fail (the last error then set).
+    bool Enter(const std::string& name);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> calls_;
+    std::map<std::string, int> counts_;
+    std::map<std::string, int> failAt_;
+    std::vector<TDcb> states_;
+    TDcb reported_{DCB_LENGTH};
+    TCommTimeouts timeouts_{};
+    std::vector<std::uint32_t> setupSizes_;
+    std::vector<std::string> lineLog_;
+    std::vector<std::uint8_t> written_;
+    std::deque<TLineEvent> events_;
+    std::uint32_t errors_ = 0;
+    std::uint32_t inQueue_ = 0;
+    std::uint32_t mask_ = 0;
+    bool holdWrites_ = false;
+    bool failWrites_ = false;
+    bool gateClearError_ = false;
+    int txPurges_ = 0;
+    std::unique_ptr<TCommEvent> eventRaised_;
+    std::unique_ptr<TCommEvent> maskChanged_;
+};
