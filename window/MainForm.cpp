@@ -18,10 +18,7 @@
 #include "pictures/ImageView_u.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
-#if __has_include("serial/CommX.h")
 #include "serial/CommX.h"
-#define KESTRUNE_HAVE_COMM 1
-#endif
 #include "window/Logo.h"
 #include "window/MainFormLayout.h"
 
@@ -75,10 +72,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BindHandlers();
     RunGuarded([this] { FormCreate(this); });
 }
-
-#ifndef KESTRUNE_HAVE_COMM
-class TCommX {};
-#endif
 
 TForm1::~TForm1()
 {
@@ -220,11 +213,9 @@ void TForm1::CreateControls()
     SaveDialog1.Filter = QString::fromUtf8(kDataFileFilter);
     SaveDialog1.OverwritePrompt = true;
 
-#ifdef KESTRUNE_HAVE_COMM
     CommX1 = std::make_unique<TCommX>();
     CommX1->SetBitRate(kCommBitRate);
     CommX1->SetFlowCtrl(cfcNone);
-#endif
 }
 
 void TForm1::FormCreate(QObject*)
@@ -255,10 +246,8 @@ void TForm1::FormDestroy(QObject*)
         return;
     // The program ends even when the last settings cannot be written.
     RunGuarded([this] { SaveLastSettings(); });
-#ifdef KESTRUNE_HAVE_COMM
     if (CommX1)
         CommX1->Close();
-#endif
     ExServo.reset();
 }
 

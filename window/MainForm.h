@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/Colors.h"
@@ -190,6 +191,9 @@ private:
     void ShowLimit(int index);
     // Disables the whole window for a command; enabling gives the focus back.
     void SetFormEnabled(bool enabled);
+    // The shared steps of the three commands around one exchange and its retries.
+    void RunCommand(bool informAdapter, const std::function<bool()>& servoExchange,
+                    const std::function<bool()>& adapterExchange);
 
     std::unique_ptr<TExServo> ExServo;
     bool focusPlaced_ = false;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/ui/Application.h"
+#include "support/QtPrinters.h"
 #include "platform/ui/Dialogs.h"
 #include "window/MainForm.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+#include "settings/SettingsRules.h"
+
+class TCustomCommX;
+
+// The exchanges with the adapter box, which starts each exchange itself: the PC
+// answers as a servo would. The port is open on entry and stays open.
+
+// Waits for the adapter's 14-byte settings frame (any first byte, the block with
+// a non-zero header, its checksum), acknowledges it with 0x06, then takes it in.
+bool ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters);
+// Waits for the adapter's read request 0xC5 and answers with the record's block
+// and its checksum (13 bytes). Changes no setting.
+bool ProgramAdapter(TCustomCommX& comm, TExServo& servo);

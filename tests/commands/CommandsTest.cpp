@@ -1,0 +1,233 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "controls/ColorBtn.h"
+#include "controls/ComboBox2.h"
+#include "controls/Edit2.h"
+#include "controls/RadioButton2.h"
+#include "link/LinkTexts.h"
+#include "serial/CommX.h"
+#include "support/BoxAnswerer.h"
+#include "support/WindowFixture.h"
+#include "tools/servo-sim/ServoSim.h"
+
+using namespace std::chrono_literals;
+using servosim::ServoSim;
+using servosim::SimOptions;
+using Fault = SimOptions::Fault;
+using Role = SimOptions::Role;
+using Box = BoxAnswerer;
+
+namespace {
+
+QString Text(const char* t) { return QString::fromUtf8(t); }
+
+class Commands : public WindowFixture {
+protected:
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        sim.Stop();
+    }
+
+    void StartSim(Role role, Fault fault, servosim::SimSettings settings = servosim::kFactorySettings)
+    {
+        SimOptions o;
+        o.role = role;
+        o.fault = fault;
+        o.folder = folder.path();
+        o.port = 1;
+        o.settings = settings;
+        QString error;
+        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+    }
+
+    // The window with a receive time-out short enough for failing attempts.
+    TForm1& Window()
+    {
+        TForm1& f = ShownForm();
+        f.CommX1->SetTimeOutReceive(400);
+        return f;
+    }
+
+    // A port name that leads nowhere, so the fallback device is never tried.
+    void LinkMissingPort(int n)
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("ports"));
+        QFile::link(folder.path() + QStringLiteral("/no-such-device"),
+                    folder.path() + QStringLiteral("/ports/COM%1").arg(n));
+    }
+
+    ServoSim sim;
+};
+
+TEST_F(Commands, MissingPortWarnsAndKeepsTheStatusText)
+{
+    LinkMissingPort(5);
+    TForm1& f = Window();
+    f.CommPortNumber->SetItemIndex(4);
+    f.StaticText1->SetCaption(QStringLiteral("earlier text"));
+    Box boxes(&f, {Box::Click(QMessageBox::Ok)});
+    f.ReadButton->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("COM5 は存在しません"));
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(boxes.seen[0].title, QStringLiteral("警告"));
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.StaticText1->Caption(), QStringLiteral("earlier text"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
+}
+
+TEST_F(Commands, NoSelectedPortTriesComZero)
+{
+    TForm1& f = Window();
+    f.CommPortNumber->SetItemIndex(-1);
+    Box boxes(&f, {Box::Click(QMessageBox::Ok)});
+    f.WriteButton->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("COM0 は存在しません"));
+}
+
+TEST_F(Commands, SilentServoRetryThenAbort)
+{
+    StartSim(Role::Servo, Fault::Silent);
+    TForm1& f = Window();
+    const TExServo before = f.Servo();
+    Box boxes(&f, {Box::Click(QMessageBox::Retry), Box::Click(QMessageBox::Abort)});
+    f.ReadButton->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    for (const Box::Seen& s : boxes.seen) {
+        EXPECT_EQ(s.text, QStringLiteral("通信に失敗しました"));
+        EXPECT_EQ(s.buttons, QMessageBox::Abort | QMessageBox::Retry);
+        EXPECT_EQ(s.defaultButton, QMessageBox::Retry);
+        EXPECT_EQ(s.windowCaption, QStringLiteral("通信中"));
+        EXPECT_FALSE(s.windowEnabled);
+    }
+    EXPECT_EQ(sim.Received(), (std::vector<std::uint8_t>{kReadRequest, kReadRequest}));
+    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextCheckServo));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.Servo().Stretch, before.Stretch);
+    EXPECT_EQ(f.CommX1->Handle(), 4294967295u);  // closed again
+}
+
+TEST_F(Commands, EnterRetriesAndEscapeDoesNothing)
+{
+    StartSim(Role::Servo, Fault::Silent);
+    TForm1& f = Window();
+    Box boxes(&f, {[](QMessageBox& box) {
+                       QTest::keyClick(&box, Qt::Key_Escape);  // no cancel button: ignored
+                       QTest::keyClick(&box, Qt::Key_Return);  // Retry is the default
+                   },
+                   Box::Click(QMessageBox::Abort)});
+    f.WriteButton->click();
+    EXPECT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(sim.Received().size(), 28u);  // two program requests of 14 bytes
+}
+
+TEST_F(Commands, ResetWithAdapterOnlyWarns)
+{
+    LinkMissingPort(1);  // opening it would warn differently
+    TForm1& f = Window();
+    f.TargetButton2->SetChecked(true);
+    Box boxes(&f, {Box::Click(QMessageBox::Ok)});
+    f.AllResetButton->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ombrivax\r\nにリセットは行えません"));
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Warning);
+}
+
+struct SuccessCase {
+    const char* name;
+    const char* button;
+    const char* text;
+};
+
+void PrintTo(const SuccessCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandSuccess : public Commands, public ::testing::WithParamInterface<SuccessCase> {};
+
+TEST_P(CommandSuccess, ShowsTheResultTextAndRestoresTheWindow)
+{
+    const SuccessCase& c = GetParam();
+    StartSim(Role::Servo, Fault::None, {1, 2, 5, 3, 2, 4, 1900, 1100});
+    TForm1& f = Window();
+    f.CommPortNumber->SetItemIndex(0);
+    Box boxes(&f, {});
+    f.findChild<TColorBtn*>(QString::fromLatin1(c.button))->click();
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(f.StaticText1->Caption(), Text(c.text));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.CommX1->Handle(), 4294967295u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandSuccess,
+    ::testing::Values(SuccessCase{"read", "ReadButton", kTextReadComplete},
+                      SuccessCase{"program", "WriteButton", kTextWriteComplete},
+                      SuccessCase{"reset", "AllResetButton", kTextResetComplete}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Commands, ReadTakesTheServosSettingsIntoTheRows)
+{
+    StartSim(Role::Servo, Fault::None, {1, 2, 5, 3, 2, 4, 1900, 1100});
+    TForm1& f = Window();
+    f.ReadButton->click();
+    EXPECT_TRUE(f.StretchButtons[0]->isChecked());
+    EXPECT_TRUE(f.SpeedButtons[1]->isChecked());
+    EXPECT_EQ(f.PunchEdit->text(), QStringLiteral("5"));
+    EXPECT_TRUE(f.DeadBandButtons[2]->isChecked());
+    EXPECT_TRUE(f.DunpingButtons[1]->isChecked());
+    EXPECT_EQ(f.FailSafeEdit->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.LimitEdit->text(), QStringLiteral("20"));
+}
+
+TEST_F(Commands, ProgramSendsTheRecordNotTheTypedText)
+{
+    StartSim(Role::Servo, Fault::None, {1, 1, 1, 1, 1, 1, 1700, 1300});
+    TForm1& f = Window();
+    f.PunchEdit->setText(QStringLiteral("9"));  // typed, not committed
+    f.WriteButton->click();
+    EXPECT_EQ((std::array<int, 8>(sim.Settings())), (std::array<int, 8>{3, 3, 1, 2, 1, 10, 2200, 800}));
+}
+
+TEST_F(Commands, AdapterReadAsksToPrepareTheAdapterOnce)
+{
+    StartSim(Role::AdapterSend, Fault::None, {2, 1, 6, 5, 2, 3, 2000, 1000});
+    TForm1& f = Window();
+    f.TargetButton2->SetChecked(true);
+    Box boxes(&f, {Box::Click(QMessageBox::Ok)});
+    f.ReadButton->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ombrivax\r\nを準備してください"));
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.seen[0].title, QStringLiteral("情報"));
+    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextReadComplete));
+    EXPECT_EQ(f.Servo().Punch, 6);
+    EXPECT_EQ(LimitIndex(f.Servo()), 30);
+    EXPECT_TRUE(sim.WaitFor(
+        [](const servosim::SimStatus& s) {
+            return !s.received.empty() && s.received.back() == kAcknowledge;
+        },
+        2s));
+}
+
+TEST_F(Commands, AdapterProgramFailureRetriesWithoutAskingAgain)
+{
+    StartSim(Role::AdapterRequest, Fault::WrongFirstByte);
+    TForm1& f = Window();
+    f.TargetButton2->SetChecked(true);
+    Box boxes(&f, {Box::Click(QMessageBox::Ok), Box::Click(QMessageBox::Retry),
+                   Box::Click(QMessageBox::Abort)});
+    f.WriteButton->click();
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("通信に失敗しました"));
+    EXPECT_EQ(boxes.seen[2].text, QStringLiteral("通信に失敗しました"));
+    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextFailed));
+}
+
+}  // namespace
