@@ -54,8 +54,8 @@ class TMouseTracker : public QObject {
 
     // The pointer is now at a global position: look up the control there.
     void PointerAt(const QPoint& globalPos);
-    // The pointer is now over this control (nullptr: over none of ours),
-    // whatever lies at any position.
+    // The pointer is now over this control (nullptr: over none of ours), whatever
+    // lies where it really is, until the next real pointer event.
     void PointerOver(QWidget* control);
     // Looks the control up again from the pointer's last known place.
     void Update();
