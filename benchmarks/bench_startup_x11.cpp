@@ -1,4 +1,4 @@
-// Time from start to the first painted window, Kestrune's against a bare Qt window
+// Time from start to the first painted window on an X display, Kestrune's against a bare Qt window
 // started the same way, and the peak memory of both.
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,0 +1,93 @@
+// Wall time of the exchanges and of the whole commands against the simulated servo
+// paced at 1200 bit/s, as ratios over the bytes' time on the line (plus, for the
+// commands, the pauses that opening and closing the port make).
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "controls/ColorBtn.h"
+#include "link/ServoLink.h"
+#include "platform/ui/Application.h"
+#include "serial/CommX.h"
+#include "tools/servo-sim/ServoSim.h"
+#include "window/MainForm.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kByteMs = 1000.0 * 10 / 1200;  // 10 bits a character
+constexpr int kRuns = 12;
+// What Open and Close pause by design: the threads' start, then before and after
+// the threads are told to stop.
+constexpr double kOpenCloseMs = 100 + 100 + 200;
+
+double MedianMs(const std::function<void()>& work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = Clock::now();
+        work();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void Report(const char* name, double ms, double referenceMs)
+{
+    std::printf("%s: %.3f (target <= 1.1; %.1f ms against %.1f ms)\n", name, ms / referenceMs, ms,
+                referenceMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    QTemporaryDir folder;
+    servosim::ServoSim sim;
+    servosim::SimOptions options;
+    options.folder = folder.path();
+    options.port = 1;
+    QString error;
+    if (!sim.Start(options, &error)) {
+        std::fprintf(stderr, "bench_link: %s\n", qPrintable(error));
+        return 1;
+    }
+    SetProgramFolder(folder.path() + QLatin1Char('/'));
+
+    {
+        TCommX comm;
+        comm.SetBitRate(1200);
+        comm.SetFlowCtrl(cfcNone);
+        comm.Open();
+        comm.SetDtr(false);
+        TExServo servo;
+        TRecordSetters setters(servo);
+        ApplyFactoryValues(setters);
+        bool ok = true;
+        const double read = MedianMs([&] { ok = ReadFromServo(comm, servo, setters) && ok; });
+        const double program = MedianMs([&] { ok = ProgramServo(comm, servo) && ok; });
+        comm.Close();
+        if (!ok) {
+            std::fprintf(stderr, "bench_link: an exchange failed\n");
+            return 1;
+        }
+        Report("link_read_exchange", read, 14 * kByteMs);
+        Report("link_program_exchange", program, 15 * kByteMs);
+    }
+
+    TForm1 form;
+    form.show();
+    QCoreApplication::processEvents();
+    const double readCommand = MedianMs([&] { form.ReadButton->click(); });
+    const double programCommand = MedianMs([&] { form.WriteButton->click(); });
+    Report("link_read_command", readCommand, 14 * kByteMs + kOpenCloseMs);
+    Report("link_program_command", programCommand, 15 * kByteMs + kOpenCloseMs);
+    sim.Stop();
+    return 0;
+}
