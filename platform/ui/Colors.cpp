@@ -34,6 +34,10 @@ QColor ToQColor(TColor color)
 
 void SetWidgetColor(QWidget* widget, TColor color)
 {
+    // As the framework's Color property: storing the same colour changes nothing.
+    const QVariant stored = widget->property(kColorProperty);
+    if (stored.isValid() && TColor(stored.value<quint32>()) == color)
+        return;
     widget->setProperty(kColorProperty, QVariant::fromValue(quint32(color)));
     QPalette palette = widget->palette();
     const QColor resolved = ToQColor(color);

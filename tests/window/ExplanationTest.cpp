@@ -1,12 +1,15 @@
 #include <QApplication>
 #include <QTest>
+#include <random>
 
+#include "controls/Bevel2.h"
 #include "controls/ColorBtn.h"
 #include "controls/ComboBox2.h"
 #include "controls/Edit2.h"
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MouseTracker.h"
 #include "support/WindowFixture.h"
 #include "window/ExplanationTexts.h"
 
@@ -176,6 +179,64 @@ TEST_F(Explanation, LeavingEditForItsPanelEndsWithTheRowsExplanation)
     f.PunchPanel->OnMouseEnter(f.PunchPanel);
     EXPECT_EQ(f.PunchEdit->text(), QStringLiteral("6"));
     ExpectShown(f, "PulsePunchPicture", "PunchPanel", 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Explanation, AnyPointerMovesClicksAndKeysLeaveTheWindowConsistent)
+{
+    TForm1& f = ShownForm();
+    TMouseTracker* tracker = TMouseTracker::Instance();
+    ASSERT_NE(tracker, nullptr);
+    // Everything the pointer can be over, the window itself included; no command
+    // buttons, which would open ports and dialogs.
+    std::vector<QWidget*> places = {&f, f.Bevel21, f.Label14, f.Label15, f.StaticText1,
+                                    f.DefaultPicture, f.CommPortNumber, f.Panel1,
+                                    f.TargetButton1, f.TargetButton2};
+    for (TPanel2* row : {f.StretchPanel, f.SpeedPanel, f.PunchPanel, f.DeadBandPanel,
+                         f.DunpingPanel, f.FailSafePanel, f.LimitPanel}) {
+        places.push_back(row);
+        for (QWidget* child : row->findChildren<QWidget*>())
+            places.push_back(child);
+    }
+    std::mt19937 random(181226);
+    const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab,
+                            Qt::Key_Space, Qt::Key_5};
+    for (int i = 0; i < 400; ++i) {
+        QWidget* w = places[random() % places.size()];
+        switch (random() % 4) {
+        case 0:
+        case 1: tracker->PointerOver(w); break;
+        case 2:
+            if (qobject_cast<QAbstractButton*>(w) && w->isEnabled())
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 8));
+            break;
+        default: {
+            // Tab may reach the command buttons; they are not pressed here.
+            QWidget* focused = QApplication::focusWidget();
+            const bool command = focused && focused->parentWidget() == &f &&
+                                 qobject_cast<TColorBtn*>(focused);
+            if (focused && !command)
+                QTest::keyClick(focused, keys[random() % std::size(keys)]);
+            break;
+        }
+        }
+        const Shown s = Observe(f);
+        ASSERT_EQ(s.picture.count(QLatin1Char('+')), 0) << "step " << i << ": " << s.picture.toStdString();
+        ASSERT_FALSE(s.picture.isEmpty()) << "step " << i;
+        ASSERT_LE(s.greenRows.size(), 1) << "step " << i;
+        const TExServo& r = f.Servo();
+        ASSERT_TRUE(f.StretchButtons[std::size_t(r.Stretch) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(f.SpeedButtons[std::size_t(r.Speed) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(f.DeadBandButtons[std::size_t(r.DeadBand) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(f.DunpingButtons[std::size_t(r.Damping) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(IsPunchValue(r.Punch) && IsProtectionTimerValue(r.ProtectionTimer) &&
+                    IsLimitIndex(LimitIndex(r)))
+            << "step " << i;
+        ASSERT_EQ(r.LimitHigh + r.LimitLow, 3000);
+    }
 }
 
 }  // namespace
