@@ -171,10 +171,12 @@ void TCustomCommX::Close() {
     // The main thread waits for the workers from here on: their calls into it are
     // answered at once, and the events they carry are not raised (the port closes).
     TMessageWindow::TDetachedWait detached(*MessageWindow);
-    DrainTransmit();
+    const bool drained = DrainTransmit();
     SetDtr(false);
     SetRts(false);
-    PurgeTransmit();
+    // Once drained there is nothing left to clear, and on a pseudo-terminal a clear
+    // would throw away bytes already in the far end's buffer: only abort then.
+    PurgeTransmitQueue(drained ? PURGE_TXABORT : PURGE_TXABORT | PURGE_TXCLEAR);
     PurgeReceive();
     Pause(Pauses.BeforeStop);
     if (TransThread)
@@ -194,9 +196,9 @@ void TCustomCommX::Close() {
     Pause(Pauses.AfterClose);
 }
 
-void TCustomCommX::DrainTransmit() {
+bool TCustomCommX::DrainTransmit() {
     if (!TransThread)
-        return;
+        return true;
     const int boundMs = FTimeOutTrans > 0 ? FTimeOutTrans : kDefaultDrainMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (std::chrono::steady_clock::now() < deadline && !TransThread->Finished()) {
@@ -208,11 +210,14 @@ void TCustomCommX::DrainTransmit() {
         if (pending == 0) {
             std::uint32_t errors = 0;
             TComStat stat;
-            if (!Api->ClearCommError(FHandle, errors, &stat) || stat.cbOutQue == 0)
-                return;
+            if (!Api->ClearCommError(FHandle, errors, &stat))
+                return false;  // the device cannot tell: treat what is left as stuck
+            if (stat.cbOutQue == 0)
+                return true;
         }
         std::this_thread::sleep_for(kStep);
     }
+    return false;
 }
 
 // ---- Line controls ----
@@ -525,10 +530,14 @@ int TCustomCommX::Receive(void* buffer, int count) {
 }
 
 void TCustomCommX::PurgeTransmit() {
+    PurgeTransmitQueue(PURGE_TXABORT | PURGE_TXCLEAR);
+}
+
+void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     if (!IsOpen())
         return;
     if (!TransThread) {
-        Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
+        Api->PurgeComm(FHandle, purgeFlags);
         return;
     }
     // The transmit thread may be reporting a line error to this thread meanwhile.
@@ -537,7 +546,7 @@ void TCustomCommX::PurgeTransmit() {
     for (;;) {
         {
             std::lock_guard lock(WriteLock);
-            Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
+            Api->PurgeComm(FHandle, purgeFlags);
         }
         std::this_thread::sleep_for(kStep);
         int pending = 0;

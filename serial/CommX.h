@@ -144,8 +144,11 @@ class TCustomCommX : public QObject {
     void ApplyXonChar();
     void ApplyXoffChar();
     void ApplyBuffers();
-    // Lets what Send was handed reach the line, bounded by TimeOutTrans.
-    void DrainTransmit();
+    // Lets what Send was handed reach the line, bounded by TimeOutTrans; false when
+    // bytes are still waiting at the end.
+    bool DrainTransmit();
+    // PurgeTransmit with the given purge of the driver.
+    void PurgeTransmitQueue(std::uint32_t purgeFlags);
 
     std::unique_ptr<TMessageWindow> MessageWindow;
     TCommReceiveEvent FOnReceive;

@@ -489,8 +489,8 @@ TTermiosPort::TStep TTermiosPort::TransferSome(TOverlapped& overlapped) {
             overlapped.LastByte = TClock::now();
             return TStep::Progress;
         }
-        if (n == 0)  // readable but no bytes: the device has gone
-            return reading ? TStep::Gone : TStep::Idle;
+        if (n == 0)  // a raw read with VMIN = 0 returns 0 when there is nothing
+            return TStep::Idle;
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
@@ -511,7 +511,9 @@ bool TTermiosPort::Finish(TOverlapped& overlapped, std::uint32_t& transferred, i
         forever ? TClock::time_point::max()
                 : TClock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     const bool reading = overlapped.Kind == TOverlapped::TKind::Read;
-    bool hungUp = false;
+    // Set when poll reported the port hung up, or readable: if the transfer then
+    // makes no progress, the device has gone (readable but no bytes).
+    bool ready = false;
     for (;;) {
         if (overlapped.Generation != GenerationOf(overlapped)) {
             overlapped.Kind = TOverlapped::TKind::None;
@@ -519,7 +521,7 @@ bool TTermiosPort::Finish(TOverlapped& overlapped, std::uint32_t& transferred, i
         }
         TStep step = TransferSome(overlapped);
         transferred = overlapped.Done;
-        if (step == TStep::Idle && hungUp)
+        if (step == TStep::Idle && ready)
             step = TStep::Gone;
         if (step == TStep::Gone || step == TStep::Failed) {
             const std::uint32_t error =
@@ -560,7 +562,7 @@ bool TTermiosPort::Finish(TOverlapped& overlapped, std::uint32_t& transferred, i
         }
         if (fds[1].revents & POLLIN)
             abort.Reset();
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
-            hungUp = true;
+        constexpr short kGoneEvents = POLLHUP | POLLERR | POLLNVAL;
+        ready = (fds[0].revents & kGoneEvents) || (reading && (fds[0].revents & POLLIN));
     }
 }
