@@ -523,6 +523,7 @@ bool TTermiosPort::Finish(TOverlapped& overlapped, std::uint32_t& transferred, i
         transferred = overlapped.Done;
         if (step == TStep::Idle && ready)
             step = TStep::Gone;
+        ready = false;
         if (step == TStep::Gone || step == TStep::Failed) {
             const std::uint32_t error =
                 step == TStep::Gone ? ERROR_DEVICE_REMOVED : LastCommError();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 #include <thread>
 
 #include "FakePortApi.h"
@@ -163,6 +164,10 @@ struct FlowCase {
     std::uint32_t flags;
 };
 
+void PrintTo(const FlowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommXFlowFlags : public CommXFake, public ::testing::WithParamInterface<FlowCase> {};
 
 TEST_P(CommXFlowFlags, ReplaceTheWholeFlagsWord) {
@@ -252,6 +257,10 @@ struct FailCase {
     const char* message;
 };
 
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommXOpenFailure : public CommXFake, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(CommXOpenFailure, RaisesItsOwnMessageAndLeavesThePortClosed) {
@@ -297,6 +306,10 @@ struct LimitCase {
     const char* message;
     bool reachesDevice;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommXLimits : public CommXFake, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -423,6 +436,10 @@ struct BurstCase {
     TCommFlowCtrls flow;
     std::vector<std::string> firstBurst;
 };
+
+void PrintTo(const BurstCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommXHalfDuplex : public CommXFake, public ::testing::WithParamInterface<BurstCase> {};
 

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <ostream>
 #include <thread>
 
 #include "PtyPort.h"
@@ -82,6 +83,10 @@ struct OpenCase {
     void (*prepare)(TPtyPort& pty, TTestCommX& comm);
     const char* message;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommXOpenRefused : public CommXPty, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -177,6 +182,10 @@ struct SettingsCase {
     void (*check)(const termios& t, int master);
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommXLineSettings : public CommXPty, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(CommXLineSettings, ReachTheDeviceAndAreRestoredByClose) {
@@ -250,12 +259,16 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReceiveCase {
     const char* name;
     int before;  // bytes the far end sends before Receive
-    int during;  // bytes it sends 50 ms into the wait
+    int during;  // bytes it sends 50 ms into the wait, from a thread of its own
     int count;
     int expected;
     int leftInDriver;
     bool endsByTimeOut;
 };
+
+void PrintTo(const ReceiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommXReceive : public CommXPty, public ::testing::WithParamInterface<ReceiveCase> {};
 
@@ -266,13 +279,18 @@ TEST_P(CommXReceive, ReturnsWhatCameWithinTheTimeOut) {
     const QByteArray sent = Pattern(c.before + c.during);
     pty.Write(sent.left(c.before));
     ASSERT_TRUE(WaitUntil([&] { return comm.InQueueCount() == c.before; }));
-    if (c.during > 0)
-        QTimer::singleShot(50, [&] { pty.Write(sent.mid(c.before)); });
+    std::thread farEnd([&] {
+        if (c.during == 0)
+            return;
+        std::this_thread::sleep_for(50ms);
+        pty.Write(sent.mid(c.before));
+    });
 
     QByteArray buffer(c.count + 8, '\x7F');
     const auto start = TClock::now();
     const int got = comm.Receive(buffer.data(), c.count);
     const long long elapsed = MillisSince(start);
+    farEnd.join();
 
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(buffer.left(c.expected), sent.left(c.expected));
@@ -382,6 +400,10 @@ struct SendCase {
     QByteArray bytes;
     bool asByte;
 };
+
+void PrintTo(const SendCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommXSend : public CommXPty, public ::testing::WithParamInterface<SendCase> {};
 
