@@ -76,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 TForm1::~TForm1()
 {
     FormDestroy(this);
+    UnbindHandlers();
     if (Form1 == this)
         Form1 = nullptr;
 }

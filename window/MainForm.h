@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
@@ -181,6 +182,9 @@ protected:
 private:
     void CreateControls();
     void BindHandlers();
+    // Clears every handler BindHandlers set, so that nothing calls into the window
+    // while its controls are being destroyed.
+    void UnbindHandlers();
     void DrawAllPictures();
     // The radio rows: check button value (1-based) or fall back to 1.
     template <std::size_t N>
@@ -196,6 +200,7 @@ private:
                     const std::function<bool()>& adapterExchange);
 
     std::unique_ptr<TExServo> ExServo;
+    std::vector<std::function<void()>> unbinders_;
     bool focusPlaced_ = false;
     QPointer<QWidget> focusBeforeDisable_;
 };

@@ -171,10 +171,12 @@ void TForm1::BindHandlers()
                                                                          Qt::SkipEmptyParts)) {
             TNotifyEvent* event = EventOf(control(name), b.event);
             Q_ASSERT_X(event, "BindHandlers", qPrintable(name));
-            if (event)
-                *event = [this, h = b.handler](QObject* sender) {
-                    RunGuarded([&] { (this->*h)(sender); });
-                };
+            if (!event)
+                continue;
+            *event = [this, h = b.handler](QObject* sender) {
+                RunGuarded([&] { (this->*h)(sender); });
+            };
+            unbinders_.push_back([event] { *event = nullptr; });
         }
     }
     for (const KeyBinding& k : kKeyBindings) {
@@ -187,10 +189,22 @@ void TForm1::BindHandlers()
             edit->OnKeyPress = [this, h = k.keyPress](QObject* s, char16_t& key) {
                 RunGuarded([&] { (this->*h)(s, key); });
             };
+            unbinders_.push_back([edit] {
+                edit->OnKeyDown = nullptr;
+                edit->OnKeyPress = nullptr;
+            });
         } else if (auto* combo = qobject_cast<TComboBox*>(c)) {
             combo->OnKeyPress = [this, h = k.keyPress](QObject* s, char16_t& key) {
                 RunGuarded([&] { (this->*h)(s, key); });
             };
+            unbinders_.push_back([combo] { combo->OnKeyPress = nullptr; });
         }
     }
+}
+
+void TForm1::UnbindHandlers()
+{
+    for (const auto& unbind : unbinders_)
+        unbind();
+    unbinders_.clear();
 }
