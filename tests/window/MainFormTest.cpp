@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include "support/WindowFixture.h"
@@ -7,6 +9,7 @@
 #include "controls/Edit2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
+#include "platform/ui/Exception.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -227,6 +230,28 @@ TEST_F(MainForm, ExitClosesTheWindow)
     TForm1& form = ShownForm();
     form.CloseButton->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JapaneseEnvironment, StandardBoxesSpeakJapaneseAndErrorsReachTheErrorBox)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("t"), QStringLiteral("x"),
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ok);
+    EXPECT_EQ(box.button(QMessageBox::Abort)->text(), QStringLiteral("中止"));
+    EXPECT_EQ(box.button(QMessageBox::Retry)->text(), QStringLiteral("再試行"));
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+
+    QStringList shown;
+    SetErrorBoxHook([&](const QString& message) { shown << message; });
+    RunGuarded([] { throw Exception(QStringLiteral("ファイルが見つかりません")); });
+    bool after = false;
+    RunGuarded([&] { after = true; });
+    SetErrorBoxHook(nullptr);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("ファイルが見つかりません")});
+    EXPECT_TRUE(after);
 }
 
 }  // namespace
