@@ -193,6 +193,9 @@ void TCustomCommX::Close() {
     FHandle = INVALID_PORT_HANDLE;
     TransThread.reset();
     ReceiveThread.reset();
+    // What the threads reported meanwhile belongs to the closed port: it would
+    // raise nothing now, and must not reach a port opened again.
+    MessageWindow->DropPending();
     Pause(Pauses.AfterClose);
 }
 

@@ -78,6 +78,15 @@ void TMessageWindow::DispatchPending() {
     }
 }
 
+void TMessageWindow::DropPending() {
+    std::lock_guard lock(mutex_);
+    for (TCall& call : queue_)
+        if (call.reply)
+            call.reply->done = true;
+    queue_.clear();
+    answered_.notify_all();
+}
+
 void TMessageWindow::ReleaseSenders() {
     for (TCall& call : queue_) {
         if (call.reply) {

@@ -37,6 +37,8 @@ class TMessageWindow {
     std::intptr_t SendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     // Owner thread: handles every message that is waiting.
     void DispatchPending();
+    // Owner thread: forgets the messages that are waiting (their senders answered).
+    void DropPending();
 
     class TDetachedWait {
       public:

@@ -568,6 +568,9 @@ TEST_F(CommXFake, LineErrorDuringCloseNeitherStallsNorRaisesAnEvent) {
     }
     fake->GateClearErrorOnPurge(false);
     EXPECT_EQ(comm.Handle(), INVALID_PORT_HANDLE);
+    // Nor does the report reach the port when it is opened again.
+    fake->FailWrites(false);
+    comm.Open();
     ProcessMessages();
     EXPECT_EQ(errors, 0);
 }
