@@ -37,7 +37,7 @@ constexpr int kLatencyReads = 200;
 constexpr int kReplySize = 14;
 constexpr int kIdleTimeOutMs = 3000;
 constexpr int kSendBytes = 64 * 1024;
-constexpr int kSendRuns = 31;
+constexpr int kSendRuns = 101;
 constexpr int kPortNo = 5;
 
 double Ms(Clock::duration d) {
