@@ -261,6 +261,17 @@ void TForm1::showEvent(QShowEvent* event)
             move(screen->availableGeometry().center() - rect().center());
 }
 
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A command holds the port and the window disabled until its exchange ends;
+    // the window manager's close box must not end the program in the middle.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 bool TForm1::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);

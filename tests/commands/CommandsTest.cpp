@@ -231,3 +231,22 @@ TEST_F(Commands, AdapterProgramFailureRetriesWithoutAskingAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Commands, ClosingTheWindowDuringACommandIsRefused)
+{
+    StartSim(Role::Servo, Fault::Silent);
+    TForm1& f = Window();
+    bool closed = true;
+    Box boxes(&f, {[&](QMessageBox& box) {
+        closed = f.close();
+        box.button(QMessageBox::Abort)->click();
+    }});
+    f.ReadButton->click();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.close());  // once the command has ended
+}
+
+}  // namespace
