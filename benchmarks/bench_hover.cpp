@@ -18,8 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 400;
 
-double MedianUs(const std::function<void(int)>& work)
-{
+double MedianUs(const std::function<void(int)>& work) {
     std::vector<double> us;
     for (int i = 0; i < kRuns; ++i) {
         const auto start = Clock::now();
@@ -32,8 +31,7 @@ double MedianUs(const std::function<void(int)>& work)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QTemporaryDir folder;
     SetProgramFolder(folder.path() + QLatin1Char('/'));

@@ -25,8 +25,7 @@ constexpr int kRuns = 12;
 // the threads are told to stop.
 constexpr double kOpenCloseMs = 100 + 100 + 200;
 
-double MedianMs(const std::function<void()>& work)
-{
+double MedianMs(const std::function<void()>& work) {
     std::vector<double> ms;
     for (int i = 0; i < kRuns; ++i) {
         const auto start = Clock::now();
@@ -37,16 +36,14 @@ double MedianMs(const std::function<void()>& work)
     return ms[ms.size() / 2];
 }
 
-void Report(const char* name, double ms, double referenceMs)
-{
+void Report(const char* name, double ms, double referenceMs) {
     std::printf("%s: %.3f (target <= 1.1; %.1f ms against %.1f ms)\n", name, ms / referenceMs, ms,
                 referenceMs);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QTemporaryDir folder;
     servosim::ServoSim sim;

@@ -1,5 +1,9 @@
 // Time from start to the first painted window on an X display, Kestrune's against a bare Qt window
 // started the same way, and the peak memory of both.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -9,9 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/ui/Application.h"
@@ -23,10 +24,9 @@ constexpr int kRuns = 15;
 
 // Reports once the window has been painted: the peak resident size in KiB.
 class FirstPaint : public QObject {
-public:
+  public:
     explicit FirstPaint(int fd) : fd_(fd) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !reported_) {
             reported_ = true;
             // Report after the paint has been handled and flushed.
@@ -45,13 +45,12 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     int fd_;
     bool reported_ = false;
 };
 
-int Child(bool kestrune, int fd, int argc, char** argv)
-{
+int Child(bool kestrune, int fd, int argc, char** argv) {
     if (kestrune) {
         TApplication app(argc, argv);
         QTemporaryDir folder;
@@ -77,8 +76,7 @@ struct Sample {
     long kib;
 };
 
-Sample RunOnce(const char* self, const char* which)
-{
+Sample RunOnce(const char* self, const char* which) {
     int fds[2];
     if (pipe(fds) != 0) {
         perror("pipe");
@@ -106,16 +104,14 @@ Sample RunOnce(const char* self, const char* which)
     return {std::chrono::duration<double, std::milli>(end - start).count(), kib};
 }
 
-double Median(std::vector<double> v)
-{
+double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
         return Child(std::strcmp(argv[2], "kestrune") == 0, std::atoi(argv[3]), argc, argv);
 

@@ -10,12 +10,13 @@ namespace {
 constexpr int kFrameSize = 1 + kBlockSize + 1;  // first byte, block, checksum
 constexpr int kReplySize = kBlockSize + 1;      // block, checksum
 
-QString Text(const char* text) { return QString::fromUtf8(text); }
+QString Text(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 }  // namespace
 
-bool ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters)
-{
+bool ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
     comm.PurgeReceive();
     unsigned char frame[kFrameSize] = {};
     const int n = comm.Receive(frame, kFrameSize);
@@ -39,8 +40,7 @@ bool ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& sett
     return true;
 }
 
-bool ProgramAdapter(TCustomCommX& comm, TExServo& servo)
-{
+bool ProgramAdapter(TCustomCommX& comm, TExServo& servo) {
     const TSettingsBlock block = BuildSettingsBlock(servo);
     QByteArray reply(reinterpret_cast<const char*>(block.data()), kBlockSize);
     reply.append(char(SettingsChecksum(block) & 0xFF));

@@ -7,14 +7,15 @@
 
 namespace {
 
-constexpr int kReadReplySize = 1 + kBlockSize + 1;      // echo, block, checksum
+constexpr int kReadReplySize = 1 + kBlockSize + 1;       // echo, block, checksum
 constexpr int kProgramRequestSize = 1 + kBlockSize + 1;  // 0xD5, block, checksum
 constexpr int kProgramReplySize = kProgramRequestSize + 1;
 
-QString Text(const char* text) { return QString::fromUtf8(text); }
+QString Text(const char* text) {
+    return QString::fromUtf8(text);
+}
 
-QByteArray ProgramRequest(const TSettingsBlock& block)
-{
+QByteArray ProgramRequest(const TSettingsBlock& block) {
     QByteArray request;
     request.reserve(kProgramRequestSize);
     request.append(char(kProgramRequest));
@@ -24,8 +25,7 @@ QByteArray ProgramRequest(const TSettingsBlock& block)
 }
 
 // Sends a program request and tells the outcome by the count of the reply.
-bool SendProgramRequest(TCustomCommX& comm, TExServo& servo, const TSettingsBlock& block)
-{
+bool SendProgramRequest(TCustomCommX& comm, TExServo& servo, const TSettingsBlock& block) {
     comm.PurgeReceive();
     comm.SendText(ProgramRequest(block));
     unsigned char reply[kProgramReplySize] = {};
@@ -43,8 +43,7 @@ bool SendProgramRequest(TCustomCommX& comm, TExServo& servo, const TSettingsBloc
 
 }  // namespace
 
-bool ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters)
-{
+bool ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
     comm.PurgeReceive();
     comm.SendText(QByteArray(1, char(kReadRequest)));
     unsigned char reply[kReadReplySize] = {};
@@ -66,16 +65,14 @@ bool ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setter
     return true;
 }
 
-bool ProgramServo(TCustomCommX& comm, TExServo& servo)
-{
+bool ProgramServo(TCustomCommX& comm, TExServo& servo) {
     if (!SendProgramRequest(comm, servo, BuildSettingsBlock(servo)))
         return false;
     servo.StatusText = Text(kTextWriteComplete);
     return true;
 }
 
-bool ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters)
-{
+bool ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
     if (!SendProgramRequest(comm, servo, kFactoryBlock))
         return false;
     ApplyFactoryValues(setters);

@@ -5,7 +5,7 @@
 // The one in-memory copy of the servo's seven settings and the result text of
 // the last exchange. A new record holds 0 in every setting.
 class TExServo {
-public:
+  public:
     std::int32_t Stretch = 0;
     std::int32_t Speed = 0;
     std::int32_t Punch = 0;

@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-std::optional<int> ParseWholeNumber(QStringView text)
-{
+std::optional<int> ParseWholeNumber(QStringView text) {
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
         negative = text[i] == u'-';

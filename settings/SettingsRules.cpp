@@ -1,15 +1,12 @@
 #include "settings/SettingsRules.h"
 
-int SettingsChecksum(const std::uint8_t* block)
-{
+int SettingsChecksum(const std::uint8_t* block) {
     int sum = 0;
-    for (int i = 0; i < kBlockSize; ++i)
-        sum += block[i];
+    for (int i = 0; i < kBlockSize; ++i) sum += block[i];
     return sum % 256;
 }
 
-TSettingsBlock BuildSettingsBlock(const TExServo& servo)
-{
+TSettingsBlock BuildSettingsBlock(const TExServo& servo) {
     auto low8 = [](std::int32_t v) { return std::uint8_t(v & 0xFF); };
     TSettingsBlock block{};
     block[kOffHeader] = kBlockHeader;
@@ -27,10 +24,11 @@ TSettingsBlock BuildSettingsBlock(const TExServo& servo)
     return block;
 }
 
-int LimitIndex(const TExServo& servo) { return (servo.LimitHigh - kLimitHighMin) / kLimitStep; }
+int LimitIndex(const TExServo& servo) {
+    return (servo.LimitHigh - kLimitHighMin) / kLimitStep;
+}
 
-int LimitIndexFromPair(int high, int low)
-{
+int LimitIndexFromPair(int high, int low) {
     if (high >= kLimitHighMin && high <= kLimitHighMax)
         return (high - kLimitHighMin) / kLimitStep;
     if (low >= kLimitLowMin && low <= kLimitLowMax)
@@ -38,16 +36,29 @@ int LimitIndexFromPair(int high, int low)
     return kLimitFallbackIndex;
 }
 
-bool IsStretchValue(int v) { return v >= kRadioMin && v <= kStretchMax; }
-bool IsSpeedValue(int v) { return v >= kRadioMin && v <= kSpeedMax; }
-bool IsDeadBandValue(int v) { return v >= kRadioMin && v <= kDeadBandMax; }
-bool IsDampingValue(int v) { return v >= kRadioMin && v <= kDampingMax; }
-bool IsPunchValue(int v) { return v >= kPunchMin && v <= kPunchMax; }
-bool IsProtectionTimerValue(int v) { return v >= kTimerMin && v <= kTimerMax; }
-bool IsLimitIndex(int v) { return v >= kLimitMin && v <= kLimitMax; }
+bool IsStretchValue(int v) {
+    return v >= kRadioMin && v <= kStretchMax;
+}
+bool IsSpeedValue(int v) {
+    return v >= kRadioMin && v <= kSpeedMax;
+}
+bool IsDeadBandValue(int v) {
+    return v >= kRadioMin && v <= kDeadBandMax;
+}
+bool IsDampingValue(int v) {
+    return v >= kRadioMin && v <= kDampingMax;
+}
+bool IsPunchValue(int v) {
+    return v >= kPunchMin && v <= kPunchMax;
+}
+bool IsProtectionTimerValue(int v) {
+    return v >= kTimerMin && v <= kTimerMax;
+}
+bool IsLimitIndex(int v) {
+    return v >= kLimitMin && v <= kLimitMax;
+}
 
-void TakeSettingsBlock(const std::uint8_t* block, ISettingsSetters& setters)
-{
+void TakeSettingsBlock(const std::uint8_t* block, ISettingsSetters& setters) {
     setters.ApplyStretch(block[kOffStretch]);
     setters.ApplySpeed(block[kOffSpeed]);
     setters.ApplyPunch(block[kOffPunch]);
@@ -58,8 +69,7 @@ void TakeSettingsBlock(const std::uint8_t* block, ISettingsSetters& setters)
                            block[kOffLimitLowHi] * 256 + block[kOffLimitLowLo]);
 }
 
-void ApplyFactoryValues(ISettingsSetters& setters)
-{
+void ApplyFactoryValues(ISettingsSetters& setters) {
     setters.ApplyStretch(FactoryValues::Stretch);
     setters.ApplySpeed(FactoryValues::Speed);
     setters.ApplyPunch(FactoryValues::Punch);
@@ -69,32 +79,36 @@ void ApplyFactoryValues(ISettingsSetters& setters)
     setters.ApplyLimitPair(FactoryValues::LimitHigh, FactoryValues::LimitLow);
 }
 
-void TRecordSetters::ApplyStretch(int value) { servo_.Stretch = IsStretchValue(value) ? value : 1; }
-void TRecordSetters::ApplySpeed(int value) { servo_.Speed = IsSpeedValue(value) ? value : 1; }
-void TRecordSetters::ApplyDeadBand(int value)
-{
+void TRecordSetters::ApplyStretch(int value) {
+    servo_.Stretch = IsStretchValue(value) ? value : 1;
+}
+void TRecordSetters::ApplySpeed(int value) {
+    servo_.Speed = IsSpeedValue(value) ? value : 1;
+}
+void TRecordSetters::ApplyDeadBand(int value) {
     servo_.DeadBand = IsDeadBandValue(value) ? value : 1;
 }
-void TRecordSetters::ApplyDamping(int value) { servo_.Damping = IsDampingValue(value) ? value : 1; }
+void TRecordSetters::ApplyDamping(int value) {
+    servo_.Damping = IsDampingValue(value) ? value : 1;
+}
 
-void TRecordSetters::ApplyPunch(int value)
-{
+void TRecordSetters::ApplyPunch(int value) {
     if (IsPunchValue(value))
         servo_.Punch = value;
 }
 
-void TRecordSetters::ApplyProtectionTimer(int value)
-{
+void TRecordSetters::ApplyProtectionTimer(int value) {
     if (IsProtectionTimerValue(value))
         servo_.ProtectionTimer = value;
 }
 
-void TRecordSetters::ApplyLimit(int index)
-{
+void TRecordSetters::ApplyLimit(int index) {
     if (!IsLimitIndex(index))
         return;
     servo_.LimitHigh = kLimitHighMin + kLimitStep * index;
     servo_.LimitLow = kLimitLowMax - kLimitStep * index;
 }
 
-void TRecordSetters::ApplyLimitPair(int high, int low) { ApplyLimit(LimitIndexFromPair(high, low)); }
+void TRecordSetters::ApplyLimitPair(int high, int low) {
+    ApplyLimit(LimitIndexFromPair(high, low));
+}

@@ -47,7 +47,9 @@ constexpr TSettingsBlock kFactoryBlock = {0x5A, 0x03, 0x03, 0x01, 0x02, 0x01,
 
 // The sum of the 12 bytes modulo 256: no complement, no seed.
 int SettingsChecksum(const std::uint8_t* block);
-inline int SettingsChecksum(const TSettingsBlock& block) { return SettingsChecksum(block.data()); }
+inline int SettingsChecksum(const TSettingsBlock& block) {
+    return SettingsChecksum(block.data());
+}
 
 // The block sent for a record: header 0x5A, the six settings, 0, the limits high byte first.
 TSettingsBlock BuildSettingsBlock(const TExServo& servo);
@@ -68,7 +70,7 @@ bool IsLimitIndex(int v);
 // The eight setters through which every value from outside the editors enters.
 // The main window implements them with its controls; TRecordSetters on a bare record.
 class ISettingsSetters {
-public:
+  public:
     virtual ~ISettingsSetters() = default;
     virtual void ApplyStretch(int value) = 0;
     virtual void ApplySpeed(int value) = 0;
@@ -87,7 +89,7 @@ void ApplyFactoryValues(ISettingsSetters& setters);
 
 // The value rules applied to a record, with no window.
 class TRecordSetters : public ISettingsSetters {
-public:
+  public:
     explicit TRecordSetters(TExServo& servo) : servo_(servo) {}
     void ApplyStretch(int value) override;
     void ApplySpeed(int value) override;
@@ -98,6 +100,6 @@ public:
     void ApplyLimit(int index) override;
     void ApplyLimitPair(int high, int low) override;
 
-private:
+  private:
     TExServo& servo_;
 };

@@ -18,8 +18,7 @@ const char kCommunicating[] = "通信中";
 
 }  // namespace
 
-int TForm1::OpenSelectedPort()
-{
+int TForm1::OpenSelectedPort() {
     CommX1->Close();
     try {
         CommX1->SetPortNo(CommPortNumber->ItemIndex() + 1);
@@ -28,16 +27,15 @@ int TForm1::OpenSelectedPort()
         return 0;
     } catch (const std::exception&) {
         // The component's own message is not shown; the user learns the port is missing.
-        ShowWarningOk(this, QStringLiteral("COM%1").arg(CommX1->PortNo()) +
-                                QString::fromUtf8(kPortMissing));
+        ShowWarningOk(
+            this, QStringLiteral("COM%1").arg(CommX1->PortNo()) + QString::fromUtf8(kPortMissing));
         CommX1->Close();
         return -1;
     }
 }
 
 void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoExchange,
-                        const std::function<bool()>& adapterExchange)
-{
+                        const std::function<bool()>& adapterExchange) {
     if (OpenSelectedPort() == -1)
         return;
     SetFormEnabled(false);
@@ -59,22 +57,19 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
     SetFormEnabled(true);
 }
 
-void TForm1::ReadButtonClick(QObject*)
-{
+void TForm1::ReadButtonClick(QObject*) {
     RunCommand(
         true, [this] { return ReadFromServo(*ExServo); },
         [this] { return ReadFromAdapter(*ExServo); });
 }
 
-void TForm1::WriteButtonClick(QObject*)
-{
+void TForm1::WriteButtonClick(QObject*) {
     RunCommand(
         true, [this] { return ProgramServo(*ExServo); },
         [this] { return ProgramAdapter(*ExServo); });
 }
 
-void TForm1::AllResetButtonClick(QObject*)
-{
+void TForm1::AllResetButtonClick(QObject*) {
     if (!TargetButton1->isChecked()) {
         ShowWarningOk(this, QString::fromUtf8(kAdapterCannotReset));
         return;
@@ -84,11 +79,18 @@ void TForm1::AllResetButtonClick(QObject*)
     RunCommand(false, reset, reset);
 }
 
-bool TForm1::ReadFromServo(TExServo& servo) { return ::ReadFromServo(*CommX1, servo, *this); }
-bool TForm1::ProgramServo(TExServo& servo) { return ::ProgramServo(*CommX1, servo); }
-bool TForm1::ResetServo(TExServo& servo) { return ::ResetServo(*CommX1, servo, *this); }
-bool TForm1::ReadFromAdapter(TExServo& servo)
-{
+bool TForm1::ReadFromServo(TExServo& servo) {
+    return ::ReadFromServo(*CommX1, servo, *this);
+}
+bool TForm1::ProgramServo(TExServo& servo) {
+    return ::ProgramServo(*CommX1, servo);
+}
+bool TForm1::ResetServo(TExServo& servo) {
+    return ::ResetServo(*CommX1, servo, *this);
+}
+bool TForm1::ReadFromAdapter(TExServo& servo) {
     return ::ReadFromAdapter(*CommX1, servo, *this);
 }
-bool TForm1::ProgramAdapter(TExServo& servo) { return ::ProgramAdapter(*CommX1, servo); }
+bool TForm1::ProgramAdapter(TExServo& servo) {
+    return ::ProgramAdapter(*CommX1, servo);
+}

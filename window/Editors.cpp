@@ -12,14 +12,12 @@ namespace {
 constexpr int kNoNumber = -1;
 constexpr int kNoNumberUp = 11;
 
-int ReadNumber(const TEdit2* edit, int fallback)
-{
+int ReadNumber(const TEdit2* edit, int fallback) {
     return ParseWholeNumber(edit->text()).value_or(fallback);
 }
 
 // Shows a numeric row's value and enables its step buttons by the range.
-void ShowNumericRow(TEdit2* edit, TColorBtn* dec, TColorBtn* inc, int value, int min, int max)
-{
+void ShowNumericRow(TEdit2* edit, TColorBtn* dec, TColorBtn* inc, int value, int min, int max) {
     edit->setText(QString::number(value));
     dec->setEnabled(value > min);
     inc->setEnabled(value < max);
@@ -27,8 +25,7 @@ void ShowNumericRow(TEdit2* edit, TColorBtn* dec, TColorBtn* inc, int value, int
 
 // A row left outside its range (an unusable last-settings line) steps to the
 // nearest value of the range rather than past it.
-int Stepped(int value, int delta, int min, int max)
-{
+int Stepped(int value, int delta, int min, int max) {
     if (value < min)
         return min;
     if (value > max)
@@ -41,8 +38,7 @@ int Stepped(int value, int delta, int min, int max)
 // Radio rows.
 
 template <std::size_t N>
-void TForm1::StoreCheckedButton(std::array<TRadioButton2*, N>& buttons, std::int32_t& field)
-{
+void TForm1::StoreCheckedButton(std::array<TRadioButton2*, N>& buttons, std::int32_t& field) {
     for (std::size_t i = 0; i < N; ++i)
         if (buttons[i]->isChecked())
             field = int(i) + 1;
@@ -50,10 +46,8 @@ void TForm1::StoreCheckedButton(std::array<TRadioButton2*, N>& buttons, std::int
 
 template <std::size_t N>
 void TForm1::ApplyRadioRow(std::array<TRadioButton2*, N>& buttons, std::int32_t& field, int value,
-                           bool valid)
-{
-    for (TRadioButton2* b : buttons)
-        b->SetChecked(false);
+                           bool valid) {
+    for (TRadioButton2* b : buttons) b->SetChecked(false);
     // Checking raises the row's click handler, which stores the value and draws.
     if (valid) {
         buttons[std::size_t(value) - 1]->SetChecked(true);
@@ -63,54 +57,45 @@ void TForm1::ApplyRadioRow(std::array<TRadioButton2*, N>& buttons, std::int32_t&
     }
 }
 
-void TForm1::StretchButton1Click(QObject*)
-{
+void TForm1::StretchButton1Click(QObject*) {
     StoreCheckedButton(StretchButtons, ExServo->Stretch);
     DrawStretchPicture(*PulseStretchPicture, ExServo->Stretch);
 }
 
-void TForm1::SpeedButton1Click(QObject*)
-{
+void TForm1::SpeedButton1Click(QObject*) {
     StoreCheckedButton(SpeedButtons, ExServo->Speed);
     DrawSpeedPicture(*PulseSpeed, ExServo->Speed);
 }
 
-void TForm1::DeadBandButton1Click(QObject*)
-{
+void TForm1::DeadBandButton1Click(QObject*) {
     StoreCheckedButton(DeadBandButtons, ExServo->DeadBand);
     DrawDeadBandPicture(*DeadBandWidthPicture, ExServo->DeadBand);
 }
 
-void TForm1::DunpingButton1Click(QObject*)
-{
+void TForm1::DunpingButton1Click(QObject*) {
     StoreCheckedButton(DunpingButtons, ExServo->Damping);
     DrawDampingPicture(*DunpingPicture, ExServo->Damping);
 }
 
-void TForm1::ApplyStretch(int value)
-{
+void TForm1::ApplyStretch(int value) {
     ApplyRadioRow(StretchButtons, ExServo->Stretch, value, IsStretchValue(value));
 }
 
-void TForm1::ApplySpeed(int value)
-{
+void TForm1::ApplySpeed(int value) {
     ApplyRadioRow(SpeedButtons, ExServo->Speed, value, IsSpeedValue(value));
 }
 
-void TForm1::ApplyDeadBand(int value)
-{
+void TForm1::ApplyDeadBand(int value) {
     ApplyRadioRow(DeadBandButtons, ExServo->DeadBand, value, IsDeadBandValue(value));
 }
 
-void TForm1::ApplyDamping(int value)
-{
+void TForm1::ApplyDamping(int value) {
     ApplyRadioRow(DunpingButtons, ExServo->Damping, value, IsDampingValue(value));
 }
 
 // Numeric rows.
 
-void TForm1::ApplyPunch(int value)
-{
+void TForm1::ApplyPunch(int value) {
     if (!IsPunchValue(value)) {
         PunchEdit->setText(QString::number(ExServo->Punch));
         return;
@@ -120,8 +105,7 @@ void TForm1::ApplyPunch(int value)
     DrawPunchPicture(*PulsePunchPicture, value);
 }
 
-void TForm1::ApplyProtectionTimer(int value)
-{
+void TForm1::ApplyProtectionTimer(int value) {
     if (!IsProtectionTimerValue(value)) {
         FailSafeEdit->setText(QString::number(ExServo->ProtectionTimer));
         return;
@@ -130,14 +114,12 @@ void TForm1::ApplyProtectionTimer(int value)
     ShowNumericRow(FailSafeEdit, FailSafeDec, FailSafeInc, value, kTimerMin, kTimerMax);
 }
 
-void TForm1::ShowLimit(int index)
-{
+void TForm1::ShowLimit(int index) {
     DrawLimitPicture(*LimitPicture, index);
     LimitEdit->setText(QString::number(index));
 }
 
-void TForm1::ApplyLimit(int index)
-{
+void TForm1::ApplyLimit(int index) {
     if (!IsLimitIndex(index)) {
         ShowLimit(LimitIndex(*ExServo));
         return;
@@ -148,40 +130,37 @@ void TForm1::ApplyLimit(int index)
     DrawLimitPicture(*LimitPicture, index);
 }
 
-void TForm1::ApplyLimitPair(int high, int low) { ApplyLimit(LimitIndexFromPair(high, low)); }
+void TForm1::ApplyLimitPair(int high, int low) {
+    ApplyLimit(LimitIndexFromPair(high, low));
+}
 
 // Step buttons: they start from the record, not from the edit box.
 
-void TForm1::PunchDecClick(QObject*)
-{
+void TForm1::PunchDecClick(QObject*) {
     ExServo->Punch = Stepped(ExServo->Punch, -1, kPunchMin, kPunchMax);
     ShowNumericRow(PunchEdit, PunchDec, PunchInc, ExServo->Punch, kPunchMin, kPunchMax);
     DrawPunchPicture(*PulsePunchPicture, ExServo->Punch);
 }
 
-void TForm1::PunchIncClick(QObject*)
-{
+void TForm1::PunchIncClick(QObject*) {
     ExServo->Punch = Stepped(ExServo->Punch, +1, kPunchMin, kPunchMax);
     ShowNumericRow(PunchEdit, PunchDec, PunchInc, ExServo->Punch, kPunchMin, kPunchMax);
     DrawPunchPicture(*PulsePunchPicture, ExServo->Punch);
 }
 
-void TForm1::FailSafeDecClick(QObject*)
-{
+void TForm1::FailSafeDecClick(QObject*) {
     ExServo->ProtectionTimer = Stepped(ExServo->ProtectionTimer, -1, kTimerMin, kTimerMax);
     ShowNumericRow(FailSafeEdit, FailSafeDec, FailSafeInc, ExServo->ProtectionTimer, kTimerMin,
                    kTimerMax);
 }
 
-void TForm1::FailSafeIncClick(QObject*)
-{
+void TForm1::FailSafeIncClick(QObject*) {
     ExServo->ProtectionTimer = Stepped(ExServo->ProtectionTimer, +1, kTimerMin, kTimerMax);
     ShowNumericRow(FailSafeEdit, FailSafeDec, FailSafeInc, ExServo->ProtectionTimer, kTimerMin,
                    kTimerMax);
 }
 
-void TForm1::LimitDecClick(QObject*)
-{
+void TForm1::LimitDecClick(QObject*) {
     const int index = Stepped(LimitIndex(*ExServo), -1, kLimitMin, kLimitMax);
     ExServo->LimitHigh = kLimitHighMin + kLimitStep * index;
     ExServo->LimitLow = kLimitLowMax - kLimitStep * index;
@@ -189,8 +168,7 @@ void TForm1::LimitDecClick(QObject*)
     DrawLimitPicture(*LimitPicture, index);
 }
 
-void TForm1::LimitIncClick(QObject*)
-{
+void TForm1::LimitIncClick(QObject*) {
     const int index = Stepped(LimitIndex(*ExServo), +1, kLimitMin, kLimitMax);
     ExServo->LimitHigh = kLimitHighMin + kLimitStep * index;
     ExServo->LimitLow = kLimitLowMax - kLimitStep * index;
@@ -200,8 +178,7 @@ void TForm1::LimitIncClick(QObject*)
 
 // Keys in the edit boxes: the arrows step from the typed text.
 
-void TForm1::PunchEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
-{
+void TForm1::PunchEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
     if (Key == VK_UP) {
         const int n = ReadNumber(PunchEdit, kNoNumberUp);
         if (n < kPunchMax)
@@ -213,8 +190,7 @@ void TForm1::PunchEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
     }
 }
 
-void TForm1::FailSafeEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
-{
+void TForm1::FailSafeEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
     if (Key == VK_UP) {
         const int n = ReadNumber(FailSafeEdit, kNoNumberUp);
         if (n < kTimerMax)
@@ -226,8 +202,7 @@ void TForm1::FailSafeEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
     }
 }
 
-void TForm1::LimitEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
-{
+void TForm1::LimitEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
     const int n = ReadNumber(LimitEdit, kNoNumber);
     if (Key == VK_UP && n < kLimitMax) {
         ApplyLimit(n + 1);
@@ -238,40 +213,34 @@ void TForm1::LimitEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
     }
 }
 
-void TForm1::PunchEditKeyPress(QObject*, char16_t& Key)
-{
+void TForm1::PunchEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
         ApplyPunch(ReadNumber(PunchEdit, kNoNumber));
 }
 
-void TForm1::FailSafeEditKeyPress(QObject*, char16_t& Key)
-{
+void TForm1::FailSafeEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
         ApplyProtectionTimer(ReadNumber(FailSafeEdit, kNoNumber));
 }
 
-void TForm1::LimitEditKeyPress(QObject*, char16_t& Key)
-{
+void TForm1::LimitEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
         ApplyLimit(ReadNumber(LimitEdit, kNoNumber));
 }
 
 // The pointer leaving an edit box commits its text.
 
-void TForm1::PunchEditMouseLeave(QObject*)
-{
+void TForm1::PunchEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
     ApplyPunch(ReadNumber(PunchEdit, kNoNumber));
 }
 
-void TForm1::FailSafeEditMouseLeave(QObject*)
-{
+void TForm1::FailSafeEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
     ApplyProtectionTimer(ReadNumber(FailSafeEdit, kNoNumber));
 }
 
-void TForm1::LimitEditMouseLeave(QObject*)
-{
+void TForm1::LimitEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
     ApplyLimit(ReadNumber(LimitEdit, kNoNumber));
 }

@@ -27,8 +27,7 @@ const char* const kExplanationTexts[kExplanationCount] = {
 
 }  // namespace
 
-const QString& ExplanationText(int index)
-{
+const QString& ExplanationText(int index) {
     static const std::array<QString, kExplanationCount> texts = [] {
         std::array<QString, kExplanationCount> t;
         for (int i = 0; i < kExplanationCount; ++i)

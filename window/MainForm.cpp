@@ -26,15 +26,13 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const char* const kPortItems[] = {"COM1", "COM2", "COM3", "COM4",
-                                  "COM5", "COM6", "COM7", "COM8"};
+const char* const kPortItems[] = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
 constexpr int kPortItemHeight = 12;
 constexpr int kCommBitRate = 1200;
 const char kDefaultDataFile[] = "ServoData.txt";
 const char kDataFileFilter[] = "テキストファイル|*.txt|すべてのファイルを表示|*.*";
 
-QWidget* CreateControl(const std::string& className, QWidget* parent)
-{
+QWidget* CreateControl(const std::string& className, QWidget* parent) {
     static const std::map<std::string, std::function<QWidget*(QWidget*)>> factory = {
         {"TLabel", [](QWidget* p) { return new TLabel(p); }},
         {"TBevel", [](QWidget* p) { return new TBevel(p); }},
@@ -51,8 +49,7 @@ QWidget* CreateControl(const std::string& className, QWidget* parent)
     return factory.at(className)(parent);
 }
 
-void SetCaption(QWidget* control, const QString& caption)
-{
+void SetCaption(QWidget* control, const QString& caption) {
     if (auto* label = qobject_cast<TLabel*>(control))
         label->SetCaption(caption);
     else if (auto* label = qobject_cast<QLabel*>(control))
@@ -65,24 +62,21 @@ void SetCaption(QWidget* control, const QString& caption)
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
-{
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this;
     CreateControls();
     BindHandlers();
     RunGuarded([this] { FormCreate(this); });
 }
 
-TForm1::~TForm1()
-{
+TForm1::~TForm1() {
     FormDestroy(this);
     UnbindHandlers();
     if (Form1 == this)
         Form1 = nullptr;
 }
 
-void TForm1::CreateControls()
-{
+void TForm1::CreateControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kFormCaption));
     setWindowIcon(MakeWindowIcon());
@@ -130,9 +124,8 @@ void TForm1::CreateControls()
     LimitLabel = label("LimitLabel");
     StretchButtons = {radio("StretchButton1"), radio("StretchButton2"), radio("StretchButton3")};
     SpeedButtons = {radio("SpeedButton1"), radio("SpeedButton2"), radio("SpeedButton3")};
-    DeadBandButtons = {radio("DeadBandButton1"), radio("DeadBandButton2"),
-                       radio("DeadBandButton3"), radio("DeadBandButton4"),
-                       radio("DeadBandButton5")};
+    DeadBandButtons = {radio("DeadBandButton1"), radio("DeadBandButton2"), radio("DeadBandButton3"),
+                       radio("DeadBandButton4"), radio("DeadBandButton5")};
     DunpingButtons = {radio("DunpingButton1"), radio("DunpingButton2")};
     PunchDec = button("PunchDec");
     PunchInc = button("PunchInc");
@@ -176,16 +169,14 @@ void TForm1::CreateControls()
     StaticText1 = static_cast<TStaticText*>(get("StaticText1"));
 
     // Fixed properties of the description.
-    for (auto* row : {&StretchButtons[0], &SpeedButtons[0], &DeadBandButtons[0],
-                      &DunpingButtons[0]})
+    for (auto* row :
+         {&StretchButtons[0], &SpeedButtons[0], &DeadBandButtons[0], &DunpingButtons[0]})
         (*row)->SetChecked(true);
     TargetButton1->SetChecked(true);
-    for (const char* item : kPortItems)
-        CommPortNumber->addItem(QString::fromLatin1(item));
+    for (const char* item : kPortItems) CommPortNumber->addItem(QString::fromLatin1(item));
     CommPortNumber->SetItemIndex(0);
     CommPortNumber->SetItemHeight(kPortItemHeight);
-    for (TEdit2* e : {PunchEdit, FailSafeEdit, LimitEdit})
-        e->setFrame(true);
+    for (TEdit2* e : {PunchEdit, FailSafeEdit, LimitEdit}) e->setFrame(true);
     Image1->SetAutoSize(true);
     Image1->SetPicture(MakeIconPicture(32));
     DefaultPicture->SetPicture(MakeLogoPicture());
@@ -219,8 +210,7 @@ void TForm1::CreateControls()
     CommX1->SetFlowCtrl(cfcNone);
 }
 
-void TForm1::FormCreate(QObject*)
-{
+void TForm1::FormCreate(QObject*) {
     ExServo = std::make_unique<TExServo>();
     LoadLastSettings();
     OpenDialog1.FileName = ProgramFolder() + QString::fromLatin1(kDefaultDataFile);
@@ -231,8 +221,7 @@ void TForm1::FormCreate(QObject*)
     DrawAllPictures();
 }
 
-void TForm1::DrawAllPictures()
-{
+void TForm1::DrawAllPictures() {
     DrawStretchPicture(*PulseStretchPicture, ExServo->Stretch);
     DrawSpeedPicture(*PulseSpeed, ExServo->Speed);
     DrawPunchPicture(*PulsePunchPicture, ExServo->Punch);
@@ -241,8 +230,7 @@ void TForm1::DrawAllPictures()
     DrawLimitPicture(*LimitPicture, LimitIndex(*ExServo));
 }
 
-void TForm1::FormDestroy(QObject*)
-{
+void TForm1::FormDestroy(QObject*) {
     if (!ExServo)
         return;
     // The program ends even when the last settings cannot be written.
@@ -252,8 +240,7 @@ void TForm1::FormDestroy(QObject*)
     ExServo.reset();
 }
 
-void TForm1::showEvent(QShowEvent* event)
-{
+void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Centred on the desktop.
     if (!event->spontaneous())
@@ -261,8 +248,7 @@ void TForm1::showEvent(QShowEvent* event)
             move(screen->availableGeometry().center() - rect().center());
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
+void TForm1::closeEvent(QCloseEvent* event) {
     // A command holds the port and the window disabled until its exchange ends;
     // the window manager's close box must not end the program in the middle.
     if (!isEnabled()) {
@@ -272,8 +258,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-bool TForm1::event(QEvent* event)
-{
+bool TForm1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !focusPlaced_) {
         focusPlaced_ = true;
@@ -286,8 +271,7 @@ bool TForm1::event(QEvent* event)
     return handled;
 }
 
-void TForm1::SetFormEnabled(bool enabled)
-{
+void TForm1::SetFormEnabled(bool enabled) {
     if (!enabled) {
         focusBeforeDisable_ = QApplication::focusWidget();
         setEnabled(false);
@@ -302,7 +286,9 @@ void TForm1::SetFormEnabled(bool enabled)
     focusBeforeDisable_ = nullptr;
 }
 
-void TForm1::CloseButtonClick(QObject*) { close(); }
+void TForm1::CloseButtonClick(QObject*) {
+    close();
+}
 
 void TForm1::CommPortNumberCloseUp(QObject*) {}
 

@@ -23,7 +23,7 @@ class TCommX;
 // The program's one window.
 class TForm1 : public QWidget, public ISettingsSetters {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -62,8 +62,8 @@ public:
     TLabel* Label15 = nullptr;
     TBevel* Bevel5 = nullptr;
     TImage *DefaultPicture = nullptr, *DunpingPicture = nullptr, *PulseSpeed = nullptr,
-           *LimitPicture = nullptr, *PulseStretchPicture = nullptr,
-           *DeadBandWidthPicture = nullptr, *PulsePunchPicture = nullptr;
+           *LimitPicture = nullptr, *PulseStretchPicture = nullptr, *DeadBandWidthPicture = nullptr,
+           *PulsePunchPicture = nullptr;
     TStaticText* StaticText1 = nullptr;
 
     // Components that are not shown.
@@ -175,12 +175,12 @@ public:
     TColor HighlightColor = clLime;
     TColor NormalColor = clBtnFace;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void BindHandlers();
     // Clears every handler BindHandlers set, so that nothing calls into the window

@@ -113,62 +113,60 @@ const KeyBinding kKeyBindings[] = {
 // clang-format on
 
 // The event property of a control, or nullptr when its class has none.
-TNotifyEvent* EventOf(QObject* control, Ev event)
-{
+TNotifyEvent* EventOf(QObject* control, Ev event) {
     switch (event) {
-    case Ev::OnClick:
-        if (auto* b = qobject_cast<TButton*>(control))
-            return &b->OnClick;
-        if (auto* r = qobject_cast<TRadioButton*>(control))
-            return &r->OnClick;
-        return nullptr;
-    case Ev::OnEnter:
-        if (auto* b = qobject_cast<TButton*>(control))
-            return &b->OnEnter;
-        if (auto* r = qobject_cast<TRadioButton*>(control))
-            return &r->OnEnter;
-        if (auto* e = qobject_cast<TEdit*>(control))
-            return &e->OnEnter;
-        if (auto* c = qobject_cast<TComboBox*>(control))
-            return &c->OnEnter;
-        return nullptr;
-    case Ev::OnCloseUp:
-        if (auto* c = qobject_cast<TComboBox*>(control))
-            return &c->OnCloseUp;
-        return nullptr;
-    case Ev::OnMouseEnter:
-    case Ev::OnMouseLeave: {
-        const bool enter = event == Ev::OnMouseEnter;
-        if (auto* b = qobject_cast<TColorBtn*>(control))
-            return enter ? &b->OnMouseEnter : &b->OnMouseLeave;
-        if (auto* r = qobject_cast<TRadioButton2*>(control))
-            return enter ? &r->OnMouseEnter : &r->OnMouseLeave;
-        if (auto* p = qobject_cast<TPanel2*>(control))
-            return enter ? &p->OnMouseEnter : &p->OnMouseLeave;
-        if (auto* e = qobject_cast<TEdit2*>(control))
-            return enter ? &e->OnMouseEnter : &e->OnMouseLeave;
-        if (auto* c = qobject_cast<TComboBox2*>(control))
-            return enter ? &c->OnMouseEnter : &c->OnMouseLeave;
-        if (auto* v = qobject_cast<TBevel2*>(control))
-            return enter ? &v->OnMouseEnter : &v->OnMouseLeave;
-        return nullptr;
-    }
+        case Ev::OnClick:
+            if (auto* b = qobject_cast<TButton*>(control))
+                return &b->OnClick;
+            if (auto* r = qobject_cast<TRadioButton*>(control))
+                return &r->OnClick;
+            return nullptr;
+        case Ev::OnEnter:
+            if (auto* b = qobject_cast<TButton*>(control))
+                return &b->OnEnter;
+            if (auto* r = qobject_cast<TRadioButton*>(control))
+                return &r->OnEnter;
+            if (auto* e = qobject_cast<TEdit*>(control))
+                return &e->OnEnter;
+            if (auto* c = qobject_cast<TComboBox*>(control))
+                return &c->OnEnter;
+            return nullptr;
+        case Ev::OnCloseUp:
+            if (auto* c = qobject_cast<TComboBox*>(control))
+                return &c->OnCloseUp;
+            return nullptr;
+        case Ev::OnMouseEnter:
+        case Ev::OnMouseLeave: {
+            const bool enter = event == Ev::OnMouseEnter;
+            if (auto* b = qobject_cast<TColorBtn*>(control))
+                return enter ? &b->OnMouseEnter : &b->OnMouseLeave;
+            if (auto* r = qobject_cast<TRadioButton2*>(control))
+                return enter ? &r->OnMouseEnter : &r->OnMouseLeave;
+            if (auto* p = qobject_cast<TPanel2*>(control))
+                return enter ? &p->OnMouseEnter : &p->OnMouseLeave;
+            if (auto* e = qobject_cast<TEdit2*>(control))
+                return enter ? &e->OnMouseEnter : &e->OnMouseLeave;
+            if (auto* c = qobject_cast<TComboBox2*>(control))
+                return enter ? &c->OnMouseEnter : &c->OnMouseLeave;
+            if (auto* v = qobject_cast<TBevel2*>(control))
+                return enter ? &v->OnMouseEnter : &v->OnMouseLeave;
+            return nullptr;
+        }
     }
     return nullptr;
 }
 
 }  // namespace
 
-void TForm1::BindHandlers()
-{
+void TForm1::BindHandlers() {
     auto control = [this](const QString& name) {
         QObject* found = findChild<QObject*>(name);
         Q_ASSERT_X(found, "BindHandlers", qPrintable(name));
         return found;
     };
     for (const Binding& b : kBindings) {
-        for (const QString& name : QString::fromLatin1(b.controls).split(QLatin1Char(' '),
-                                                                         Qt::SkipEmptyParts)) {
+        for (const QString& name :
+             QString::fromLatin1(b.controls).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             TNotifyEvent* event = EventOf(control(name), b.event);
             Q_ASSERT_X(event, "BindHandlers", qPrintable(name));
             if (!event)
@@ -202,9 +200,7 @@ void TForm1::BindHandlers()
     }
 }
 
-void TForm1::UnbindHandlers()
-{
-    for (const auto& unbind : unbinders_)
-        unbind();
+void TForm1::UnbindHandlers() {
+    for (const auto& unbind : unbinders_) unbind();
     unbinders_.clear();
 }

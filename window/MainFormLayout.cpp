@@ -3,8 +3,7 @@
 const char kFormCaption[] = "Kestrune Ver1.0J";
 const char kApplicationTitle[] = "Kestrune 1.0J";
 
-const std::vector<ControlDesc>& MainFormDescription()
-{
+const std::vector<ControlDesc>& MainFormDescription() {
     // clang-format off
     static const std::vector<ControlDesc> description = {
         // Parameter area.

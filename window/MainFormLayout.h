@@ -16,5 +16,5 @@ const std::vector<ControlDesc>& MainFormDescription();
 
 constexpr int kFormClientWidth = 572;
 constexpr int kFormClientHeight = 303;
-extern const char kFormCaption[];      // "Kestrune Ver1.0J"
-extern const char kApplicationTitle[]; // "Kestrune 1.0J"
+extern const char kFormCaption[];       // "Kestrune Ver1.0J"
+extern const char kApplicationTitle[];  // "Kestrune 1.0J"

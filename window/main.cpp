@@ -2,8 +2,7 @@
 #include "window/MainForm.h"
 #include "window/MainFormLayout.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     TApplication app(argc, argv);
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));

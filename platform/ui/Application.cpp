@@ -1,31 +1,30 @@
 #include "platform/ui/Application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QSocketNotifier>
 #include <QTranslator>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/ui/Exception.h"
 #include "platform/ui/MouseTracker.h"
 
 namespace {
 
-ErrorBoxHook& ErrorHook()
-{
+ErrorBoxHook& ErrorHook() {
     static ErrorBoxHook hook;
     return hook;
 }
 
-QString MessageOf(const std::exception& error)
-{
+QString MessageOf(const std::exception& error) {
     if (auto* own = dynamic_cast<const Exception*>(&error))
         return own->Message();
     return QString::fromLocal8Bit(error.what());
@@ -33,8 +32,7 @@ QString MessageOf(const std::exception& error)
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
-{
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallJapaneseTranslations(*this);
     // The classic look the program was designed for: flat 3-D bevels, 13-pixel
     // check marks and the system colours.
@@ -44,8 +42,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     TMouseTracker::Install(*this);
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
+bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
@@ -54,8 +51,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     }
 }
 
-QFont WindowFont()
-{
+QFont WindowFont() {
     QFont font;
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                       QStringLiteral("IPAPGothic")});
@@ -64,8 +60,7 @@ QFont WindowFont()
     return font;
 }
 
-void InstallJapaneseTranslations(QApplication& app)
-{
+void InstallJapaneseTranslations(QApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -75,33 +70,35 @@ void InstallJapaneseTranslations(QApplication& app)
         delete translator;
 }
 
-void HandleException(const std::exception& error)
-{
+void HandleException(const std::exception& error) {
     const QString message = MessageOf(error);
     if (ErrorHook()) {
         ErrorHook()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
-                          message);
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
-void SetErrorBoxHook(ErrorBoxHook hook) { ErrorHook() = std::move(hook); }
+void SetErrorBoxHook(ErrorBoxHook hook) {
+    ErrorHook() = std::move(hook);
+}
 
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 namespace {
-QString& ProgramFolderOverride()
-{
+QString& ProgramFolderOverride() {
     static QString folder;
     return folder;
 }
 }  // namespace
 
-void SetProgramFolder(const QString& folder) { ProgramFolderOverride() = folder; }
+void SetProgramFolder(const QString& folder) {
+    ProgramFolderOverride() = folder;
+}
 
-QString ProgramFolder()
-{
+QString ProgramFolder() {
     QString folder = ProgramFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
                                                        : ProgramFolderOverride();
     if (!folder.endsWith(QLatin1Char('/')))
@@ -112,15 +109,13 @@ QString ProgramFolder()
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-void OnTerminationSignal(int)
-{
+void OnTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 }  // namespace
 
-void QuitOnTerminationSignals()
-{
+void QuitOnTerminationSignals() {
     if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);

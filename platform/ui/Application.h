@@ -7,7 +7,7 @@
 // The application object: Japanese translations, the window font, the title and
 // the default error box for exceptions that reach the event loop.
 class TApplication : public QApplication {
-public:
+  public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
@@ -26,8 +26,7 @@ void SetErrorBoxHook(ErrorBoxHook hook);
 
 // Runs a handler, sending any exception it raises to the default error box.
 template <class F>
-void RunGuarded(F&& handler)
-{
+void RunGuarded(F&& handler) {
     try {
         handler();
     } catch (const std::exception& error) {

@@ -23,8 +23,7 @@ constexpr TColor clBtnShadow = kSystemColorFlag | 16;
 constexpr TColor clBtnText = kSystemColorFlag | 18;
 constexpr TColor clBtnHighlight = kSystemColorFlag | 20;
 
-constexpr TColor RGBColor(int r, int g, int b)
-{
+constexpr TColor RGBColor(int r, int g, int b) {
     return TColor(r & 0xFF) | (TColor(g & 0xFF) << 8) | (TColor(b & 0xFF) << 16);
 }
 

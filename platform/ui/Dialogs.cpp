@@ -6,15 +6,13 @@
 
 namespace {
 
-TFileDialog::Hook& DialogHook()
-{
+TFileDialog::Hook& DialogHook() {
     static TFileDialog::Hook hook;
     return hook;
 }
 
 // "Text files|*.txt|All|*.*" becomes Qt's "Text files (*.txt);;All (*.*)".
-QStringList QtFilters(const QString& filter)
-{
+QStringList QtFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2)
@@ -24,10 +22,11 @@ QStringList QtFilters(const QString& filter)
 
 }  // namespace
 
-void TFileDialog::SetHook(Hook hook) { DialogHook() = std::move(hook); }
+void TFileDialog::SetHook(Hook hook) {
+    DialogHook() = std::move(hook);
+}
 
-bool TFileDialog::Execute(QWidget* parent)
-{
+bool TFileDialog::Execute(QWidget* parent) {
     if (DialogHook()) {
         std::optional<QString> answer = DialogHook()(*this);
         if (!answer)

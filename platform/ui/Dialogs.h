@@ -8,7 +8,7 @@ class QWidget;
 // The open and save dialogs: a filter of "caption|pattern|caption|pattern" pairs,
 // the first entry selected, and a file name that the dialog proposes and returns.
 class TFileDialog {
-public:
+  public:
     enum class Kind { Open, Save };
     explicit TFileDialog(Kind kind) : kind_(kind) {}
 
@@ -24,6 +24,6 @@ public:
     using Hook = std::function<std::optional<QString>(const TFileDialog& dialog)>;
     static void SetHook(Hook hook);
 
-private:
+  private:
     Kind kind_;
 };

@@ -7,8 +7,7 @@ class QObject;
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // An unset handler is skipped.
-inline void RaiseEvent(const TNotifyEvent& handler, QObject* sender)
-{
+inline void RaiseEvent(const TNotifyEvent& handler, QObject* sender) {
     if (handler)
         handler(sender);
 }

@@ -4,11 +4,11 @@
 
 // The base of the program's exceptions: a message meant for the user (Japanese).
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const QString& message)
         : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& Message() const { return message_; }
 
-private:
+  private:
     QString message_;
 };

@@ -4,16 +4,14 @@
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
-void TImage::SetPicture(const QImage& picture)
-{
+void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
     if (autoSize_ && !picture_.isNull())
         resize(picture_.size());
     update();
 }
 
-QImage& TImage::Canvas()
-{
+QImage& TImage::Canvas() {
     if (picture_.isNull()) {
         picture_ = QImage(width(), height(), QImage::Format_RGB32);
         picture_.fill(Qt::white);
@@ -21,15 +19,13 @@ QImage& TImage::Canvas()
     return picture_;
 }
 
-void TImage::SetAutoSize(bool on)
-{
+void TImage::SetAutoSize(bool on) {
     autoSize_ = on;
     if (autoSize_ && !picture_.isNull())
         resize(picture_.size());
 }
 
-void TImage::paintEvent(QPaintEvent*)
-{
+void TImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);

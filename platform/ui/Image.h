@@ -5,7 +5,7 @@
 // An image control: shows the picture it holds at its top left corner.
 class TImage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TImage(QWidget* parent = nullptr);
 
     const QImage& Picture() const { return picture_; }
@@ -17,10 +17,10 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage picture_;
     bool autoSize_ = false;
 };

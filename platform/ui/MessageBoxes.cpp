@@ -8,8 +8,7 @@ const char kInformationTitle[] = "情報";
 namespace {
 
 int Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
+        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QString::fromUtf8(title), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     return box.exec();
@@ -17,13 +16,11 @@ int Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QStrin
 
 }  // namespace
 
-void ShowWarningOk(QWidget* parent, const QString& text)
-{
+void ShowWarningOk(QWidget* parent, const QString& text) {
     Run(parent, QMessageBox::Warning, kWarningTitle, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void ShowInformationOk(QWidget* parent, const QString& text)
-{
+void ShowInformationOk(QWidget* parent, const QString& text) {
     Run(parent, QMessageBox::Information, kInformationTitle, text, QMessageBox::Ok,
         QMessageBox::Ok);
 }
@@ -33,12 +30,11 @@ namespace {
 // Escape does nothing here (there is no cancel button); closing the box from its
 // title bar answers Retry.
 class AbortRetryBox : public QMessageBox {
-public:
+  public:
     using QMessageBox::QMessageBox;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape) {
             event->accept();
             return;
@@ -49,8 +45,7 @@ protected:
 
 }  // namespace
 
-bool AskAbortRetry(QWidget* parent, const QString& text)
-{
+bool AskAbortRetry(QWidget* parent, const QString& text) {
     AbortRetryBox box(QMessageBox::Warning, QString::fromUtf8(kWarningTitle), text,
                       QMessageBox::Abort | QMessageBox::Retry, parent);
     box.setDefaultButton(QMessageBox::Retry);

@@ -8,14 +8,13 @@ namespace {
 
 // OnEnter is raised when the focus moves to a control within the window, not
 // when the window itself is activated again or a popup closes.
-bool IsRealFocusIn(const QFocusEvent* event)
-{
-    return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+bool IsRealFocusIn(const QFocusEvent* event) {
+    return event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::ActiveWindowFocusReason;
 }
 
 // The character a key press types, 0 for none; Enter is 13.
-char16_t TypedChar(const QKeyEvent* event)
-{
+char16_t TypedChar(const QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return kEnterChar;
     const QString text = event->text();
@@ -23,8 +22,7 @@ char16_t TypedChar(const QKeyEvent* event)
 }
 
 // Runs OnKeyPress for a typed character; true when the handler consumed it.
-bool KeyPressConsumed(const TKeyPressEvent& handler, QObject* sender, QKeyEvent* event)
-{
+bool KeyPressConsumed(const TKeyPressEvent& handler, QObject* sender, QKeyEvent* event) {
     char16_t key = TypedChar(event);
     if (!handler || key == 0)
         return false;
@@ -34,75 +32,72 @@ bool KeyPressConsumed(const TKeyPressEvent& handler, QObject* sender, QKeyEvent*
 
 }  // namespace
 
-int VirtualKeyOf(int qtKey)
-{
+int VirtualKeyOf(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Down: return VK_DOWN;
-    default: return 0;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        default:
+            return 0;
     }
 }
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent)
-{
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TLabel::SetCaption(const QString& caption)
-{
+void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     resize(fontMetrics().horizontalAdvance(caption), height());
 }
 
-TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
-{
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
 }
 
-void TStaticText::SetCaption(const QString& caption)
-{
+void TStaticText::SetCaption(const QString& caption) {
     caption_ = caption;
     QString shown = caption;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setText(shown);
 }
 
-TBevel::TBevel(QWidget* parent) : QFrame(parent)
-{
+TBevel::TBevel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Box | QFrame::Sunken);
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-TPanel::TPanel(QWidget* parent) : QFrame(parent) { setFrameStyle(QFrame::NoFrame); }
+TPanel::TPanel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::NoFrame);
+}
 
-TButton::TButton(QWidget* parent) : QPushButton(parent)
-{
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { RaiseEvent(OnClick, this); });
 }
 
-void TButton::focusInEvent(QFocusEvent* event)
-{
+void TButton::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
 }
 
-TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent)
-{
+TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
     setFocusPolicy(Qt::ClickFocus);
     connect(this, &QRadioButton::toggled, this, &TRadioButton::Toggled);
 }
 
-void TRadioButton::SetChecked(bool on)
-{
+void TRadioButton::SetChecked(bool on) {
     if (on) {
         setChecked(true);
         return;
@@ -114,15 +109,13 @@ void TRadioButton::SetChecked(bool on)
     setAutoExclusive(exclusive);
 }
 
-void TRadioButton::Toggled(bool checked)
-{
+void TRadioButton::Toggled(bool checked) {
     setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
     if (checked)
         RaiseEvent(OnClick, this);
 }
 
-void TRadioButton::focusInEvent(QFocusEvent* event)
-{
+void TRadioButton::focusInEvent(QFocusEvent* event) {
     QRadioButton::focusInEvent(event);
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
@@ -130,15 +123,13 @@ void TRadioButton::focusInEvent(QFocusEvent* event)
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
-void TEdit::focusInEvent(QFocusEvent* event)
-{
+void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event)
-{
+void TEdit::keyPressEvent(QKeyEvent* event) {
     int key = VirtualKeyOf(event->key());
     if (OnKeyDown && key != 0) {
         OnKeyDown(this, key, event->modifiers());
@@ -154,55 +145,47 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-TComboBox::TComboBox(QWidget* parent) : QComboBox(parent)
-{
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
 }
 
-void TComboBox::SetItemIndex(int index)
-{
+void TComboBox::SetItemIndex(int index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
 
 namespace {
 
 class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height)
-    {
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+  public:
+    FixedHeightDelegate(int height, QObject* parent)
+        : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
     }
 
-private:
+  private:
     int height_;
 };
 
 }  // namespace
 
-void TComboBox::SetItemHeight(int height)
-{
+void TComboBox::SetItemHeight(int height) {
     setItemDelegate(new FixedHeightDelegate(height, this));
 }
 
-void TComboBox::hidePopup()
-{
+void TComboBox::hidePopup() {
     QComboBox::hidePopup();
     RaiseEvent(OnCloseUp, this);
 }
 
-void TComboBox::focusInEvent(QFocusEvent* event)
-{
+void TComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
 }
 
-void TComboBox::keyPressEvent(QKeyEvent* event)
-{
+void TComboBox::keyPressEvent(QKeyEvent* event) {
     if (KeyPressConsumed(OnKeyPress, this, event)) {
         event->accept();
         return;

@@ -30,7 +30,7 @@ int VirtualKeyOf(int qtKey);
 // A label sizes itself to its caption's width, keeping its height.
 class TLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit TLabel(QWidget* parent = nullptr);
     void SetCaption(const QString& caption);
     void SetColor(TColor color) { SetWidgetColor(this, color); }
@@ -40,24 +40,24 @@ public:
 // A text panel whose caption may hold CR LF line breaks.
 class TStaticText : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit TStaticText(QWidget* parent = nullptr);
     void SetCaption(const QString& caption);
     const QString& Caption() const { return caption_; }
 
-private:
+  private:
     QString caption_;
 };
 
 class TBevel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit TBevel(QWidget* parent = nullptr);
 };
 
 class TPanel : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit TPanel(QWidget* parent = nullptr);
     void SetColor(TColor color) { SetWidgetColor(this, color); }
     TColor Color() const { return WidgetColor(this); }
@@ -65,12 +65,12 @@ public:
 
 class TButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     explicit TButton(QWidget* parent = nullptr);
     TNotifyEvent OnClick;
     TNotifyEvent OnEnter;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
@@ -79,7 +79,7 @@ protected:
 // button goes from unchecked to checked, whoever checked it.
 class TRadioButton : public QRadioButton {
     Q_OBJECT
-public:
+  public:
     explicit TRadioButton(QWidget* parent = nullptr);
     void SetChecked(bool on);
     void SetColor(TColor color) { SetWidgetColor(this, color); }
@@ -87,22 +87,22 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnEnter;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void Toggled(bool checked);
 };
 
 class TEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TEdit(QWidget* parent = nullptr);
     TNotifyEvent OnEnter;
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
@@ -110,7 +110,7 @@ protected:
 // A drop-down list with an edit field.
 class TComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit TComboBox(QWidget* parent = nullptr);
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index);
@@ -121,7 +121,7 @@ public:
     TKeyPressEvent OnKeyPress;
     void hidePopup() override;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

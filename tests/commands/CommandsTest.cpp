@@ -21,18 +21,19 @@ using Box = BoxAnswerer;
 
 namespace {
 
-QString Text(const char* t) { return QString::fromUtf8(t); }
+QString Text(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 class Commands : public WindowFixture {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         WindowFixture::TearDown();
         sim.Stop();
     }
 
-    void StartSim(Role role, Fault fault, servosim::SimSettings settings = servosim::kFactorySettings)
-    {
+    void StartSim(Role role, Fault fault,
+                  servosim::SimSettings settings = servosim::kFactorySettings) {
         SimOptions o;
         o.role = role;
         o.fault = fault;
@@ -44,16 +45,14 @@ protected:
     }
 
     // The window with a receive time-out short enough for failing attempts.
-    TForm1& Window()
-    {
+    TForm1& Window() {
         TForm1& f = ShownForm();
         f.CommX1->SetTimeOutReceive(400);
         return f;
     }
 
     // A port name that leads nowhere, so the fallback device is never tried.
-    void LinkMissingPort(int n)
-    {
+    void LinkMissingPort(int n) {
         QDir(folder.path()).mkpath(QStringLiteral("ports"));
         QFile::link(folder.path() + QStringLiteral("/no-such-device"),
                     folder.path() + QStringLiteral("/ports/COM%1").arg(n));
@@ -62,8 +61,7 @@ protected:
     ServoSim sim;
 };
 
-TEST_F(Commands, MissingPortWarnsAndKeepsTheStatusText)
-{
+TEST_F(Commands, MissingPortWarnsAndKeepsTheStatusText) {
     LinkMissingPort(5);
     TForm1& f = Window();
     f.CommPortNumber->SetItemIndex(4);
@@ -80,8 +78,7 @@ TEST_F(Commands, MissingPortWarnsAndKeepsTheStatusText)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
 }
 
-TEST_F(Commands, NoSelectedPortTriesComZero)
-{
+TEST_F(Commands, NoSelectedPortTriesComZero) {
     TForm1& f = Window();
     f.CommPortNumber->SetItemIndex(-1);
     Box boxes(&f, {Box::Click(QMessageBox::Ok)});
@@ -90,8 +87,7 @@ TEST_F(Commands, NoSelectedPortTriesComZero)
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("COM0 は存在しません"));
 }
 
-TEST_F(Commands, SilentServoRetryThenAbort)
-{
+TEST_F(Commands, SilentServoRetryThenAbort) {
     StartSim(Role::Servo, Fault::Silent);
     TForm1& f = Window();
     const TExServo before = f.Servo();
@@ -113,8 +109,7 @@ TEST_F(Commands, SilentServoRetryThenAbort)
     EXPECT_EQ(f.CommX1->Handle(), 4294967295u);  // closed again
 }
 
-TEST_F(Commands, EnterRetriesAndEscapeDoesNothing)
-{
+TEST_F(Commands, EnterRetriesAndEscapeDoesNothing) {
     StartSim(Role::Servo, Fault::Silent);
     TForm1& f = Window();
     Box boxes(&f, {[](QMessageBox& box) {
@@ -127,8 +122,7 @@ TEST_F(Commands, EnterRetriesAndEscapeDoesNothing)
     EXPECT_EQ(sim.Received().size(), 28u);  // two program requests of 14 bytes
 }
 
-TEST_F(Commands, ResetWithAdapterOnlyWarns)
-{
+TEST_F(Commands, ResetWithAdapterOnlyWarns) {
     LinkMissingPort(1);  // opening it would warn differently
     TForm1& f = Window();
     f.TargetButton2->SetChecked(true);
@@ -145,12 +139,13 @@ struct SuccessCase {
     const char* text;
 };
 
-void PrintTo(const SuccessCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SuccessCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommandSuccess : public Commands, public ::testing::WithParamInterface<SuccessCase> {};
 
-TEST_P(CommandSuccess, ShowsTheResultTextAndRestoresTheWindow)
-{
+TEST_P(CommandSuccess, ShowsTheResultTextAndRestoresTheWindow) {
     const SuccessCase& c = GetParam();
     StartSim(Role::Servo, Fault::None, {1, 2, 5, 3, 2, 4, 1900, 1100});
     TForm1& f = Window();
@@ -171,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SuccessCase{"reset", "AllResetButton", kTextResetComplete}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Commands, ReadTakesTheServosSettingsIntoTheRows)
-{
+TEST_F(Commands, ReadTakesTheServosSettingsIntoTheRows) {
     StartSim(Role::Servo, Fault::None, {1, 2, 5, 3, 2, 4, 1900, 1100});
     TForm1& f = Window();
     f.ReadButton->click();
@@ -185,17 +179,16 @@ TEST_F(Commands, ReadTakesTheServosSettingsIntoTheRows)
     EXPECT_EQ(f.LimitEdit->text(), QStringLiteral("20"));
 }
 
-TEST_F(Commands, ProgramSendsTheRecordNotTheTypedText)
-{
+TEST_F(Commands, ProgramSendsTheRecordNotTheTypedText) {
     StartSim(Role::Servo, Fault::None, {1, 1, 1, 1, 1, 1, 1700, 1300});
     TForm1& f = Window();
     f.PunchEdit->setText(QStringLiteral("9"));  // typed, not committed
     f.WriteButton->click();
-    EXPECT_EQ((std::array<int, 8>(sim.Settings())), (std::array<int, 8>{3, 3, 1, 2, 1, 10, 2200, 800}));
+    EXPECT_EQ((std::array<int, 8>(sim.Settings())),
+              (std::array<int, 8>{3, 3, 1, 2, 1, 10, 2200, 800}));
 }
 
-TEST_F(Commands, AdapterReadAsksToPrepareTheAdapterOnce)
-{
+TEST_F(Commands, AdapterReadAsksToPrepareTheAdapterOnce) {
     StartSim(Role::AdapterSend, Fault::None, {2, 1, 6, 5, 2, 3, 2000, 1000});
     TForm1& f = Window();
     f.TargetButton2->SetChecked(true);
@@ -215,8 +208,7 @@ TEST_F(Commands, AdapterReadAsksToPrepareTheAdapterOnce)
         2s));
 }
 
-TEST_F(Commands, AdapterProgramFailureRetriesWithoutAskingAgain)
-{
+TEST_F(Commands, AdapterProgramFailureRetriesWithoutAskingAgain) {
     StartSim(Role::AdapterRequest, Fault::WrongFirstByte);
     TForm1& f = Window();
     f.TargetButton2->SetChecked(true);
@@ -234,8 +226,7 @@ TEST_F(Commands, AdapterProgramFailureRetriesWithoutAskingAgain)
 
 namespace {
 
-TEST_F(Commands, ClosingTheWindowDuringACommandIsRefused)
-{
+TEST_F(Commands, ClosingTheWindowDuringACommandIsRefused) {
     StartSim(Role::Servo, Fault::Silent);
     TForm1& f = Window();
     bool closed = true;

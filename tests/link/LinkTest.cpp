@@ -8,8 +8,8 @@
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
 #include "platform/ui/Application.h"
-#include "support/QtPrinters.h"
 #include "serial/CommX.h"
+#include "support/QtPrinters.h"
 #include "tools/servo-sim/ServoSim.h"
 
 using namespace std::chrono_literals;
@@ -23,8 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 namespace {
 
 // A record that holds none of the values a device sends, to see what an exchange took in.
-TExServo Untouched()
-{
+TExServo Untouched() {
     TExServo s;
     s.Stretch = 2;
     s.Speed = 2;
@@ -38,8 +37,7 @@ TExServo Untouched()
     return s;
 }
 
-std::array<int, 8> Values(const TExServo& s)
-{
+std::array<int, 8> Values(const TExServo& s) {
     return {s.Stretch, s.Speed,           s.Punch,     s.DeadBand,
             s.Damping, s.ProtectionTimer, s.LimitHigh, s.LimitLow};
 }
@@ -47,17 +45,15 @@ std::array<int, 8> Values(const TExServo& s)
 // A simulated device on COM1 of a program folder of its own, and the port opened
 // there as the window opens it.
 class LinkFixture : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
+  protected:
+    void TearDown() override {
         comm.Close();
         sim.Stop();
         SetProgramFolder(QString());
     }
 
     void Start(Role role, Fault fault, std::optional<SimSettings> settings = std::nullopt,
-               std::uint8_t firstByte = 0xD5, int timeoutMs = 600)
-    {
+               std::uint8_t firstByte = 0xD5, int timeoutMs = 600) {
         ASSERT_TRUE(folder.isValid());
         SimOptions o;
         o.role = role;
@@ -79,8 +75,7 @@ protected:
     }
 
     // What the device has received, once it has stopped receiving.
-    Bytes ReceivedSettled()
-    {
+    Bytes ReceivedSettled() {
         Bytes last;
         for (int i = 0; i < 40; ++i) {
             Bytes now = sim.Received();
@@ -99,7 +94,9 @@ protected:
     TRecordSetters setters{servo};
 };
 
-QString Text(const char* t) { return QString::fromUtf8(t); }
+QString Text(const char* t) {
+    return QString::fromUtf8(t);
+}
 
 struct Case {
     const char* name;
@@ -111,7 +108,9 @@ struct Case {
     std::optional<std::array<int, 8>> record;  // nullopt: unchanged
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::array<int, 8> kFactory = {3, 3, 1, 2, 1, 10, 2200, 800};
 
@@ -133,8 +132,7 @@ const Case kReadCases[] = {
 
 class ReadFromServoTest : public LinkFixture, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ReadFromServoTest, TellsOutcomeAndTakesValuesOnlyOnSuccess)
-{
+TEST_P(ReadFromServoTest, TellsOutcomeAndTakesValuesOnlyOnSuccess) {
     const Case& c = GetParam();
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
@@ -154,12 +152,13 @@ struct ProgramCase {
     const char* text;
 };
 
-void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProgramServoTest : public LinkFixture, public ::testing::WithParamInterface<ProgramCase> {};
 
-TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement)
-{
+TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
     const ProgramCase& c = GetParam();
     Start(Role::Servo, c.fault);
     const auto before = Values(servo);
@@ -186,20 +185,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"shortReply", Fault::ShortReply, false, kTextFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinkFixture, ResetSendsTheFactoryRequestAndAppliesItOnAcknowledgement)
-{
+TEST_F(LinkFixture, ResetSendsTheFactoryRequestAndAppliesItOnAcknowledgement) {
     Start(Role::Servo, Fault::None, SimSettings{1, 1, 5, 1, 1, 5, 2000, 1000});
     EXPECT_TRUE(ResetServo(comm, servo, setters));
     EXPECT_EQ(servo.StatusText, Text(kTextResetComplete));
     EXPECT_EQ(Values(servo), kFactory);
-    const Bytes expected = {0xD5, 0x5A, 0x03, 0x03, 0x01, 0x02, 0x01, 0x0A,
-                            0x00, 0x08, 0x98, 0x03, 0x20, 0x31};
+    const Bytes expected = {0xD5, 0x5A, 0x03, 0x03, 0x01, 0x02, 0x01,
+                            0x0A, 0x00, 0x08, 0x98, 0x03, 0x20, 0x31};
     EXPECT_EQ(sim.Received(), expected);
     EXPECT_EQ((std::array<int, 8>(sim.Settings())), kFactory);
 }
 
-TEST_F(LinkFixture, FailedResetLeavesTheRecord)
-{
+TEST_F(LinkFixture, FailedResetLeavesTheRecord) {
     Start(Role::Servo, Fault::Refusal);
     const auto before = Values(servo);
     EXPECT_FALSE(ResetServo(comm, servo, setters));
@@ -222,8 +219,7 @@ const Case kAdapterReadCases[] = {
 
 class ReadFromAdapterTest : public LinkFixture, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ReadFromAdapterTest, AcknowledgesOnlyAValidFrame)
-{
+TEST_P(ReadFromAdapterTest, AcknowledgesOnlyAValidFrame) {
     const Case& c = GetParam();
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
@@ -240,15 +236,13 @@ TEST_P(ReadFromAdapterTest, AcknowledgesOnlyAValidFrame)
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFromAdapterTest, ::testing::ValuesIn(kAdapterReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinkFixture, AdapterFrameWithAnyFirstByteIsAccepted)
-{
+TEST_F(LinkFixture, AdapterFrameWithAnyFirstByteIsAccepted) {
     Start(Role::AdapterSend, Fault::None, std::nullopt, 0x42);
     EXPECT_TRUE(ReadFromAdapter(comm, servo, setters));
     EXPECT_EQ(Values(servo), kFactory);
 }
 
-TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce)
-{
+TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce) {
     Start(Role::AdapterRequest, Fault::None, SimSettings{1, 1, 1, 1, 1, 1, 1700, 1300});
     TRecordSetters(servo).ApplyStretch(3);
     ApplyFactoryValues(setters);
@@ -260,13 +254,13 @@ TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce)
     EXPECT_EQ(ReceivedSettled(), expected);
     EXPECT_TRUE(sim.WaitFor(
         [](const servosim::SimStatus& s) {
-            return std::array<int, 8>(s.settings) == std::array<int, 8>{3, 3, 1, 2, 1, 10, 2200, 800};
+            return std::array<int, 8>(s.settings) ==
+                   std::array<int, 8>{3, 3, 1, 2, 1, 10, 2200, 800};
         },
         2s));
 }
 
-TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing)
-{
+TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing) {
     Start(Role::AdapterRequest, Fault::WrongFirstByte);
     EXPECT_FALSE(ProgramAdapter(comm, servo));
     EXPECT_EQ(servo.StatusText, Text(kTextFailed));
@@ -275,15 +269,13 @@ TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing)
     EXPECT_TRUE(sim.Received().empty());
 }
 
-TEST_F(LinkFixture, ProgramAdapterWithNoRequestAsksToCheckTheServo)
-{
+TEST_F(LinkFixture, ProgramAdapterWithNoRequestAsksToCheckTheServo) {
     Start(Role::AdapterRequest, Fault::Silent);
     EXPECT_FALSE(ProgramAdapter(comm, servo));
     EXPECT_EQ(servo.StatusText, Text(kTextCheckServo));
 }
 
-TEST_F(LinkFixture, ExchangesOnAClosedPortFailWithoutHanging)
-{
+TEST_F(LinkFixture, ExchangesOnAClosedPortFailWithoutHanging) {
     Start(Role::Servo, Fault::None);
     comm.Close();
     const auto before = Values(servo);

@@ -12,8 +12,7 @@ struct PairCase {
 
 class LimitPairTest : public ::testing::TestWithParam<PairCase> {};
 
-TEST_P(LimitPairTest, DerivesIndexAndNormalisesPair)
-{
+TEST_P(LimitPairTest, DerivesIndexAndNormalisesPair) {
     const PairCase& c = GetParam();
     TExServo servo;
     TRecordSetters setters(servo);
@@ -24,24 +23,23 @@ TEST_P(LimitPairTest, DerivesIndexAndNormalisesPair)
     EXPECT_EQ(servo.LimitHigh + servo.LimitLow, 3000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, LimitPairTest,
-    ::testing::Values(PairCase{"widest", 2200, 800, 50, 2200, 800},
-                      PairCase{"narrowest", 1700, 1300, 0, 1700, 1300},
-                      PairCase{"offStep", 2005, 900, 30, 2000, 1000},
-                      PairCase{"truncated", 1709, 1300, 0, 1700, 1300},
-                      PairCase{"highUnusableLowUsable", 1600, 1250, 5, 1750, 1250},
-                      PairCase{"asymmetric", 1900, 1000, 20, 1900, 1100},
-                      PairCase{"highWinsOverLow", 1750, 1000, 5, 1750, 1250},
-                      PairCase{"bothZero", 0, 0, 30, 2000, 1000},
-                      PairCase{"bothMax16", 65535, 65535, 30, 2000, 1000},
-                      PairCase{"bothMinusOne", -1, -1, 30, 2000, 1000},
-                      PairCase{"lowerBoundLow", 100, 800, 50, 2200, 800},
-                      PairCase{"justOutside", 2201, 799, 30, 2000, 1000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pairs, LimitPairTest,
+                         ::testing::Values(PairCase{"widest", 2200, 800, 50, 2200, 800},
+                                           PairCase{"narrowest", 1700, 1300, 0, 1700, 1300},
+                                           PairCase{"offStep", 2005, 900, 30, 2000, 1000},
+                                           PairCase{"truncated", 1709, 1300, 0, 1700, 1300},
+                                           PairCase{"highUnusableLowUsable", 1600, 1250, 5, 1750,
+                                                    1250},
+                                           PairCase{"asymmetric", 1900, 1000, 20, 1900, 1100},
+                                           PairCase{"highWinsOverLow", 1750, 1000, 5, 1750, 1250},
+                                           PairCase{"bothZero", 0, 0, 30, 2000, 1000},
+                                           PairCase{"bothMax16", 65535, 65535, 30, 2000, 1000},
+                                           PairCase{"bothMinusOne", -1, -1, 30, 2000, 1000},
+                                           PairCase{"lowerBoundLow", 100, 800, 50, 2200, 800},
+                                           PairCase{"justOutside", 2201, 799, 30, 2000, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsChecksum, AddsBytesModulo256)
-{
+TEST(SettingsChecksum, AddsBytesModulo256) {
     EXPECT_EQ(SettingsChecksum(kFactoryBlock), 0x31);
     const TSettingsBlock mixed = {0x5A, 0x01, 0x01, 0x05, 0x01, 0x01,
                                   0x05, 0x00, 0x07, 0xD0, 0x04, 0x4C};
@@ -53,16 +51,14 @@ TEST(SettingsChecksum, AddsBytesModulo256)
     EXPECT_EQ(SettingsChecksum(all), 244);
 }
 
-TEST(SettingsBlock, BuiltFromFactoryRecord)
-{
+TEST(SettingsBlock, BuiltFromFactoryRecord) {
     TExServo servo;
     TRecordSetters setters(servo);
     ApplyFactoryValues(setters);
     EXPECT_EQ(BuildSettingsBlock(servo), kFactoryBlock);
 }
 
-TEST(SettingsBlock, TakesOnlyLow8BitsOfEachField)
-{
+TEST(SettingsBlock, TakesOnlyLow8BitsOfEachField) {
     TExServo servo;
     servo.Stretch = 0x103;
     servo.Punch = -1;
@@ -78,8 +74,7 @@ TEST(SettingsBlock, TakesOnlyLow8BitsOfEachField)
     EXPECT_EQ(block[kOffLimitLowLo], 0xE8);
 }
 
-TEST(SettingsBlock, ReceivedOutOfRangeValuesFallBack)
-{
+TEST(SettingsBlock, ReceivedOutOfRangeValuesFallBack) {
     TExServo servo;
     TRecordSetters setters(servo);
     ApplyFactoryValues(setters);
@@ -106,8 +101,7 @@ struct SetterCase {
 
 class SetterRuleTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(SetterRuleTest, AcceptsRangeAndReplacesInvalid)
-{
+TEST_P(SetterRuleTest, AcceptsRangeAndReplacesInvalid) {
     const SetterCase& c = GetParam();
     TExServo servo;
     servo.*c.field = c.before;
@@ -119,29 +113,27 @@ TEST_P(SetterRuleTest, AcceptsRangeAndReplacesInvalid)
 using S = ISettingsSetters;
 INSTANTIATE_TEST_SUITE_P(
     Rules, SetterRuleTest,
-    ::testing::Values(SetterCase{"stretch3", &S::ApplyStretch, &TExServo::Stretch, 1, 3, 3},
-                      SetterCase{"stretch0", &S::ApplyStretch, &TExServo::Stretch, 2, 0, 1},
-                      SetterCase{"stretch4", &S::ApplyStretch, &TExServo::Stretch, 2, 4, 1},
-                      SetterCase{"speedMinus1", &S::ApplySpeed, &TExServo::Speed, 3, -1, 1},
-                      SetterCase{"deadBand5", &S::ApplyDeadBand, &TExServo::DeadBand, 1, 5, 5},
-                      SetterCase{"deadBand6", &S::ApplyDeadBand, &TExServo::DeadBand, 4, 6, 1},
-                      SetterCase{"damping2", &S::ApplyDamping, &TExServo::Damping, 1, 2, 2},
-                      SetterCase{"damping3", &S::ApplyDamping, &TExServo::Damping, 2, 3, 1},
-                      SetterCase{"punch10", &S::ApplyPunch, &TExServo::Punch, 5, 10, 10},
-                      SetterCase{"punch11", &S::ApplyPunch, &TExServo::Punch, 5, 11, 5},
-                      SetterCase{"punch0", &S::ApplyPunch, &TExServo::Punch, 5, 0, 5},
-                      SetterCase{"punchMinus1KeepsZero", &S::ApplyPunch, &TExServo::Punch, 0,
-                                 -1, 0},
-                      SetterCase{"timer1", &S::ApplyProtectionTimer, &TExServo::ProtectionTimer,
-                                 5, 1, 1},
-                      SetterCase{"timerHuge", &S::ApplyProtectionTimer,
-                                 &TExServo::ProtectionTimer, 5, 2147483647, 5},
-                      SetterCase{"timerMin", &S::ApplyProtectionTimer, &TExServo::ProtectionTimer,
-                                 5, -2147483647 - 1, 5}),
+    ::testing::Values(
+        SetterCase{"stretch3", &S::ApplyStretch, &TExServo::Stretch, 1, 3, 3},
+        SetterCase{"stretch0", &S::ApplyStretch, &TExServo::Stretch, 2, 0, 1},
+        SetterCase{"stretch4", &S::ApplyStretch, &TExServo::Stretch, 2, 4, 1},
+        SetterCase{"speedMinus1", &S::ApplySpeed, &TExServo::Speed, 3, -1, 1},
+        SetterCase{"deadBand5", &S::ApplyDeadBand, &TExServo::DeadBand, 1, 5, 5},
+        SetterCase{"deadBand6", &S::ApplyDeadBand, &TExServo::DeadBand, 4, 6, 1},
+        SetterCase{"damping2", &S::ApplyDamping, &TExServo::Damping, 1, 2, 2},
+        SetterCase{"damping3", &S::ApplyDamping, &TExServo::Damping, 2, 3, 1},
+        SetterCase{"punch10", &S::ApplyPunch, &TExServo::Punch, 5, 10, 10},
+        SetterCase{"punch11", &S::ApplyPunch, &TExServo::Punch, 5, 11, 5},
+        SetterCase{"punch0", &S::ApplyPunch, &TExServo::Punch, 5, 0, 5},
+        SetterCase{"punchMinus1KeepsZero", &S::ApplyPunch, &TExServo::Punch, 0, -1, 0},
+        SetterCase{"timer1", &S::ApplyProtectionTimer, &TExServo::ProtectionTimer, 5, 1, 1},
+        SetterCase{"timerHuge", &S::ApplyProtectionTimer, &TExServo::ProtectionTimer, 5, 2147483647,
+                   5},
+        SetterCase{"timerMin", &S::ApplyProtectionTimer, &TExServo::ProtectionTimer, 5,
+                   -2147483647 - 1, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ApplyLimit, OutsideRangeKeepsBothLimits)
-{
+TEST(ApplyLimit, OutsideRangeKeepsBothLimits) {
     TExServo servo;
     TRecordSetters setters(servo);
     setters.ApplyLimit(20);
@@ -156,8 +148,7 @@ TEST(ApplyLimit, OutsideRangeKeepsBothLimits)
     EXPECT_EQ(servo.LimitLow, 800);
 }
 
-TEST(LimitIndex, NewRecordTruncatesTowardZero)
-{
+TEST(LimitIndex, NewRecordTruncatesTowardZero) {
     TExServo servo;
     EXPECT_EQ(LimitIndex(servo), -170);
     servo.LimitHigh = 1695;

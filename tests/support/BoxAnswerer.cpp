@@ -4,36 +4,31 @@
 #include <QPushButton>
 #include <QTest>
 
-BoxAnswerer::Answer BoxAnswerer::Click(QMessageBox::StandardButton button)
-{
+BoxAnswerer::Answer BoxAnswerer::Click(QMessageBox::StandardButton button) {
     return [button](QMessageBox& box) {
         if (QAbstractButton* b = box.button(button))
             b->click();
     };
 }
 
-BoxAnswerer::Answer BoxAnswerer::PressKey(int key)
-{
+BoxAnswerer::Answer BoxAnswerer::PressKey(int key) {
     return [key](QMessageBox& box) { QTest::keyClick(&box, Qt::Key(key)); };
 }
 
 BoxAnswerer::BoxAnswerer(QWidget* mainWindow, std::vector<Answer> answers)
-    : mainWindow_(mainWindow), answers_(std::move(answers))
-{
+    : mainWindow_(mainWindow), answers_(std::move(answers)) {
     connect(&timer_, &QTimer::timeout, this, &BoxAnswerer::Poll);
     timer_.start(5);
 }
 
-void BoxAnswerer::Poll()
-{
+void BoxAnswerer::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     // Boxes live on the stack: a new one may take the address of the last.
     if (!box || !box->isVisible() || box->property("answered").toBool())
         return;
     box->setProperty("answered", true);
     QMessageBox::StandardButtons buttons;
-    for (QAbstractButton* b : box->buttons())
-        buttons |= box->standardButton(b);
+    for (QAbstractButton* b : box->buttons()) buttons |= box->standardButton(b);
     QMessageBox::StandardButton defaultButton =
         box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
     seen.push_back({box->windowTitle(), box->text(), box->icon(), buttons, defaultButton,

@@ -7,7 +7,7 @@
 
 // Answers the message boxes a test provokes, in order, and records what each showed.
 class BoxAnswerer : public QObject {
-public:
+  public:
     struct Seen {
         QString title;
         QString text;
@@ -26,7 +26,7 @@ public:
 
     std::vector<Seen> seen;
 
-private:
+  private:
     void Poll();
     QWidget* mainWindow_;
     std::vector<Answer> answers_;

@@ -2,8 +2,7 @@
 
 #include <QTest>
 
-TForm1& WindowFixture::ShownForm()
-{
+TForm1& WindowFixture::ShownForm() {
     TForm1& f = Form();
     f.show();
     f.activateWindow();

@@ -6,31 +6,28 @@
 #include <memory>
 
 #include "platform/ui/Application.h"
-#include "support/QtPrinters.h"
 #include "platform/ui/Dialogs.h"
+#include "support/QtPrinters.h"
 #include "window/MainForm.h"
 
 // A main window in a program folder of its own, with the default error box
 // replaced by a list of the messages it would have shown.
 class WindowFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         SetProgramFolder(folder.path() + QLatin1Char('/'));
         SetErrorBoxHook([this](const QString& message) { errors << message; });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         form.reset();
         SetErrorBoxHook(nullptr);
         TFileDialog::SetHook(nullptr);
         SetProgramFolder(QString());
     }
 
-    TForm1& Form()
-    {
+    TForm1& Form() {
         if (!form)
             form = std::make_unique<TForm1>();
         return *form;

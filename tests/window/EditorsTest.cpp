@@ -10,8 +10,7 @@
 
 namespace {
 
-QImage Drawn(void (*draw)(TImage&, int), int value)
-{
+QImage Drawn(void (*draw)(TImage&, int), int value) {
     TImage reference;
     reference.resize(250, 150);
     draw(reference, value);
@@ -19,8 +18,7 @@ QImage Drawn(void (*draw)(TImage&, int), int value)
 }
 
 template <std::size_t N>
-int CheckedNumber(const std::array<TRadioButton2*, N>& buttons)
-{
+int CheckedNumber(const std::array<TRadioButton2*, N>& buttons) {
     int checked = 0, count = 0;
     for (std::size_t i = 0; i < N; ++i)
         if (buttons[i]->isChecked()) {
@@ -31,8 +29,7 @@ int CheckedNumber(const std::array<TRadioButton2*, N>& buttons)
 }
 
 // The invariant of the rows: controls and pictures agree with the record.
-void ExpectRowsAgree(TForm1& f)
-{
+void ExpectRowsAgree(TForm1& f) {
     const TExServo& s = f.Servo();
     EXPECT_EQ(CheckedNumber(f.StretchButtons), s.Stretch);
     EXPECT_EQ(CheckedNumber(f.SpeedButtons), s.Speed);
@@ -53,8 +50,7 @@ void ExpectRowsAgree(TForm1& f)
     EXPECT_EQ(s.LimitHigh + s.LimitLow, 3000);
 }
 
-void ExpectEditsShowRecord(TForm1& f)
-{
+void ExpectEditsShowRecord(TForm1& f) {
     EXPECT_EQ(f.PunchEdit->text(), QString::number(f.Servo().Punch));
     EXPECT_EQ(f.FailSafeEdit->text(), QString::number(f.Servo().ProtectionTimer));
     EXPECT_EQ(f.LimitEdit->text(), QString::number(LimitIndex(f.Servo())));
@@ -62,8 +58,7 @@ void ExpectEditsShowRecord(TForm1& f)
 
 using Editors = WindowFixture;
 
-TEST_F(Editors, RadioSettersFallBackToOne)
-{
+TEST_F(Editors, RadioSettersFallBackToOne) {
     TForm1& f = Form();
     for (int bad : {0, 4, -1}) {
         f.ApplyStretch(2);
@@ -78,8 +73,7 @@ TEST_F(Editors, RadioSettersFallBackToOne)
     ExpectRowsAgree(f);
 }
 
-TEST_F(Editors, RadioSetterWithCheckedValueStillRaisesClickOnce)
-{
+TEST_F(Editors, RadioSetterWithCheckedValueStillRaisesClickOnce) {
     TForm1& f = Form();
     f.ApplyDeadBand(4);
     int clicks = 0;
@@ -94,8 +88,7 @@ TEST_F(Editors, RadioSetterWithCheckedValueStillRaisesClickOnce)
     ExpectRowsAgree(f);
 }
 
-TEST_F(Editors, ClickingARadioButtonStoresItsNumber)
-{
+TEST_F(Editors, ClickingARadioButtonStoresItsNumber) {
     TForm1& f = ShownForm();
     QTest::mouseClick(f.SpeedButtons[1], Qt::LeftButton, {}, QPoint(5, 8));
     EXPECT_EQ(f.Servo().Speed, 2);
@@ -104,8 +97,7 @@ TEST_F(Editors, ClickingARadioButtonStoresItsNumber)
     ExpectRowsAgree(f);
 }
 
-TEST_F(Editors, NumericSettersKeepStoredValueOnBadInput)
-{
+TEST_F(Editors, NumericSettersKeepStoredValueOnBadInput) {
     TForm1& f = Form();
     f.ApplyPunch(5);
     const QImage before = f.PulsePunchPicture->Picture();
@@ -137,8 +129,7 @@ TEST_F(Editors, NumericSettersKeepStoredValueOnBadInput)
     ExpectEditsShowRecord(f);
 }
 
-TEST_F(Editors, StepButtonsMoveByOneAndStopAtTheEnds)
-{
+TEST_F(Editors, StepButtonsMoveByOneAndStopAtTheEnds) {
     TForm1& f = ShownForm();
     f.ApplyPunch(2);
     QTest::mouseClick(f.PunchDec, Qt::LeftButton);
@@ -162,8 +153,7 @@ TEST_F(Editors, StepButtonsMoveByOneAndStopAtTheEnds)
     ExpectRowsAgree(f);
 }
 
-TEST_F(Editors, StepStartsFromRecordNotFromTypedText)
-{
+TEST_F(Editors, StepStartsFromRecordNotFromTypedText) {
     TForm1& f = ShownForm();
     f.ApplyPunch(3);
     f.PunchEdit->setText(QStringLiteral("8"));
@@ -172,8 +162,7 @@ TEST_F(Editors, StepStartsFromRecordNotFromTypedText)
     EXPECT_EQ(f.PunchEdit->text(), QStringLiteral("4"));
 }
 
-TEST_F(Editors, RowLeftAtZeroStepsIntoRange)
-{
+TEST_F(Editors, RowLeftAtZeroStepsIntoRange) {
     TForm1& f = Form();
     // An unusable last-settings line leaves the new record's 0 in place.
     f.Servo().Punch = 0;
@@ -200,8 +189,7 @@ struct KeyCase {
 
 class EditKeys : public WindowFixture, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(EditKeys, StepOrCommitFromTypedText)
-{
+TEST_P(EditKeys, StepOrCommitFromTypedText) {
     const KeyCase& c = GetParam();
     TForm1& f = ShownForm();
     TEdit2* edit = f.findChild<TEdit2*>(QString::fromLatin1(c.edit));
@@ -217,8 +205,9 @@ TEST_P(EditKeys, StepOrCommitFromTypedText)
     edit->setFocus();
     edit->setText(QString::fromLatin1(c.typed));
     QTest::keyClick(edit, c.key);
-    const int value = limit ? LimitIndex(f.Servo()) : timer ? f.Servo().ProtectionTimer
-                                                            : f.Servo().Punch;
+    const int value = limit   ? LimitIndex(f.Servo())
+                      : timer ? f.Servo().ProtectionTimer
+                              : f.Servo().Punch;
     EXPECT_EQ(value, c.value);
     EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
     ExpectRowsAgree(f);
@@ -226,27 +215,25 @@ TEST_P(EditKeys, StepOrCommitFromTypedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditKeys,
-    ::testing::Values(
-        KeyCase{"punchAbcUp", "PunchEdit", 4, "abc", Qt::Key_Up, 4, "abc"},
-        KeyCase{"punchAbcDown", "PunchEdit", 4, "abc", Qt::Key_Down, 4, "abc"},
-        KeyCase{"punchAbcEnter", "PunchEdit", 4, "abc", Qt::Key_Return, 4, "4"},
-        KeyCase{"punchTypedUp", "PunchEdit", 4, "7", Qt::Key_Up, 8, "8"},
-        KeyCase{"punch10Up", "PunchEdit", 4, "10", Qt::Key_Up, 4, "10"},
-        KeyCase{"punch1Down", "PunchEdit", 4, "1", Qt::Key_Down, 4, "1"},
-        KeyCase{"punch0Up", "PunchEdit", 4, "0", Qt::Key_Up, 1, "1"},
-        KeyCase{"punchEnterCommits", "PunchEdit", 4, "9", Qt::Key_Enter, 9, "9"},
-        KeyCase{"punchNegativeEnter", "PunchEdit", 4, "-3", Qt::Key_Return, 4, "4"},
-        KeyCase{"timer15Down", "FailSafeEdit", 6, "15", Qt::Key_Down, 6, "6"},
-        KeyCase{"timerTypedDown", "FailSafeEdit", 6, "3", Qt::Key_Down, 2, "2"},
-        KeyCase{"limitAbcUp", "LimitEdit", 20, "abc", Qt::Key_Up, 0, "0"},
-        KeyCase{"limitAbcDown", "LimitEdit", 20, "abc", Qt::Key_Down, 20, "abc"},
-        KeyCase{"limit50Up", "LimitEdit", 20, "50", Qt::Key_Up, 20, "50"},
-        KeyCase{"limitTypedDown", "LimitEdit", 20, "31", Qt::Key_Down, 30, "30"},
-        KeyCase{"limitEnter", "LimitEdit", 20, " 12", Qt::Key_Return, 12, "12"}),
+    ::testing::Values(KeyCase{"punchAbcUp", "PunchEdit", 4, "abc", Qt::Key_Up, 4, "abc"},
+                      KeyCase{"punchAbcDown", "PunchEdit", 4, "abc", Qt::Key_Down, 4, "abc"},
+                      KeyCase{"punchAbcEnter", "PunchEdit", 4, "abc", Qt::Key_Return, 4, "4"},
+                      KeyCase{"punchTypedUp", "PunchEdit", 4, "7", Qt::Key_Up, 8, "8"},
+                      KeyCase{"punch10Up", "PunchEdit", 4, "10", Qt::Key_Up, 4, "10"},
+                      KeyCase{"punch1Down", "PunchEdit", 4, "1", Qt::Key_Down, 4, "1"},
+                      KeyCase{"punch0Up", "PunchEdit", 4, "0", Qt::Key_Up, 1, "1"},
+                      KeyCase{"punchEnterCommits", "PunchEdit", 4, "9", Qt::Key_Enter, 9, "9"},
+                      KeyCase{"punchNegativeEnter", "PunchEdit", 4, "-3", Qt::Key_Return, 4, "4"},
+                      KeyCase{"timer15Down", "FailSafeEdit", 6, "15", Qt::Key_Down, 6, "6"},
+                      KeyCase{"timerTypedDown", "FailSafeEdit", 6, "3", Qt::Key_Down, 2, "2"},
+                      KeyCase{"limitAbcUp", "LimitEdit", 20, "abc", Qt::Key_Up, 0, "0"},
+                      KeyCase{"limitAbcDown", "LimitEdit", 20, "abc", Qt::Key_Down, 20, "abc"},
+                      KeyCase{"limit50Up", "LimitEdit", 20, "50", Qt::Key_Up, 20, "50"},
+                      KeyCase{"limitTypedDown", "LimitEdit", 20, "31", Qt::Key_Down, 30, "30"},
+                      KeyCase{"limitEnter", "LimitEdit", 20, " 12", Qt::Key_Return, 12, "12"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Editors, MouseLeavingAnEditCommitsItsText)
-{
+TEST_F(Editors, MouseLeavingAnEditCommitsItsText) {
     TForm1& f = Form();
     f.ApplyPunch(4);
     f.PunchEdit->setText(QStringLiteral("abc"));
@@ -261,12 +248,10 @@ TEST_F(Editors, MouseLeavingAnEditCommitsItsText)
     ExpectRowsAgree(f);
 }
 
-TEST_F(Editors, ProtectionTimerNeverTouchesAPicture)
-{
+TEST_F(Editors, ProtectionTimerNeverTouchesAPicture) {
     TForm1& f = ShownForm();
     std::vector<QImage> before;
-    for (TImage* p : f.findChildren<TImage*>())
-        before.push_back(p->Picture());
+    for (TImage* p : f.findChildren<TImage*>()) before.push_back(p->Picture());
     f.ApplyProtectionTimer(3);
     QTest::mouseClick(f.FailSafeInc, Qt::LeftButton);
     QTest::mouseClick(f.FailSafeDec, Qt::LeftButton);
@@ -277,32 +262,49 @@ TEST_F(Editors, ProtectionTimerNeverTouchesAPicture)
         EXPECT_EQ(p->Picture(), before[i++]) << p->objectName().toStdString();
 }
 
-TEST_F(Editors, RandomOperationsKeepTheRowsConsistent)
-{
+TEST_F(Editors, RandomOperationsKeepTheRowsConsistent) {
     TForm1& f = ShownForm();
     std::mt19937 random(20261218);
     std::uniform_int_distribution<int> pick(0, 9), value(-3, 60);
-    TColorBtn* const steps[] = {f.PunchDec, f.PunchInc, f.FailSafeDec,
+    TColorBtn* const steps[] = {f.PunchDec,    f.PunchInc, f.FailSafeDec,
                                 f.FailSafeInc, f.LimitDec, f.LimitInc};
     TEdit2* const edits[] = {f.PunchEdit, f.FailSafeEdit, f.LimitEdit};
     const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return};
     for (int i = 0; i < 300; ++i) {
         switch (pick(random)) {
-        case 0: f.ApplyStretch(value(random)); break;
-        case 1: f.ApplySpeed(value(random)); break;
-        case 2: f.ApplyDeadBand(value(random)); break;
-        case 3: f.ApplyDamping(value(random)); break;
-        case 4: f.ApplyPunch(value(random)); break;
-        case 5: f.ApplyLimitPair(value(random) * 40, value(random) * 25); break;
-        case 6: QTest::mouseClick(steps[random() % 6], Qt::LeftButton); break;
-        case 7: {
-            TEdit2* e = edits[random() % 3];
-            e->setText(QString::number(value(random)));
-            QTest::keyClick(e, keys[random() % 3]);
-            break;
-        }
-        case 8: f.ApplyProtectionTimer(value(random)); break;
-        default: f.ApplyLimit(value(random)); break;
+            case 0:
+                f.ApplyStretch(value(random));
+                break;
+            case 1:
+                f.ApplySpeed(value(random));
+                break;
+            case 2:
+                f.ApplyDeadBand(value(random));
+                break;
+            case 3:
+                f.ApplyDamping(value(random));
+                break;
+            case 4:
+                f.ApplyPunch(value(random));
+                break;
+            case 5:
+                f.ApplyLimitPair(value(random) * 40, value(random) * 25);
+                break;
+            case 6:
+                QTest::mouseClick(steps[random() % 6], Qt::LeftButton);
+                break;
+            case 7: {
+                TEdit2* e = edits[random() % 3];
+                e->setText(QString::number(value(random)));
+                QTest::keyClick(e, keys[random() % 3]);
+                break;
+            }
+            case 8:
+                f.ApplyProtectionTimer(value(random));
+                break;
+            default:
+                f.ApplyLimit(value(random));
+                break;
         }
         // Uncommitted typed text aside, the invariant holds after every operation.
         ExpectRowsAgree(f);

@@ -23,25 +23,21 @@ struct Shown {
     QString text;
 };
 
-Shown Observe(TForm1& f)
-{
+Shown Observe(TForm1& f) {
     Shown s;
-    for (TImage* p : {f.DefaultPicture, f.PulseStretchPicture, f.PulseSpeed,
-                      f.PulsePunchPicture, f.DeadBandWidthPicture, f.DunpingPicture,
-                      f.LimitPicture})
+    for (TImage* p : {f.DefaultPicture, f.PulseStretchPicture, f.PulseSpeed, f.PulsePunchPicture,
+                      f.DeadBandWidthPicture, f.DunpingPicture, f.LimitPicture})
         if (p->isVisibleTo(&f))
-            s.picture += (s.picture.isEmpty() ? QString() : QStringLiteral("+")) +
-                         p->objectName();
-    for (TPanel2* p : {f.StretchPanel, f.SpeedPanel, f.PunchPanel, f.DeadBandPanel,
-                       f.DunpingPanel, f.FailSafePanel, f.LimitPanel})
+            s.picture += (s.picture.isEmpty() ? QString() : QStringLiteral("+")) + p->objectName();
+    for (TPanel2* p : {f.StretchPanel, f.SpeedPanel, f.PunchPanel, f.DeadBandPanel, f.DunpingPanel,
+                       f.FailSafePanel, f.LimitPanel})
         if (p->Color() == clLime)
             s.greenRows << p->objectName();
     s.text = f.StaticText1->Caption();
     return s;
 }
 
-void ExpectShown(TForm1& f, const char* picture, const char* row, int text)
-{
+void ExpectShown(TForm1& f, const char* picture, const char* row, int text) {
     const Shown s = Observe(f);
     EXPECT_EQ(s.picture, QString::fromLatin1(picture));
     EXPECT_EQ(s.greenRows, row ? QStringList{QString::fromLatin1(row)} : QStringList{});
@@ -50,8 +46,7 @@ void ExpectShown(TForm1& f, const char* picture, const char* row, int text)
 
 using Explanation = WindowFixture;
 
-TEST_F(Explanation, TextsAreExactWithFullWidthDigitsAndCrLf)
-{
+TEST_F(Explanation, TextsAreExactWithFullWidthDigitsAndCrLf) {
     EXPECT_TRUE(ExplanationText(0).isEmpty());
     EXPECT_EQ(ExplanationText(1),
               QString::fromUtf8("【PulseStrerch】\r\n 保持特性の設定\r\n  １(Low) ～ ３(High)"));
@@ -70,8 +65,7 @@ TEST_F(Explanation, TextsAreExactWithFullWidthDigitsAndCrLf)
     EXPECT_TRUE(ExplanationText(3).contains(QChar(0xFF5E)));
 }
 
-TEST_F(Explanation, BeforeActivationShowsLogoThenFocusShowsPulseStretch)
-{
+TEST_F(Explanation, BeforeActivationShowsLogoThenFocusShowsPulseStretch) {
     TForm1& f = Form();
     ExpectShown(f, "DefaultPicture", nullptr, 0);
     ShownForm();
@@ -91,8 +85,7 @@ struct PointCase {
 
 class Pointing : public WindowFixture, public ::testing::WithParamInterface<PointCase> {};
 
-TNotifyEvent* MouseEvent(QObject* c, bool leave)
-{
+TNotifyEvent* MouseEvent(QObject* c, bool leave) {
     if (auto* b = qobject_cast<TColorBtn*>(c))
         return leave ? &b->OnMouseLeave : &b->OnMouseEnter;
     if (auto* r = qobject_cast<TRadioButton2*>(c))
@@ -106,8 +99,7 @@ TNotifyEvent* MouseEvent(QObject* c, bool leave)
     return nullptr;
 }
 
-TEST_P(Pointing, ShowsPictureTextRowAndMovesFocus)
-{
+TEST_P(Pointing, ShowsPictureTextRowAndMovesFocus) {
     const PointCase& c = GetParam();
     TForm1& f = ShownForm();
     f.ApplyDamping(2);
@@ -146,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pointing, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST_F(Explanation, TabToReadChangesNothingButTabToProgramExplains)
-{
+TEST_F(Explanation, TabToReadChangesNothingButTabToProgramExplains) {
     TForm1& f = ShownForm();
     f.ShowExplanation(0, 0);
     f.ReadButton->setFocus(Qt::TabFocusReason);
@@ -156,8 +147,7 @@ TEST_F(Explanation, TabToReadChangesNothingButTabToProgramExplains)
     ExpectShown(f, "DefaultPicture", nullptr, 9);
 }
 
-TEST_F(Explanation, EditBoxesStayWhiteWhileTheirRowIsGreen)
-{
+TEST_F(Explanation, EditBoxesStayWhiteWhileTheirRowIsGreen) {
     TForm1& f = ShownForm();
     const QColor white = f.PunchEdit->palette().color(QPalette::Base);
     f.PunchEditMouseEnter(f.PunchEdit);
@@ -169,8 +159,7 @@ TEST_F(Explanation, EditBoxesStayWhiteWhileTheirRowIsGreen)
     EXPECT_EQ(f.PunchDec->Color(), clBtnFace);
 }
 
-TEST_F(Explanation, LeavingEditForItsPanelEndsWithTheRowsExplanation)
-{
+TEST_F(Explanation, LeavingEditForItsPanelEndsWithTheRowsExplanation) {
     TForm1& f = ShownForm();
     f.ApplyPunch(6);
     f.PunchEdit->setText(QStringLiteral("abc"));
@@ -185,46 +174,54 @@ TEST_F(Explanation, LeavingEditForItsPanelEndsWithTheRowsExplanation)
 
 namespace {
 
-TEST_F(Explanation, AnyPointerMovesClicksAndKeysLeaveTheWindowConsistent)
-{
+TEST_F(Explanation, AnyPointerMovesClicksAndKeysLeaveTheWindowConsistent) {
     TForm1& f = ShownForm();
     TMouseTracker* tracker = TMouseTracker::Instance();
     ASSERT_NE(tracker, nullptr);
     // Everything the pointer can be over, the window itself included; no command
     // buttons, which would open ports and dialogs.
-    std::vector<QWidget*> places = {&f, f.Bevel21, f.Label14, f.Label15, f.StaticText1,
-                                    f.DefaultPicture, f.CommPortNumber, f.Panel1,
-                                    f.TargetButton1, f.TargetButton2};
+    std::vector<QWidget*> places = {&f,
+                                    f.Bevel21,
+                                    f.Label14,
+                                    f.Label15,
+                                    f.StaticText1,
+                                    f.DefaultPicture,
+                                    f.CommPortNumber,
+                                    f.Panel1,
+                                    f.TargetButton1,
+                                    f.TargetButton2};
     for (TPanel2* row : {f.StretchPanel, f.SpeedPanel, f.PunchPanel, f.DeadBandPanel,
                          f.DunpingPanel, f.FailSafePanel, f.LimitPanel}) {
         places.push_back(row);
-        for (QWidget* child : row->findChildren<QWidget*>())
-            places.push_back(child);
+        for (QWidget* child : row->findChildren<QWidget*>()) places.push_back(child);
     }
     std::mt19937 random(181226);
-    const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab,
-                            Qt::Key_Space, Qt::Key_5};
+    const Qt::Key keys[] = {Qt::Key_Up,  Qt::Key_Down,  Qt::Key_Return,
+                            Qt::Key_Tab, Qt::Key_Space, Qt::Key_5};
     for (int i = 0; i < 400; ++i) {
         QWidget* w = places[random() % places.size()];
         switch (random() % 4) {
-        case 0:
-        case 1: tracker->PointerOver(w); break;
-        case 2:
-            if (qobject_cast<QAbstractButton*>(w) && w->isEnabled())
-                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 8));
-            break;
-        default: {
-            // Tab may reach the command buttons; they are not pressed here.
-            QWidget* focused = QApplication::focusWidget();
-            const bool command = focused && focused->parentWidget() == &f &&
-                                 qobject_cast<TColorBtn*>(focused);
-            if (focused && !command)
-                QTest::keyClick(focused, keys[random() % std::size(keys)]);
-            break;
-        }
+            case 0:
+            case 1:
+                tracker->PointerOver(w);
+                break;
+            case 2:
+                if (qobject_cast<QAbstractButton*>(w) && w->isEnabled())
+                    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 8));
+                break;
+            default: {
+                // Tab may reach the command buttons; they are not pressed here.
+                QWidget* focused = QApplication::focusWidget();
+                const bool command =
+                    focused && focused->parentWidget() == &f && qobject_cast<TColorBtn*>(focused);
+                if (focused && !command)
+                    QTest::keyClick(focused, keys[random() % std::size(keys)]);
+                break;
+            }
         }
         const Shown s = Observe(f);
-        ASSERT_EQ(s.picture.count(QLatin1Char('+')), 0) << "step " << i << ": " << s.picture.toStdString();
+        ASSERT_EQ(s.picture.count(QLatin1Char('+')), 0)
+            << "step " << i << ": " << s.picture.toStdString();
         ASSERT_FALSE(s.picture.isEmpty()) << "step " << i;
         ASSERT_LE(s.greenRows.size(), 1) << "step " << i;
         const TExServo& r = f.Servo();

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "support/WindowFixture.h"
 #include "controls/ColorBtn.h"
 #include "controls/ComboBox2.h"
 #include "controls/Edit2.h"
@@ -11,6 +10,7 @@
 #include "pictures/ImageView_u.h"
 #include "platform/ui/Exception.h"
 #include "platform/ui/Image.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -95,8 +95,7 @@ const Expected kLayout[] = {
 };
 // clang-format on
 
-QString CaptionOf(QWidget* w)
-{
+QString CaptionOf(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w))
         return label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -106,8 +105,7 @@ QString CaptionOf(QWidget* w)
 
 using MainForm = WindowFixture;
 
-TEST_F(MainForm, EveryControlHasItsClassParentPlaceAndCaption)
-{
+TEST_F(MainForm, EveryControlHasItsClassParentPlaceAndCaption) {
     TForm1& form = Form();
     int checked = 0;
     for (const Expected& e : kLayout) {
@@ -133,8 +131,7 @@ TEST_F(MainForm, EveryControlHasItsClassParentPlaceAndCaption)
     EXPECT_EQ(checked, int(std::size(kLayout)));
 }
 
-TEST_F(MainForm, StartsWithCaptionSizeDefaultsAndLogo)
-{
+TEST_F(MainForm, StartsWithCaptionSizeDefaultsAndLogo) {
     TForm1& form = Form();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
     EXPECT_EQ(form.size(), QSize(572, 303));
@@ -148,7 +145,8 @@ TEST_F(MainForm, StartsWithCaptionSizeDefaultsAndLogo)
     QStringList items;
     for (int i = 0; i < form.CommPortNumber->count(); ++i)
         items << form.CommPortNumber->itemText(i);
-    EXPECT_EQ(items.join(QLatin1Char(',')), QStringLiteral("COM1,COM2,COM3,COM4,COM5,COM6,COM7,COM8"));
+    EXPECT_EQ(items.join(QLatin1Char(',')),
+              QStringLiteral("COM1,COM2,COM3,COM4,COM5,COM6,COM7,COM8"));
     EXPECT_EQ(form.CommPortNumber->ItemIndex(), 0);
     EXPECT_TRUE(form.TargetButton1->isChecked());
     EXPECT_FALSE(form.TargetButton2->isChecked());
@@ -160,8 +158,7 @@ TEST_F(MainForm, StartsWithCaptionSizeDefaultsAndLogo)
     EXPECT_EQ(form.Image1->Picture().size(), QSize(32, 32));
     EXPECT_TRUE(form.DefaultPicture->isVisibleTo(&form));
     for (TImage* p : {form.DunpingPicture, form.PulseSpeed, form.LimitPicture,
-                      form.PulseStretchPicture, form.DeadBandWidthPicture,
-                      form.PulsePunchPicture})
+                      form.PulseStretchPicture, form.DeadBandWidthPicture, form.PulsePunchPicture})
         EXPECT_FALSE(p->isVisibleTo(&form)) << p->objectName().toStdString();
     EXPECT_TRUE(form.StaticText1->Caption().isEmpty());
     EXPECT_EQ(form.OpenDialog1.FileName, folder.path() + QStringLiteral("/ServoData.txt"));
@@ -172,8 +169,7 @@ TEST_F(MainForm, StartsWithCaptionSizeDefaultsAndLogo)
     EXPECT_FALSE(form.OpenDialog1.OverwritePrompt);
 }
 
-TEST_F(MainForm, FirstStartShowsFactorySettingsAndPicturesAgree)
-{
+TEST_F(MainForm, FirstStartShowsFactorySettingsAndPicturesAgree) {
     TForm1& form = Form();
     const TExServo& s = form.Servo();
     EXPECT_EQ(s.Stretch, 3);
@@ -206,16 +202,15 @@ TEST_F(MainForm, FirstStartShowsFactorySettingsAndPicturesAgree)
     EXPECT_EQ(form.LimitPicture->Picture(), drawn(DrawLimitPicture, 50));
 }
 
-TEST_F(MainForm, TabVisitsControlsInOrderFromTheCheckedStretchButton)
-{
+TEST_F(MainForm, TabVisitsControlsInOrderFromTheCheckedStretchButton) {
     TForm1& form = ShownForm();
     ASSERT_EQ(QApplication::focusWidget(), form.StretchButtons[2]);
     // Only the checked button of a radio row is a tab stop; disabled steps are skipped.
     const QStringList expected = {
-        "SpeedButton3", "PunchEdit", "PunchInc", "DeadBandButton2", "DunpingButton1",
-        "FailSafeDec", "FailSafeEdit", "LimitDec", "LimitEdit", "ReadButton", "WriteButton",
-        "AllResetButton", "ColorBtn11", "ColorBtn10", "CloseButton", "CommPortNumber",
-        "TargetButton1", "StretchButton3"};
+        "SpeedButton3",   "PunchEdit",      "PunchInc",      "DeadBandButton2", "DunpingButton1",
+        "FailSafeDec",    "FailSafeEdit",   "LimitDec",      "LimitEdit",       "ReadButton",
+        "WriteButton",    "AllResetButton", "ColorBtn11",    "ColorBtn10",      "CloseButton",
+        "CommPortNumber", "TargetButton1",  "StretchButton3"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -225,8 +220,7 @@ TEST_F(MainForm, TabVisitsControlsInOrderFromTheCheckedStretchButton)
     EXPECT_EQ(visited, expected);
 }
 
-TEST_F(MainForm, ExitClosesTheWindow)
-{
+TEST_F(MainForm, ExitClosesTheWindow) {
     TForm1& form = ShownForm();
     form.CloseButton->click();
     EXPECT_FALSE(form.isVisible());
@@ -236,8 +230,7 @@ TEST_F(MainForm, ExitClosesTheWindow)
 
 namespace {
 
-TEST(JapaneseEnvironment, StandardBoxesSpeakJapaneseAndErrorsReachTheErrorBox)
-{
+TEST(JapaneseEnvironment, StandardBoxesSpeakJapaneseAndErrorsReachTheErrorBox) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("t"), QStringLiteral("x"),
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ok);
     EXPECT_EQ(box.button(QMessageBox::Abort)->text(), QStringLiteral("中止"));

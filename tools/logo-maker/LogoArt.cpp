@@ -8,22 +8,19 @@
 namespace {
 
 // The classic 16-colour palette.
-QVector<QRgb> SixteenColors()
-{
+QVector<QRgb> SixteenColors() {
     return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
             qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
             qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
-QImage ToSixteenColors(const QImage& image)
-{
+QImage ToSixteenColors(const QImage& image) {
     return image.convertToFormat(QImage::Format_Indexed8, SixteenColors(),
                                  Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-QFont LogoFont(int pixelSize, bool bold)
-{
+QFont LogoFont(int pixelSize, bool bold) {
     QFont font;
     font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixelSize);
@@ -33,8 +30,7 @@ QFont LogoFont(int pixelSize, bool bold)
 }
 
 // A servo seen from above: case, output shaft and a one-armed horn.
-void DrawServo(QPainter& p, QRect box, QColor body, QColor horn)
-{
+void DrawServo(QPainter& p, QRect box, QColor body, QColor horn) {
     p.setPen(Qt::NoPen);
     p.setBrush(body);
     p.drawRect(box);
@@ -47,8 +43,7 @@ void DrawServo(QPainter& p, QRect box, QColor body, QColor horn)
 
 }  // namespace
 
-QImage MakeLogoPicture()
-{
+QImage MakeLogoPicture() {
     QImage image(250, 150, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 128));
     QPainter p(&image);
@@ -57,8 +52,7 @@ QImage MakeLogoPicture()
 
     // A band of travel marks along the top, like a servo's scale.
     p.setPen(qRgb(0, 255, 255));
-    for (int x = 15; x <= 235; x += 10)
-        p.drawLine(x, 12, x, x % 50 == 15 ? 24 : 18);
+    for (int x = 15; x <= 235; x += 10) p.drawLine(x, 12, x, x % 50 == 15 ? 24 : 18);
     p.drawLine(15, 12, 235, 12);
 
     DrawServo(p, QRect(24, 52, 64, 40), QColor(192, 192, 192), QColor(255, 255, 0));
@@ -69,8 +63,7 @@ QImage MakeLogoPicture()
                QStringLiteral("Kestrune"));
     p.setPen(qRgb(255, 255, 0));
     p.setFont(LogoFont(14, false));
-    p.drawText(QRect(98, 84, 140, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Ver1.0J"));
+    p.drawText(QRect(98, 84, 140, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ver1.0J"));
 
     p.setPen(qRgb(192, 192, 192));
     p.setFont(LogoFont(12, false));
@@ -82,8 +75,7 @@ QImage MakeLogoPicture()
     return ToSixteenColors(image);
 }
 
-QImage MakeIconPicture(int size)
-{
+QImage MakeIconPicture(int size) {
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 128));
     QPainter p(&image);
@@ -94,4 +86,3 @@ QImage MakeIconPicture(int size)
     p.end();
     return ToSixteenColors(image);
 }
-

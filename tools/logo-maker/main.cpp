@@ -6,8 +6,7 @@
 
 #include "LogoArt.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: logo-maker <folder>\n");
