@@ -189,6 +189,10 @@ void TCustomCommX::Close() {
         TransThread->Join();
     if (ReceiveThread)
         ReceiveThread->Join();
+    // A half-duplex burst may have ended after the lines were dropped, turning RTS
+    // back to its idle level: drop it again now that no thread is left.
+    if (FFlowCtrl == cfcHalfHigh || FFlowCtrl == cfcHalfLow)
+        SetRts(false);
     Api->CloseHandle(FHandle);
     FHandle = INVALID_PORT_HANDLE;
     TransThread.reset();

@@ -477,6 +477,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"None", cfcNone, {"W16", "W16", "W16"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CommXFake, CloseRightAfterAHalfDuplexBurstLeavesRtsDropped) {
+    comm.SetFlowCtrl(cfcHalfLow);  // idle high: the end of a burst raises RTS
+    comm.Open();
+    ASSERT_TRUE(comm.SendText("abc"));
+    comm.Close();
+    const std::vector<std::string> turns = fake->LineLog();
+    ASSERT_FALSE(turns.empty());
+    EXPECT_EQ(turns.back(), "RTS-");
+    EXPECT_EQ(fake->Written().size(), 3u);
+}
+
 TEST_F(CommXFake, LineEventsReachTheHandlersOnTheMainThreadInOrder) {
     std::vector<std::string> seen;
     bool allOnMainThread = true;

@@ -523,20 +523,21 @@ TEST_F(CommXPty, AFloodFromTheDeviceIsReadInPiecesAndPurged) {
 TEST_F(CommXPty, OpenAndCloseCyclesWithTrafficLeaveNothingBehind) {
     comm.SetPauses(kNoPauses);
     comm.SetTimeOutReceive(2000);
-    // One cycle first, so that lazily made resources of the process are in place.
-    comm.Open();
-    comm.Close();
-    const int descriptors = CountEntries("/proc/self/fd");
-    const int threads = CountEntries("/proc/self/task");
-    for (int cycle = 0; cycle < 200; ++cycle) {
+    const auto cycle = [&](int number) {
         comm.Open();
         ASSERT_TRUE(comm.SendText("ping"));
-        ASSERT_EQ(pty.Read(4), QByteArray("ping")) << "cycle " << cycle;
+        ASSERT_EQ(pty.Read(4), QByteArray("ping")) << "cycle " << number;
         pty.Write("ok");
         char answer[2];
-        ASSERT_EQ(comm.Receive(answer, 2), 2) << "cycle " << cycle;
+        ASSERT_EQ(comm.Receive(answer, 2), 2) << "cycle " << number;
         comm.Close();
-    }
+    };
+    // One cycle first, so that what the process makes on first use (the event
+    // loop's own descriptors among them) is already in place.
+    cycle(-1);
+    const int descriptors = CountEntries("/proc/self/fd");
+    const int threads = CountEntries("/proc/self/task");
+    for (int number = 0; number < 200 && !HasFatalFailure(); ++number) cycle(number);
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
 }
