@@ -104,7 +104,7 @@ TPortHandle TFakePortApi::CreateFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (!Enter("CreateFile"))
         return INVALID_PORT_HANDLE;
-    calls_.back() += " " + path;
+    calls_.back().append(" ").append(path);
     return kHandle;
 }
 
@@ -127,7 +127,7 @@ bool TFakePortApi::PurgeComm(TPortHandle, std::uint32_t flags) {
         changed_.notify_all();
     }
     const bool ok = Enter("PurgeComm");
-    calls_.back() += " " + std::to_string(flags);
+    calls_.back().append(" ").append(std::to_string(flags));
     return ok;
 }
 
@@ -164,7 +164,7 @@ bool TFakePortApi::SetCommMask(TPortHandle, std::uint32_t mask) {
         std::lock_guard lock(mutex_);
         mask_ = mask;
         const bool ok = Enter("SetCommMask");
-        calls_.back() += " " + std::to_string(mask);
+        calls_.back().append(" ").append(std::to_string(mask));
         if (!ok)
             return false;
     }
@@ -230,7 +230,7 @@ bool TFakePortApi::EscapeCommFunction(TPortHandle, std::uint32_t function) {
     else if (function == CLRRTS)
         lineLog_.push_back("RTS-");
     const bool ok = Enter("EscapeCommFunction");
-    calls_.back() += " " + std::to_string(function);
+    calls_.back().append(" ").append(std::to_string(function));
     return ok;
 }
 
@@ -257,7 +257,7 @@ bool TFakePortApi::WriteFile(TPortHandle, const void* data, std::uint32_t count,
         SetLastCommError(ERROR_GEN_FAILURE);
         return false;
     }
-    lineLog_.push_back("W" + std::to_string(count));
+    lineLog_.push_back(std::string("W").append(std::to_string(count)));
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     written_.insert(written_.end(), bytes, bytes + count);
     if (holdWrites_) {
