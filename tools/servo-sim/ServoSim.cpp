@@ -379,17 +379,17 @@ void ServoSim::WriteDue() {
 }
 
 void ServoSim::ArmTimer() {
-    itimerspec spec{};  // all zero: disarmed
+    itimerspec when{};  // all zero: disarmed
     if (device_->HasOutput()) {
         // steady_clock is CLOCK_MONOTONIC here, the timer's clock.
         const auto since = device_->NextDue().time_since_epoch();
         const long long nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
-        spec.it_value.tv_sec = time_t(nanos / kNanosPerSecond);
-        spec.it_value.tv_nsec = long(nanos % kNanosPerSecond);
-        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
-            spec.it_value.tv_nsec = 1;  // zero would disarm
+        when.it_value.tv_sec = time_t(nanos / kNanosPerSecond);
+        when.it_value.tv_nsec = long(nanos % kNanosPerSecond);
+        if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0)
+            when.it_value.tv_nsec = 1;  // zero would disarm
     }
-    ::timerfd_settime(timer_.Get(), TFD_TIMER_ABSTIME, &spec, nullptr);
+    ::timerfd_settime(timer_.Get(), TFD_TIMER_ABSTIME, &when, nullptr);
 }
 
 }  // namespace servosim
