@@ -1,4 +1,7 @@
 // The seven parameter rows and the setters through which values enter them.
+#include <algorithm>
+#include <cstdint>
+
 #include "controls/ColorBtn.h"
 #include "controls/Edit2.h"
 #include "controls/RadioButton2.h"
@@ -23,14 +26,10 @@ void ShowNumericRow(TEdit2* edit, TColorBtn* dec, TColorBtn* inc, int value, int
     inc->setEnabled(value < max);
 }
 
-// A row left outside its range (an unusable last-settings line) steps to the
-// nearest value of the range rather than past it.
+// A step never leaves the row's range: a row left outside it (an unusable
+// last-settings line) goes to the nearest value of the range.
 int Stepped(int value, int delta, int min, int max) {
-    if (value < min)
-        return min;
-    if (value > max)
-        return max;
-    return value + delta;
+    return int(std::clamp<std::int64_t>(std::int64_t(value) + delta, min, max));
 }
 
 }  // namespace
@@ -137,43 +136,27 @@ void TForm1::ApplyLimitPair(int high, int low) {
 // Step buttons: they start from the record, not from the edit box.
 
 void TForm1::PunchDecClick(QObject*) {
-    ExServo->Punch = Stepped(ExServo->Punch, -1, kPunchMin, kPunchMax);
-    ShowNumericRow(PunchEdit, PunchDec, PunchInc, ExServo->Punch, kPunchMin, kPunchMax);
-    DrawPunchPicture(*PulsePunchPicture, ExServo->Punch);
+    ApplyPunch(Stepped(ExServo->Punch, -1, kPunchMin, kPunchMax));
 }
 
 void TForm1::PunchIncClick(QObject*) {
-    ExServo->Punch = Stepped(ExServo->Punch, +1, kPunchMin, kPunchMax);
-    ShowNumericRow(PunchEdit, PunchDec, PunchInc, ExServo->Punch, kPunchMin, kPunchMax);
-    DrawPunchPicture(*PulsePunchPicture, ExServo->Punch);
+    ApplyPunch(Stepped(ExServo->Punch, +1, kPunchMin, kPunchMax));
 }
 
 void TForm1::FailSafeDecClick(QObject*) {
-    ExServo->ProtectionTimer = Stepped(ExServo->ProtectionTimer, -1, kTimerMin, kTimerMax);
-    ShowNumericRow(FailSafeEdit, FailSafeDec, FailSafeInc, ExServo->ProtectionTimer, kTimerMin,
-                   kTimerMax);
+    ApplyProtectionTimer(Stepped(ExServo->ProtectionTimer, -1, kTimerMin, kTimerMax));
 }
 
 void TForm1::FailSafeIncClick(QObject*) {
-    ExServo->ProtectionTimer = Stepped(ExServo->ProtectionTimer, +1, kTimerMin, kTimerMax);
-    ShowNumericRow(FailSafeEdit, FailSafeDec, FailSafeInc, ExServo->ProtectionTimer, kTimerMin,
-                   kTimerMax);
+    ApplyProtectionTimer(Stepped(ExServo->ProtectionTimer, +1, kTimerMin, kTimerMax));
 }
 
 void TForm1::LimitDecClick(QObject*) {
-    const int index = Stepped(LimitIndex(*ExServo), -1, kLimitMin, kLimitMax);
-    ExServo->LimitHigh = kLimitHighMin + kLimitStep * index;
-    ExServo->LimitLow = kLimitLowMax - kLimitStep * index;
-    ShowNumericRow(LimitEdit, LimitDec, LimitInc, index, kLimitMin, kLimitMax);
-    DrawLimitPicture(*LimitPicture, index);
+    ApplyLimit(Stepped(LimitIndex(*ExServo), -1, kLimitMin, kLimitMax));
 }
 
 void TForm1::LimitIncClick(QObject*) {
-    const int index = Stepped(LimitIndex(*ExServo), +1, kLimitMin, kLimitMax);
-    ExServo->LimitHigh = kLimitHighMin + kLimitStep * index;
-    ExServo->LimitLow = kLimitLowMax - kLimitStep * index;
-    ShowNumericRow(LimitEdit, LimitDec, LimitInc, index, kLimitMin, kLimitMax);
-    DrawLimitPicture(*LimitPicture, index);
+    ApplyLimit(Stepped(LimitIndex(*ExServo), +1, kLimitMin, kLimitMax));
 }
 
 // Keys in the edit boxes: the arrows step from the typed text.

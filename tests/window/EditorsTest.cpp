@@ -175,6 +175,16 @@ TEST_F(Editors, RowLeftAtZeroStepsIntoRange) {
     f.FailSafeIncClick(f.FailSafeInc);
     EXPECT_EQ(f.Servo().ProtectionTimer, 1);
     ExpectRowsAgree(f);
+
+    // Nor does a step called at the end of its range leave it.
+    f.ApplyPunch(10);
+    f.PunchIncClick(f.PunchInc);
+    EXPECT_EQ(f.Servo().Punch, 10);
+    f.ApplyLimit(0);
+    f.LimitDecClick(f.LimitDec);
+    EXPECT_EQ(f.Servo().LimitHigh, 1700);
+    EXPECT_EQ(f.Servo().LimitLow, 1300);
+    ExpectRowsAgree(f);
 }
 
 struct KeyCase {
