@@ -1,7 +1,9 @@
 #include "platform/ui/Application.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFont>
@@ -63,8 +65,14 @@ QFont WindowFont() {
 void InstallJapaneseTranslations(QApplication& app) {
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
+#ifdef _WIN32
+    // A static Windows build carries the captions itself.
+    const QString folder = QStringLiteral(":/translations");
+#else
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         folder))
         app.installTranslator(translator);
     else
         delete translator;
@@ -94,18 +102,25 @@ QString& ProgramFolderOverride() {
 }
 }  // namespace
 
+#ifndef _WIN32
+QString ExecutableFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+#endif
+
 void SetProgramFolder(const QString& folder) {
     ProgramFolderOverride() = folder;
 }
 
 QString ProgramFolder() {
-    QString folder = ProgramFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                       : ProgramFolderOverride();
+    QString folder =
+        ProgramFolderOverride().isEmpty() ? ExecutableFolder() : ProgramFolderOverride();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
 }
 
+#ifndef _WIN32
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
@@ -132,3 +147,4 @@ void QuitOnTerminationSignals() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
+#endif

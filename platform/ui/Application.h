@@ -35,7 +35,9 @@ void RunGuarded(F&& handler) {
 }
 
 // SIGINT and SIGTERM end the event loop as closing the window does, so the
-// program still writes its last settings.
+// program still writes its last settings. On Windows the console's signals
+// (Ctrl+C, Ctrl+Break, closing the console, log-off, shut-down) and the end of
+// the session do the same.
 void QuitOnTerminationSignals();
 
 // Keeps the window alive inside a wait.
@@ -45,3 +47,5 @@ void ProcessMessages();
 // elsewhere; an empty folder restores the executable's.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
+// The folder of the running executable, without a trailing '/'.
+QString ExecutableFolder();

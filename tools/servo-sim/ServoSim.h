@@ -1,4 +1,7 @@
 #pragma once
+#ifdef _WIN32
+#include "tools/servo-sim/RemoteServoSim.h"
+#else
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -96,3 +99,4 @@ class ServoSim {
 };
 
 }  // namespace servosim
+#endif
