@@ -16,7 +16,6 @@
 #include <QTranslator>
 #include <csignal>
 
-#include "platform/ui/Exception.h"
 #include "platform/ui/MouseTracker.h"
 
 namespace {
@@ -26,10 +25,12 @@ ErrorBoxHook& ErrorHook() {
     return hook;
 }
 
-QString MessageOf(const std::exception& error) {
-    if (auto* own = dynamic_cast<const Exception*>(&error))
-        return own->Message();
-    return QString::fromLocal8Bit(error.what());
+void ShowErrorBox(const QString& message) {
+    if (ErrorHook()) {
+        ErrorHook()(message);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
 }  // namespace
@@ -42,6 +43,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         setStyle(style);
     setFont(WindowFont());
     TMouseTracker::Install(*this);
+    SetExceptionReport(ShowErrorBox);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -78,46 +80,8 @@ void InstallJapaneseTranslations(QApplication& app) {
         delete translator;
 }
 
-void HandleException(const std::exception& error) {
-    const QString message = MessageOf(error);
-    if (ErrorHook()) {
-        ErrorHook()(message);
-        return;
-    }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
-}
-
 void SetErrorBoxHook(ErrorBoxHook hook) {
     ErrorHook() = std::move(hook);
-}
-
-void ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-namespace {
-QString& ProgramFolderOverride() {
-    static QString folder;
-    return folder;
-}
-}  // namespace
-
-#ifndef _WIN32
-QString ExecutableFolder() {
-    return QCoreApplication::applicationDirPath();
-}
-#endif
-
-void SetProgramFolder(const QString& folder) {
-    ProgramFolderOverride() = folder;
-}
-
-QString ProgramFolder() {
-    QString folder =
-        ProgramFolderOverride().isEmpty() ? ExecutableFolder() : ProgramFolderOverride();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 #ifndef _WIN32

@@ -1,29 +1,11 @@
-// The Windows forms of the program's folder and of the termination requests.
+// The Windows form of the termination requests.
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QDir>
 #include <atomic>
-#include <vector>
 
 #include "platform/ui/Application.h"
-
-QString ExecutableFolder() {
-    // Wide characters, so that any folder name survives; the buffer grows until
-    // the whole path fits.
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (n == 0)
-            return QCoreApplication::applicationDirPath();
-        if (n < path.size()) {
-            const QString file = QDir::fromNativeSeparators(QString::fromWCharArray(path.data(), int(n)));
-            return file.left(file.lastIndexOf(QLatin1Char('/')));
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 namespace {
 

@@ -63,7 +63,8 @@ inline std::vector<std::string> Words(const std::string& line) {
     std::size_t start = 0;
     while (start <= line.size()) {
         const std::size_t end = line.find(' ', start);
-        words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        words.push_back(
+            line.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 1;

@@ -111,7 +111,8 @@ class Pty {
         const auto deadline = TClock::now() + std::chrono::milliseconds(boundMs);
         while (got.size() < count) {
             std::uint8_t buffer[4096];
-            const ssize_t n = ::read(master_, buffer, std::min(sizeof buffer, count - got.size() + packet_));
+            const ssize_t n =
+                ::read(master_, buffer, std::min(sizeof buffer, count - got.size() + packet_));
             if (n > 0) {
                 // In packet mode each read starts with a status byte; data comes with 0.
                 const std::size_t skip = packet_ ? 1 : 0;
