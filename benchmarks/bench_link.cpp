@@ -36,9 +36,17 @@ double MedianMs(const std::function<void()>& work) {
     return ms[ms.size() / 2];
 }
 
+// The Windows build under Wine reports the same figures under names of their own.
+#ifdef _WIN32
+constexpr const char* kNamePrefix = "windows_";
+#else
+constexpr const char* kNamePrefix = "";
+#endif
+
 void Report(const char* name, double ms, double referenceMs) {
-    std::printf("%s: %.3f (target <= 1.1; %.1f ms against %.1f ms)\n", name, ms / referenceMs, ms,
-                referenceMs);
+    std::printf("%s%s: %.3f (target <= 1.1; %.1f ms against %.1f ms)\n", kNamePrefix, name,
+                ms / referenceMs, ms, referenceMs);
+    std::fflush(stdout);
 }
 
 }  // namespace
