@@ -1,6 +1,7 @@
 // The time from a pointer crossing (leave plus enter, through the application's
 // tracker) to the window being repainted, over one repaint of the unchanged window.
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "controls/Panel2.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MouseTracker.h"
 #include "window/MainForm.h"
@@ -34,7 +36,7 @@ double MedianUs(const std::function<void(int)>& work) {
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QTemporaryDir folder;
-    SetProgramFolder(folder.path() + QLatin1Char('/'));
+    SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
     TForm1 form;
     form.show();
     QCoreApplication::processEvents();

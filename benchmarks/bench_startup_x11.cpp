@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "window/MainForm.h"
 
@@ -54,7 +56,7 @@ int Child(bool kestrune, int fd, int argc, char** argv) {
     if (kestrune) {
         TApplication app(argc, argv);
         QTemporaryDir folder;
-        SetProgramFolder(folder.path() + QLatin1Char('/'));
+        SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
         TForm1 form;
         FirstPaint probe(fd);
         form.installEventFilter(&probe);

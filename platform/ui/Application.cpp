@@ -88,25 +88,6 @@ void ProcessMessages() {
 }
 
 namespace {
-QString& ProgramFolderOverride() {
-    static QString folder;
-    return folder;
-}
-}  // namespace
-
-void SetProgramFolder(const QString& folder) {
-    ProgramFolderOverride() = folder;
-}
-
-QString ProgramFolder() {
-    QString folder = ProgramFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                       : ProgramFolderOverride();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-namespace {
 int g_signalPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int) {

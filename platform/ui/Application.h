@@ -40,8 +40,3 @@ void QuitOnTerminationSignals();
 
 // Keeps the window alive inside a wait.
 void ProcessMessages();
-
-// The folder of the running executable, with a trailing '/'. Tests may point it
-// elsewhere; an empty folder restores the executable's.
-QString ProgramFolder();
-void SetProgramFolder(const QString& folder);

@@ -1,6 +1,7 @@
 // "Load", "Save" and the last-settings file through the real window: the
 // dialogs answered by a hook, the default error box replaced by a list.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <deque>
@@ -10,6 +11,7 @@
 #include "controls/Edit2.h"
 #include "controls/RadioButton2.h"
 #include "files/FileFixtures.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "window/MainForm.h"
@@ -44,7 +46,7 @@ class WindowFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        SetProgramFolder(dir.path() + QLatin1Char('/'));
+        SetProgramFolder(QFile::encodeName(dir.path() + QLatin1Char('/')).toStdString());
         SetErrorBoxHook([this](const QString& message) { errors << message; });
         TFileDialog::SetHook([this](const TFileDialog& d) -> std::optional<QString> {
             proposed << d.FileName;
@@ -64,7 +66,7 @@ class WindowFiles : public ::testing::Test {
         EXPECT_TRUE(answers.empty()) << "dialogs answered but never shown";
         TFileDialog::SetHook(nullptr);
         SetErrorBoxHook(nullptr);
-        SetProgramFolder(QString());
+        SetProgramFolder(std::string());
         SetFileWriteLimit(-1);
     }
 
@@ -190,10 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Values(1, 1, 7, 1, 1, 6, 2000, 1000, 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A sparse file of 8 GiB without a line end: one unusable line, read at once.
 TEST_F(WindowFiles, LoadOfHugeOneLineFileFallsBackWithoutHanging) {
     WriteRaw(IniPath(), kStartIni);
     const QString path = Path("huge.txt");
-    WriteRaw(path, QByteArray(kHugeLineBytes, '7'));
+    WriteRaw(path, "7");
+    ASSERT_TRUE(QFile::resize(path, qint64(8) << 30));
     TForm1 f;
     Choose(path);
     QElapsedTimer timer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "link/AdapterLink.h"
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
 #include "support/QtPrinters.h"
@@ -49,7 +51,7 @@ class LinkFixture : public ::testing::Test {
     void TearDown() override {
         comm.Close();
         sim.Stop();
-        SetProgramFolder(QString());
+        SetProgramFolder(std::string());
     }
 
     void Start(Role role, Fault fault, std::optional<SimSettings> settings = std::nullopt,
@@ -65,7 +67,7 @@ class LinkFixture : public ::testing::Test {
             o.settings = *settings;
         QString error;
         ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
-        SetProgramFolder(folder.path() + QLatin1Char('/'));
+        SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
         comm.SetBitRate(1200);
         comm.SetFlowCtrl(cfcNone);
         // Failures cost the whole receive time-out; a shorter one keeps the suite quick.

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "TestWaits.h"
+#include "platform/ProgramFolder.h"
 #include "platform/comm/UniqueFd.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
@@ -56,7 +57,7 @@ class CommXHardware : public ::testing::Test {
         QDir(folder_.path()).mkdir(QStringLiteral("ports"));
         QFile::link(QString::fromLocal8Bit(device_),
                     folder_.path() + QStringLiteral("/ports/COM%1").arg(kPortNo));
-        SetProgramFolder(folder_.path());
+        SetProgramFolder(QFile::encodeName(folder_.path()).toStdString());
         comm.SetPortNo(kPortNo);
         comm.SetBitRate(1200);
         comm.SetFlowCtrl(cfcNone);
@@ -64,7 +65,7 @@ class CommXHardware : public ::testing::Test {
     }
     void TearDown() override {
         comm.Close();
-        SetProgramFolder(QString());
+        SetProgramFolder(std::string());
     }
 
     const char* device_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/ProgramFolder.h"
 #include "platform/comm/PortNames.h"
 #include "platform/ui/Application.h"
 
@@ -23,12 +24,12 @@ TEST(DeviceOfComPort, FollowsTheLinkInThePortsFolderElseTheSerialDevice) {
     QDir(folder.path()).mkdir(QStringLiteral("ports"));
     const QString link = folder.path() + QStringLiteral("/ports/COM3");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/kestrune-missing"), link));
-    SetProgramFolder(folder.path());
+    SetProgramFolder(QFile::encodeName(folder.path()).toStdString());
     EXPECT_EQ(DeviceOfComPort("\\\\.\\COM3"), link.toStdString());
     EXPECT_EQ(DeviceOfComPort("\\\\.\\COM4"), "/dev/ttyS3");
     EXPECT_EQ(DeviceOfComPort("\\\\.\\COM1"), "/dev/ttyS0");
     EXPECT_FALSE(DeviceOfComPort("\\\\.\\COM0"));
-    SetProgramFolder(QString());
+    SetProgramFolder(std::string());
 }
 
 }  // namespace

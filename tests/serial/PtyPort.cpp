@@ -11,6 +11,7 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -36,11 +37,11 @@ TPtyPort::TPtyPort(int portNo) : portNo_(portNo) {
     const QString link = folder_.path() + QStringLiteral("/ports/COM%1").arg(portNo_);
     if (!QFile::link(QString::fromStdString(devicePath_), link))
         throw std::runtime_error("cannot link the port");
-    SetProgramFolder(folder_.path());
+    SetProgramFolder(QFile::encodeName(folder_.path()).toStdString());
 }
 
 TPtyPort::~TPtyPort() {
-    SetProgramFolder(QString());
+    SetProgramFolder(std::string());
 }
 
 void TPtyPort::Write(const QByteArray& bytes) {

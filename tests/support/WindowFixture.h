@@ -1,10 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/QtPrinters.h"
@@ -16,7 +18,7 @@ class WindowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        SetProgramFolder(folder.path() + QLatin1Char('/'));
+        SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
         SetErrorBoxHook([this](const QString& message) { errors << message; });
     }
 
@@ -24,7 +26,7 @@ class WindowFixture : public ::testing::Test {
         form.reset();
         SetErrorBoxHook(nullptr);
         TFileDialog::SetHook(nullptr);
-        SetProgramFolder(QString());
+        SetProgramFolder(std::string());
     }
 
     TForm1& Form() {
