@@ -1,7 +1,6 @@
 // The time from a pointer crossing (leave plus enter, through the application's
 // tracker) to the window being repainted, over one repaint of the unchanged window.
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "controls/Panel2.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MouseTracker.h"
 #include "window/MainForm.h"
@@ -36,7 +34,7 @@ double MedianUs(const std::function<void(int)>& work) {
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QTemporaryDir folder;
-    SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
+    SetProgramFolder(folder.path() + QLatin1Char('/'));
     TForm1 form;
     form.show();
     QCoreApplication::processEvents();

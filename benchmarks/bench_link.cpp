@@ -2,7 +2,6 @@
 // paced at 1200 bit/s, as ratios over the bytes' time on the line (plus, for the
 // commands, the pauses that opening and closing the port make).
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -12,7 +11,6 @@
 
 #include "controls/ColorBtn.h"
 #include "link/ServoLink.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
 #include "tools/servo-sim/ServoSim.h"
@@ -57,7 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_link: %s\n", qPrintable(error));
         return 1;
     }
-    SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
+    SetProgramFolder(folder.path() + QLatin1Char('/'));
 
     {
         TCommX comm;

@@ -25,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ProgramFolder.h"
 #include "platform/comm/UniqueFd.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
@@ -73,7 +72,7 @@ struct TBenchPty {
             return false;
         plainWriter = TUniqueFd(::open(device, O_RDWR | O_NOCTTY | O_CLOEXEC));
         QDir(folder.path()).mkdir(QStringLiteral("ports"));
-        SetProgramFolder(QFile::encodeName(folder.path()).toStdString());
+        SetProgramFolder(folder.path());
         return plainWriter.Valid() &&
                QFile::link(QString::fromLatin1(device),
                            folder.path() + QStringLiteral("/ports/COM%1").arg(kPortNo));
@@ -221,6 +220,6 @@ int main(int argc, char** argv) {
     std::printf("serial_send_64k: %.3f (target <= 1.2; %.3f ms against %.3f ms)\n",
                 componentMs / plainMs, componentMs, plainMs);
     comm.Close();
-    SetProgramFolder(std::string());
+    SetProgramFolder(QString());
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "window/MainForm.h"
 
@@ -56,7 +54,7 @@ int Child(bool kestrune, int fd, int argc, char** argv) {
     if (kestrune) {
         TApplication app(argc, argv);
         QTemporaryDir folder;
-        SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
+        SetProgramFolder(folder.path() + QLatin1Char('/'));
         TForm1 form;
         FirstPaint probe(fd);
         form.installEventFilter(&probe);

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Files.h"
-#include "platform/ui/Exception.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Files.h"
 #include "settings/SettingsRules.h"
 
 // A file that cannot be opened, read, created or written. The message names

@@ -16,7 +16,7 @@
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "serial/CommX.h"

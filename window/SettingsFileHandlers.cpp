@@ -1,6 +1,6 @@
 // "Load", "Save" and the last-settings file.
 #include "controls/ComboBox2.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "settings/SettingsFile.h"
 #include "window/MainForm.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/core/Exception.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Exception.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "controls/Edit2.h"
 #include "controls/RadioButton2.h"
 #include "files/FileFixtures.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "window/MainForm.h"
@@ -46,7 +45,7 @@ class WindowFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        SetProgramFolder(QFile::encodeName(dir.path() + QLatin1Char('/')).toStdString());
+        SetProgramFolder(dir.path() + QLatin1Char('/'));
         SetErrorBoxHook([this](const QString& message) { errors << message; });
         TFileDialog::SetHook([this](const TFileDialog& d) -> std::optional<QString> {
             proposed << d.FileName;
@@ -66,7 +65,7 @@ class WindowFiles : public ::testing::Test {
         EXPECT_TRUE(answers.empty()) << "dialogs answered but never shown";
         TFileDialog::SetHook(nullptr);
         SetErrorBoxHook(nullptr);
-        SetProgramFolder(std::string());
+        SetProgramFolder(QString());
         SetFileWriteLimit(-1);
     }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <optional>
@@ -8,7 +7,6 @@
 #include "link/AdapterLink.h"
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
 #include "support/QtPrinters.h"
@@ -51,7 +49,7 @@ class LinkFixture : public ::testing::Test {
     void TearDown() override {
         comm.Close();
         sim.Stop();
-        SetProgramFolder(std::string());
+        SetProgramFolder(QString());
     }
 
     void Start(Role role, Fault fault, std::optional<SimSettings> settings = std::nullopt,
@@ -67,7 +65,7 @@ class LinkFixture : public ::testing::Test {
             o.settings = *settings;
         QString error;
         ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
-        SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
+        SetProgramFolder(folder.path() + QLatin1Char('/'));
         comm.SetBitRate(1200);
         comm.SetFlowCtrl(cfcNone);
         // Failures cost the whole receive time-out; a shorter one keeps the suite quick.

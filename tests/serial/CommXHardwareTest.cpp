@@ -18,7 +18,6 @@
 #include <string>
 
 #include "TestWaits.h"
-#include "platform/ProgramFolder.h"
 #include "platform/comm/UniqueFd.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
@@ -57,7 +56,7 @@ class CommXHardware : public ::testing::Test {
         QDir(folder_.path()).mkdir(QStringLiteral("ports"));
         QFile::link(QString::fromLocal8Bit(device_),
                     folder_.path() + QStringLiteral("/ports/COM%1").arg(kPortNo));
-        SetProgramFolder(QFile::encodeName(folder_.path()).toStdString());
+        SetProgramFolder(folder_.path());
         comm.SetPortNo(kPortNo);
         comm.SetBitRate(1200);
         comm.SetFlowCtrl(cfcNone);
@@ -65,7 +64,7 @@ class CommXHardware : public ::testing::Test {
     }
     void TearDown() override {
         comm.Close();
-        SetProgramFolder(std::string());
+        SetProgramFolder(QString());
     }
 
     const char* device_ = nullptr;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/ProgramFolder.h"
 #include "platform/comm/PortNames.h"
 #include "platform/ui/Application.h"
 
@@ -24,12 +23,12 @@ TEST(DeviceOfComPort, FollowsTheLinkInThePortsFolderElseTheSerialDevice) {
     QDir(folder.path()).mkdir(QStringLiteral("ports"));
     const QString link = folder.path() + QStringLiteral("/ports/COM3");
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/kestrune-missing"), link));
-    SetProgramFolder(QFile::encodeName(folder.path()).toStdString());
+    SetProgramFolder(folder.path());
     EXPECT_EQ(DeviceOfComPort("\\\\.\\COM3"), link.toStdString());
     EXPECT_EQ(DeviceOfComPort("\\\\.\\COM4"), "/dev/ttyS3");
     EXPECT_EQ(DeviceOfComPort("\\\\.\\COM1"), "/dev/ttyS0");
     EXPECT_FALSE(DeviceOfComPort("\\\\.\\COM0"));
-    SetProgramFolder(std::string());
+    SetProgramFolder(QString());
 }
 
 }  // namespace

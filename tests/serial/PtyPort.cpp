@@ -11,7 +11,6 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -37,11 +36,11 @@ TPtyPort::TPtyPort(int portNo) : portNo_(portNo) {
     const QString link = folder_.path() + QStringLiteral("/ports/COM%1").arg(portNo_);
     if (!QFile::link(QString::fromStdString(devicePath_), link))
         throw std::runtime_error("cannot link the port");
-    SetProgramFolder(QFile::encodeName(folder_.path()).toStdString());
+    SetProgramFolder(folder_.path());
 }
 
 TPtyPort::~TPtyPort() {
-    SetProgramFolder(std::string());
+    SetProgramFolder(QString());
 }
 
 void TPtyPort::Write(const QByteArray& bytes) {

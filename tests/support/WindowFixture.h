@@ -1,12 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/QtPrinters.h"
@@ -18,7 +16,7 @@ class WindowFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        SetProgramFolder(QFile::encodeName(folder.path() + QLatin1Char('/')).toStdString());
+        SetProgramFolder(folder.path() + QLatin1Char('/'));
         SetErrorBoxHook([this](const QString& message) { errors << message; });
     }
 
@@ -26,7 +24,7 @@ class WindowFixture : public ::testing::Test {
         form.reset();
         SetErrorBoxHook(nullptr);
         TFileDialog::SetHook(nullptr);
-        SetProgramFolder(std::string());
+        SetProgramFolder(QString());
     }
 
     TForm1& Form() {

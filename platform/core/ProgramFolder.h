@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,3 +18,5 @@ std::optional<std::string> ProgramFilePath(std::string_view name);
 // Tests point the program's folder elsewhere (a trailing '/' is added); an
 // empty folder restores the executable's.
 void SetProgramFolder(std::string folder);
+// The same for a folder named as Qt names files (its bytes by QFile::encodeName).
+void SetProgramFolder(const QString& folder);

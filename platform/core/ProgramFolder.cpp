@@ -1,7 +1,8 @@
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <unistd.h>
 
+#include <QFile>
 #include <vector>
 
 namespace {
@@ -51,4 +52,8 @@ void SetProgramFolder(std::string folder) {
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     FolderOverride() = std::move(folder);
+}
+
+void SetProgramFolder(const QString& folder) {
+    SetProgramFolder(QFile::encodeName(folder).toStdString());
 }
