@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <string>
+
+// A file name as the bytes the file layer takes, and back. On Windows these are
+// UTF-8, which the file layer turns into the system's wide characters without
+// loss (the ANSI code page of QFile::encodeName would lose every character
+// outside it); elsewhere they are the system's own bytes.
+inline std::string PathBytes(const QString& name) {
+#ifdef _WIN32
+    return name.toUtf8().toStdString();
+#else
+    return QFile::encodeName(name).toStdString();
+#endif
+}
+
+inline QString PathText(const std::string& bytes) {
+#ifdef _WIN32
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+#else
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+#endif
+}
