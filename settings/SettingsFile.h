@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/ui/Exception.h"
+#include "platform/core/Exception.h"
 #include "settings/SettingsRules.h"
 
 // A file that cannot be opened, read, created or written. The message names

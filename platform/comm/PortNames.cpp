@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/ui/Application.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace {
 
