@@ -39,7 +39,7 @@ class TPortTipsFilter : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
-            const std::string folder = QFile::encodeName(ProgramFolder()).toStdString();
+            const std::string folder = ProgramFolder().value_or(std::string());
             static_cast<QWidget*>(watched)->setToolTip(
                 PortTipsText(SurveyComPorts(portCount_, folder)));
         }
