@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
+#ifndef _WIN32
+#include "platform/comm/PortResolver.h"
+
+const TDeviceTree kNoDeviceTree{"/nonexistent/kestrune-test/sys", "/nonexistent/kestrune-test/dev"};
+#endif
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef _WIN32
+    // No test finds the machine's own serial devices: a port is what a test links.
+    SetMachineDeviceTree(kNoDeviceTree);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
     return RUN_ALL_TESTS();
