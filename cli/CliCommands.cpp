@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kCommBitRate = 1200;
+constexpr int kNameWidth = 17;  // as the settings are listed
 const char kPortMissing[] = " は存在しません";
 const char kPrepareAdapter[] = "Ombrivax\nを準備してください";
 const char kAdapterCannotReset[] = "Ombrivax\nにリセットは行えません";
@@ -74,13 +75,15 @@ class TDeviceRun {
                 case TDeviceKind::CharacterDevice:
                     break;
                 case TDeviceKind::Missing:
-                    return PortError(QStringLiteral("%1: no such device; check that the cable is "
-                                                    "plugged in (kestrune-cli ports lists the ports)")
-                                         .arg(device_));
+                    return PortError(
+                        QStringLiteral("%1: no such device; check that the cable is "
+                                       "plugged in (kestrune-cli ports lists the ports)")
+                            .arg(device_));
                 case TDeviceKind::Folder:
                 case TDeviceKind::Other:
-                    error_ = QStringLiteral("--port %1: not a serial device; give COMn or a device "
-                                            "such as /dev/ttyUSB0")
+                    error_ = QStringLiteral(
+                                 "--port %1: not a serial device; give COMn or a device "
+                                 "such as /dev/ttyUSB0")
                                  .arg(device_);
                     report_.Error(error_);
                     return kExitUsage;
@@ -131,9 +134,10 @@ class TDeviceRun {
     }
 
     QString OpenFailure() const {
-        const QString name = options_.port.number > 0
-                                 ? QStringLiteral("COM%1").arg(options_.port.number) + Jp(kPortMissing)
-                                 : device_;
+        const QString name =
+            options_.port.number > 0
+                ? QStringLiteral("COM%1").arg(options_.port.number) + Jp(kPortMissing)
+                : device_;
         return QStringLiteral(
                    "%1 — the port could not be opened (%2): it is missing, in use by another "
                    "program, or you lack permission; for permission: sudo usermod -aG dialout "
@@ -194,7 +198,8 @@ class TCli {
             QJsonObject entry{{QStringLiteral("line"), line.line},
                               {QStringLiteral("becomes"), line.becomes},
                               {QStringLiteral("text"), line.text}};
-            entry.insert(QStringLiteral("value"), line.value ? QJsonValue(*line.value) : QJsonValue());
+            entry.insert(QStringLiteral("value"),
+                         line.value ? QJsonValue(*line.value) : QJsonValue());
             array.append(entry);
         }
         return array;
@@ -238,7 +243,10 @@ class TCli {
             differences.append(QJsonObject{{QStringLiteral("setting"), SettingName(name)},
                                            {QStringLiteral("a"), va},
                                            {QStringLiteral("b"), vb}});
-            text += QStringLiteral("%1%2  %3\n").arg(SettingName(name).leftJustified(17)).arg(va).arg(vb);
+            text += QStringLiteral("%1A %2  B %3\n")
+                        .arg(SettingName(name).leftJustified(kNameWidth))
+                        .arg(va)
+                        .arg(vb);
         }
         const int result = differences.isEmpty() ? kExitDone : kExitDifferent;
         if (report_.Json()) {
@@ -252,15 +260,14 @@ class TCli {
                             {QStringLiteral("exitCode"), result}});
             return result;
         }
-        for (const auto& [file, loaded] : {std::pair{o_.files[0], &*a}, std::pair{o_.files[1], &*b}})
+        for (const auto& [file, loaded] :
+             {std::pair{o_.files[0], &*a}, std::pair{o_.files[1], &*b}})
             for (const TReplacedLine& line : loaded->replaced)
                 report_.Out(QStringLiteral("%1: %2\n").arg(file, line.text));
         if (differences.isEmpty())
             report_.Out(QStringLiteral("the settings are the same\n"));
         else
-            report_.Out(QStringLiteral("%1%2  %3\n")
-                            .arg(QStringLiteral("setting").leftJustified(17), o_.files[0], o_.files[1]) +
-                        text);
+            report_.Out(QStringLiteral("A: %1\nB: %2\n").arg(o_.files[0], o_.files[1]) + text);
         return result;
     }
 
@@ -288,10 +295,13 @@ class TCli {
     void Result(TOutcome& outcome, const TExServo& record, const TDeviceRun& run) const {
         outcome.json.insert(QStringLiteral("result"), record.StatusText);
         outcome.json.insert(QStringLiteral("resultEnglish"), EnglishOfResult(record.StatusText));
-        if (outcome.code == kExitDone)
-            report_.Out(QStringLiteral("%1\n%2 (%3, %4)\n")
-                            .arg(record.StatusText, EnglishOfResult(record.StatusText),
-                                 o_.port.text, run.Device()));
+        if (outcome.code != kExitDone)
+            return;
+        const QString where = run.Device() == o_.port.text || run.Device().isEmpty()
+                                  ? o_.port.text
+                                  : o_.port.text + QStringLiteral(", ") + run.Device();
+        report_.Out(QStringLiteral("%1\n%2 (%3)\n")
+                        .arg(record.StatusText, EnglishOfResult(record.StatusText), where));
     }
 
     int Finish(TOutcome outcome) {
@@ -329,8 +339,9 @@ class TCli {
             WriteFileSafely(path, SettingsFileText(SettingsValuesOf(record)));
             return true;
         } catch (const std::exception& error) {
-            const QString line = QStringLiteral("%1 — %2 could not be written; check the folder "
-                                                "and that you may write there")
+            const QString line = QStringLiteral(
+                                     "%1 — %2 could not be written; check the folder "
+                                     "and that you may write there")
                                      .arg(FileMessage(error), path);
             report_.Error(line);
             outcome.code = kExitFile;
@@ -365,7 +376,8 @@ class TCli {
             const int got = SettingValue(back, name);
             if (want == got)
                 continue;
-            differ << QStringLiteral("%1 %2 (written %3)").arg(SettingName(name)).arg(got).arg(want);
+            differ
+                << QStringLiteral("%1 %2 (written %3)").arg(SettingName(name)).arg(got).arg(want);
             differences.append(QJsonObject{{QStringLiteral("setting"), SettingName(name)},
                                            {QStringLiteral("written"), want},
                                            {QStringLiteral("read"), got}});
@@ -375,8 +387,9 @@ class TCli {
             report_.Out(QStringLiteral("verified: the servo holds all seven settings\n"));
             return true;
         }
-        const QString line = QStringLiteral("%1: verify failed, the servo holds other settings: %2; "
-                                            "the write did not land, program it again")
+        const QString line = QStringLiteral(
+                                 "%1: verify failed, the servo holds other settings: %2; "
+                                 "the write did not land, program it again")
                                  .arg(o_.port.text, differ.join(QStringLiteral(", ")));
         report_.Error(line);
         outcome.code = kExitVerify;
@@ -471,8 +484,9 @@ class TCli {
         std::optional<TExServo> base;
         int code = kExitDone;
         if (!ProgramBase(base, code))
-            return {code, {{QStringLiteral("command"), QStringLiteral("program")},
-                           {QStringLiteral("error"), QStringLiteral("the settings file was refused")}}};
+            return {code,
+                    {{QStringLiteral("command"), QStringLiteral("program")},
+                     {QStringLiteral("error"), QStringLiteral("the settings file was refused")}}};
         return ProgramOne(base);
     }
 
@@ -504,12 +518,12 @@ class TCli {
         }
         const int failed = servos - (o_.verify ? verified : programmed);
         if (report_.Json())
-            report_.Object({{QStringLiteral("summary"),
-                             QJsonObject{{QStringLiteral("servos"), servos},
-                                         {QStringLiteral("programmed"), programmed},
-                                         {QStringLiteral("verified"), verified},
-                                         {QStringLiteral("failed"), failed}}},
-                            {QStringLiteral("exitCode"), firstFailure}});
+            report_.Object(
+                {{QStringLiteral("summary"), QJsonObject{{QStringLiteral("servos"), servos},
+                                                         {QStringLiteral("programmed"), programmed},
+                                                         {QStringLiteral("verified"), verified},
+                                                         {QStringLiteral("failed"), failed}}},
+                 {QStringLiteral("exitCode"), firstFailure}});
         else
             report_.Out(QStringLiteral("%1 servos: %2 programmed, %3 verified, %4 failed\n")
                             .arg(servos)
@@ -528,7 +542,8 @@ class TCli {
             verifiedText = QStringLiteral("verify failed");
         QString line = QStringLiteral("servo %1: ").arg(servo);
         if (outcome.code == kExitDone || written)
-            line += QStringLiteral("%1 (%2), %3").arg(result, EnglishOfResult(result), verifiedText);
+            line +=
+                QStringLiteral("%1 (%2), %3").arg(result, EnglishOfResult(result), verifiedText);
         else
             line += QStringLiteral("failed (exit %1), %2").arg(outcome.code).arg(verifiedText);
         return line + QLatin1Char('\n');
@@ -540,8 +555,9 @@ class TCli {
             const QString line = QStringLiteral(
                 "reset: the Ombrivax cannot reset a servo; wire the servo straight to the port");
             report_.Error(line);
-            return {kExitUsage, {{QStringLiteral("command"), QStringLiteral("reset")},
-                                 {QStringLiteral("error"), line}}};
+            return {kExitUsage,
+                    {{QStringLiteral("command"), QStringLiteral("reset")},
+                     {QStringLiteral("error"), line}}};
         }
         TDeviceRun run(o_, report_);
         TOutcome outcome{kExitDone, Head(run)};
@@ -554,8 +570,9 @@ class TCli {
             return outcome;
         record.StatusText.clear();
         TRecordSetters setters(record);
-        const int code = run.Exchange(
-            [&](TCustomCommX& comm) { return ResetServo(comm, record, setters); }, record.StatusText);
+        const int code =
+            run.Exchange([&](TCustomCommX& comm) { return ResetServo(comm, record, setters); },
+                         record.StatusText);
         if (code != kExitDone) {
             Fail(outcome, code, run);
             Result(outcome, record, run);
@@ -585,7 +602,8 @@ int RunCli(const QStringList& args, const TCliStreams& streams) {
     }
     const TCliOptions& options = *parsed.options;
     if (options.help) {
-        report.Out(options.command == TCliCommand::None ? MainHelp() : CommandHelp(options.command));
+        report.Out(options.command == TCliCommand::None ? MainHelp()
+                                                        : CommandHelp(options.command));
         return kExitDone;
     }
     if (options.version) {

@@ -32,8 +32,8 @@ constexpr unsigned Bit(TCliCommand command) {
 }
 constexpr unsigned kDeviceCommands =
     Bit(TCliCommand::Read) | Bit(TCliCommand::Program) | Bit(TCliCommand::Reset);
-constexpr unsigned kAllCommands = kDeviceCommands | Bit(TCliCommand::Ports) |
-                                  Bit(TCliCommand::Show) | Bit(TCliCommand::Diff);
+constexpr unsigned kAllCommands =
+    kDeviceCommands | Bit(TCliCommand::Ports) | Bit(TCliCommand::Show) | Bit(TCliCommand::Diff);
 
 struct TOptionInfo {
     const char* name;
@@ -78,7 +78,8 @@ std::optional<TPortArgument> PortFromText(const QString& text) {
     if (text.startsWith(QLatin1String("COM"), Qt::CaseInsensitive)) {
         const QString digits = text.mid(3);
         bool digitsOnly = !digits.isEmpty() && digits[0] != QLatin1Char('0');
-        for (QChar c : digits) digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        for (QChar c : digits)
+            digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
         const std::optional<int> number =
             digitsOnly ? WholeNumberIn(digits, 1, kMaxComPort) : std::nullopt;
         if (!number)
@@ -120,9 +121,10 @@ class TParser {
                 if (name == QLatin1String(info.name))
                     command_ = &info;
             if (!command_)
-                return Fail(QStringLiteral("unknown command \"%1\" (commands: ports, read, program, "
-                                           "reset, show, diff; see kestrune-cli --help)")
-                                .arg(name));
+                return Fail(
+                    QStringLiteral("unknown command \"%1\" (commands: ports, read, program, "
+                                   "reset, show, diff; see kestrune-cli --help)")
+                        .arg(name));
             options_.command = command_->command;
         }
         if (options_.help || options_.version)
@@ -239,8 +241,8 @@ class TParser {
     bool TakeSet(const QString& text) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
-            return Bad(QStringLiteral("--set %1: write NAME=VALUE, for example --set Punch=5")
-                           .arg(text));
+            return Bad(
+                QStringLiteral("--set %1: write NAME=VALUE, for example --set Punch=5").arg(text));
         const QString name = text.left(equals);
         const QString valueText = text.mid(equals + 1);
         const std::optional<TSettingName> setting = SettingFromName(name);

@@ -9,7 +9,15 @@
 enum class TCliCommand { None, Ports, Read, Program, Reset, Show, Diff };
 
 // The seven settings by the window's names, in the window's order.
-enum class TSettingName { PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit };
+enum class TSettingName {
+    PulseStretch,
+    Speed,
+    Punch,
+    DeadBandWidth,
+    Damping,
+    ProtectionTimer,
+    Limit
+};
 inline constexpr int kSettingNameCount = 7;
 
 // One --set NAME=VALUE, its value already within the setting's rules.

@@ -54,7 +54,8 @@ QString SettingsText(const TExServo& record) {
         text += SettingName(name).leftJustified(kNameWidth) +
                 QString::number(SettingValue(record, name));
         if (name == TSettingName::Limit)
-            text += QStringLiteral("  (upper %1, lower %2)").arg(record.LimitHigh).arg(record.LimitLow);
+            text +=
+                QStringLiteral("  (upper %1, lower %2)").arg(record.LimitHigh).arg(record.LimitLow);
         text += QLatin1Char('\n');
     }
     return text;

@@ -5,8 +5,8 @@
 namespace {
 
 constexpr std::array<const char*, kSettingsLineCount> kLineNames = {
-    "PulseStretch",    "Speed",       "Punch",      "DeadBandWidth", "Damping",
-    "ProtectionTimer", "upper limit", "lower limit"};
+    "PulseStretch", "Speed",           "Punch",       "DeadBandWidth",
+    "Damping",      "ProtectionTimer", "upper limit", "lower limit"};
 
 // The line's value as read, and what the record took from it.
 struct TLine {

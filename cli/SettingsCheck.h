@@ -10,10 +10,10 @@
 // the lines that Load would not take as they stand.
 
 struct TReplacedLine {
-    int line = 0;                 // 1 to 8
-    std::optional<int> value;     // the file's number; none when the line is unusable
-    int becomes = 0;              // what the record holds after Load
-    QString text;                 // one line for the user
+    int line = 0;              // 1 to 8
+    std::optional<int> value;  // the file's number; none when the line is unusable
+    int becomes = 0;           // what the record holds after Load
+    QString text;              // one line for the user
 };
 
 struct TLoadedFile {
