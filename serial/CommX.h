@@ -23,9 +23,21 @@
 class TCommTransThread;
 class TCommReceiveThread;
 
+// Why Open could not open the port, as the port layer told it; every failure
+// after the device was opened is ofOther.
+enum TOpenFailure : std::uint8_t { ofOther, ofMissing, ofInUse, ofNoPermission };
+
+// The cause that a failed CreateFile's last error stands for.
+TOpenFailure OpenFailureOf(std::uint32_t lastError);
+
 class ECommError : public Exception {
   public:
-    using Exception::Exception;
+    explicit ECommError(const QString& message, TOpenFailure cause = ofOther)
+        : Exception(message), cause_(cause) {}
+    TOpenFailure Cause() const { return cause_; }
+
+  private:
+    TOpenFailure cause_;
 };
 
 enum TCommParityBits : std::uint8_t { cpbNone, cpbOdd, cpbEven };
