@@ -1,7 +1,9 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -57,15 +59,22 @@ class CliFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+#ifdef _WIN32
+        cli = dir.filePath(QStringLiteral("kestrune-cli.exe"));
+#else
         cli = dir.filePath(QStringLiteral("kestrune-cli"));
+#endif
         ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_CLI_PATH), cli));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ports")));
         WriteRaw(Path("good.txt"), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
         WriteRaw(Path("other.txt"), "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");
         WriteRaw(Path("bad.txt"), "1\r\n2\r\nabc\r\n4\r\n2\r\n5\r\n1900\r\n1000\r\n");
         WriteRaw(Path("regular"), "not a device");
+#ifndef _WIN32
         // Never the machine's own ports: COM5 names a device that is not there.
+        // (Under Wine every COMn without a test link leads nowhere already.)
         ASSERT_EQ(::symlink("/nonexistent/ttyKestrune", Path("ports/COM5").toLocal8Bit()), 0);
+#endif
     }
 
     void TearDown() override { sim.Stop(); }

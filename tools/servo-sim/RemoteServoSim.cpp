@@ -32,7 +32,6 @@ bool ServoSim::Start(const SimOptions& options, QString* error) {
         return fail(QString::fromStdString(reply.size() > 1 ? reply[1] : "no reply"));
     running_ = true;
     port_ = options.port;
-    devicePath_ = QString::fromStdString(bridge::UnhexText(reply[1]));
     return true;
 }
 

@@ -34,7 +34,8 @@ class ServoSim {
     void Stop();
 
     bool Running() const { return running_; }
-    QString DevicePath() const { return devicePath_; }
+    // The Windows name of the port it sits on.
+    QString DevicePath() const { return QStringLiteral("\\\\.\\COM%1").arg(port_); }
     QString LinkPath() const { return QStringLiteral("COM%1").arg(port_); }
 
     SimStatus Status() const;
@@ -49,7 +50,6 @@ class ServoSim {
     mutable TBridgeClient bridge_;
     bool running_ = false;
     int port_ = 0;
-    QString devicePath_;
 };
 
 }  // namespace servosim
