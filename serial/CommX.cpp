@@ -79,10 +79,10 @@ void Pause(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-void ReportLineErrors(IPortApi& api, TPortHandle port, TMessageWindow& window) {
+void ReportLineErrors(ICommPort& port, TMessageWindow& window) {
     std::uint32_t errors = 0;
     // When ClearCommError itself fails, the error word means nothing: report nothing.
-    if (!api.ClearCommError(port, errors, nullptr))
+    if (!port.ClearCommError(errors, nullptr))
         return;
     const std::uint32_t bits = errors & LINE_ERROR_BITS;
     if (bits != 0)
@@ -116,7 +116,7 @@ void TCustomCommX::Open() {
     if (FPortNo <= 0 || FPortNo > kMaxPortNo)
         throw ECommError(kCannotOpen);  // no such device
     const std::string path = kDevicePrefix + std::to_string(FPortNo);
-    FHandle = Api->CreateFile(path);
+    Port = Api->CreateFile(path);
     if (!IsOpen())
         throw ECommError(kCannotOpen);
     try {
@@ -126,9 +126,9 @@ void TCustomCommX::Open() {
             PendingChunks = 0;
         }
         ApplyBuffers();
-        Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
-        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
-        Api->GetCommState(FHandle, PortState);
+        Port->PurgeComm(PURGE_TXABORT | PURGE_TXCLEAR);
+        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
+        Port->GetCommState(PortState);
         ApplyBitRate();
         ApplyCharSize();
         ApplyParityBit();
@@ -137,7 +137,7 @@ void TCustomCommX::Open() {
         ApplyTimeouts();
         ApplyXonChar();
         ApplyXoffChar();
-        Api->SetCommMask(FHandle, COMM_EVENT_MASK);
+        Port->SetCommMask(COMM_EVENT_MASK);
         ReadOverlapped = TOverlapped{};
         StartThreads();
     } catch (...) {
@@ -150,14 +150,14 @@ void TCustomCommX::StartThreads() {
     TransThread.reset();
     ReceiveThread.reset();
     try {
-        TransThread = std::make_unique<TCommTransThread>(*this, Api, FHandle, *MessageWindow);
+        TransThread = std::make_unique<TCommTransThread>(*this, *Api, *Port, *MessageWindow);
         TransThread->RtsDelay = CharacterTime(FBitRate);
         TransThread->Start();
     } catch (const std::exception&) {
         throw ECommError(kTransThreadError);
     }
     try {
-        ReceiveThread = std::make_unique<TCommReceiveThread>(Api, FHandle, *MessageWindow);
+        ReceiveThread = std::make_unique<TCommReceiveThread>(*Api, *Port, *MessageWindow);
         ReceiveThread->Start();
     } catch (const std::exception&) {
         throw ECommError(kReceiveThreadError);
@@ -193,8 +193,7 @@ void TCustomCommX::Close() {
     // back to its idle level: drop it again now that no thread is left.
     if (FFlowCtrl == cfcHalfHigh || FFlowCtrl == cfcHalfLow)
         SetRts(false);
-    Api->CloseHandle(FHandle);
-    FHandle = INVALID_PORT_HANDLE;
+    Port.reset();
     TransThread.reset();
     ReceiveThread.reset();
     // What the threads reported meanwhile belongs to the closed port: it would
@@ -217,7 +216,7 @@ bool TCustomCommX::DrainTransmit() {
         if (pending == 0) {
             std::uint32_t errors = 0;
             TComStat stat;
-            if (!Api->ClearCommError(FHandle, errors, &stat))
+            if (!Port->ClearCommError(errors, &stat))
                 return false;  // the device cannot tell: treat what is left as stuck
             if (stat.cbOutQue == 0)
                 return true;
@@ -231,12 +230,12 @@ bool TCustomCommX::DrainTransmit() {
 
 void TCustomCommX::SetRts(bool on) {
     if (IsOpen())
-        Api->EscapeCommFunction(FHandle, on ? SETRTS : CLRRTS);
+        Port->EscapeCommFunction(on ? SETRTS : CLRRTS);
 }
 
 void TCustomCommX::SetDtr(bool on) {
     if (IsOpen())
-        Api->EscapeCommFunction(FHandle, on ? SETDTR : CLRDTR);
+        Port->EscapeCommFunction(on ? SETDTR : CLRDTR);
 }
 
 int TCustomCommX::InQueueCount() {
@@ -245,7 +244,7 @@ int TCustomCommX::InQueueCount() {
     std::uint32_t errors = 0;
     TComStat stat;
     // A port that cannot tell has nothing to offer.
-    if (!Api->ClearCommError(FHandle, errors, &stat))
+    if (!Port->ClearCommError(errors, &stat))
         return 0;
     return static_cast<int>(std::min<std::uint32_t>(stat.cbInQue, INT_MAX));
 }
@@ -254,7 +253,7 @@ int TCustomCommX::InQueueCount() {
 
 void TCustomCommX::ApplyBitRate() {
     PortState.BaudRate = static_cast<std::uint32_t>(FBitRate);
-    if (FBitRate < kMinBitRate || !Api->SetCommState(FHandle, PortState))
+    if (FBitRate < kMinBitRate || !Port->SetCommState(PortState))
         throw ECommError(kBitRateError);
     if (TransThread)
         TransThread->RtsDelay = CharacterTime(FBitRate);
@@ -262,21 +261,21 @@ void TCustomCommX::ApplyBitRate() {
 
 void TCustomCommX::ApplyCharSize() {
     PortState.ByteSize = static_cast<std::uint8_t>(FCharSize & 0xFF);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kCharSizeError);
 }
 
 void TCustomCommX::ApplyParityBit() {
     // The ordinals are the Windows values: NOPARITY, ODDPARITY, EVENPARITY.
     PortState.Parity = static_cast<std::uint8_t>(FParityBit);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kParityError);
 }
 
 void TCustomCommX::ApplyStopBit() {
     // The ordinals are the Windows values: ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS.
     PortState.StopBits = static_cast<std::uint8_t>(FStopBit);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kStopBitError);
 }
 
@@ -288,37 +287,37 @@ void TCustomCommX::ApplyFlowCtrl() {
     const auto limit = static_cast<std::uint16_t>(FBufLenReceive / kLimitDivisor);
     PortState.XonLim = limit;
     PortState.XoffLim = limit;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kFlowCtrlError);
 }
 
 void TCustomCommX::ApplyTimeouts() {
     TCommTimeouts timeouts;
-    Api->GetCommTimeouts(FHandle, timeouts);
+    Port->GetCommTimeouts(timeouts);
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutReceive);
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutTrans);
-    if (!Api->SetCommTimeouts(FHandle, timeouts))
+    if (!Port->SetCommTimeouts(timeouts))
         throw ECommError(kTimeoutError);
 }
 
 void TCustomCommX::ApplyXonChar() {
     PortState.XonChar = FXonChar;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kXonCharError);
 }
 
 void TCustomCommX::ApplyXoffChar() {
     PortState.XoffChar = FXoffChar;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kXoffCharError);
 }
 
 void TCustomCommX::ApplyBuffers() {
-    if (!Api->SetupComm(FHandle, static_cast<std::uint32_t>(FBufLenReceive),
-                        static_cast<std::uint32_t>(FBufLenTrans)))
+    if (!Port->SetupComm(static_cast<std::uint32_t>(FBufLenReceive),
+                         static_cast<std::uint32_t>(FBufLenTrans)))
         throw ECommError(kBufferError);
 }
 
@@ -513,25 +512,26 @@ int TCustomCommX::Receive(void* buffer, int count) {
         ~TEndRead() { underWay = false; }
     } endRead{ReadUnderWay};
 
-    const TPortHandle port = FHandle;
+    ICommPort& port = *Port;
     std::uint32_t read = 0;
-    if (Api->ReadFile(port, buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
+    if (port.ReadFile(buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
         return static_cast<int>(read);
     if (LastCommError() != ERROR_IO_PENDING) {
-        ReportLineErrors(*Api, port, *MessageWindow);
+        ReportLineErrors(port, *MessageWindow);
         return -1;
     }
     for (;;) {
         // Waits at most one step, and returns as soon as the read ends.
-        if (Api->GetOverlappedResult(port, ReadOverlapped, read, kStepMs))
+        if (port.GetOverlappedResult(ReadOverlapped, read, kStepMs))
             return static_cast<int>(read);
         if (LastCommError() != ERROR_IO_INCOMPLETE) {
-            ReportLineErrors(*Api, port, *MessageWindow);
+            ReportLineErrors(port, *MessageWindow);
             return -1;
         }
         ProcessMessages();
         MessageWindow->DispatchPending();
-        if (!IsOpen() || !ReceiveThread)
+        // A handler may have closed the port, or even opened it again.
+        if (Port.get() != &port || !ReceiveThread)
             return -1;
     }
 }
@@ -544,7 +544,7 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     if (!IsOpen())
         return;
     if (!TransThread) {
-        Api->PurgeComm(FHandle, purgeFlags);
+        Port->PurgeComm(purgeFlags);
         return;
     }
     // The transmit thread may be reporting a line error to this thread meanwhile.
@@ -553,7 +553,7 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     for (;;) {
         {
             std::lock_guard lock(WriteLock);
-            Api->PurgeComm(FHandle, purgeFlags);
+            Port->PurgeComm(purgeFlags);
         }
         std::this_thread::sleep_for(kStep);
         int pending = 0;
@@ -569,5 +569,5 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
 
 void TCustomCommX::PurgeReceive() {
     if (IsOpen())
-        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
+        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
 }
