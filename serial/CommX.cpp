@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/ui/Application.h"
+#include "platform/core/EventLoop.h"
 #include "serial/CommReceiveThread.h"
 #include "serial/CommTransThread.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/comm/MessageWindow.h"
 #include "platform/comm/PortApi.h"
-#include "platform/ui/Exception.h"
+#include "platform/core/Exception.h"
 
 // The serial port component: owns one COM port, holds its settings as properties,
 // sends through a transmit thread, receives with a blocking time-limited read that

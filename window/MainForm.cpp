@@ -16,6 +16,7 @@
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "serial/CommX.h"
@@ -213,7 +214,8 @@ void TForm1::CreateControls() {
 void TForm1::FormCreate(QObject*) {
     ExServo = std::make_unique<TExServo>();
     LoadLastSettings();
-    OpenDialog1.FileName = ProgramFolder() + QString::fromLatin1(kDefaultDataFile);
+    if (const std::optional<std::string> proposed = ProgramFilePath(kDefaultDataFile))
+        OpenDialog1.SetNativeFileName(*proposed);
     // Qt widgets are double buffered already: the window, the row panels and
     // the text panel repaint without flicker.
     HighlightColor = clLime;

@@ -4,7 +4,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 
-#include "platform/ui/Application.h"
+#include "platform/core/EventLoop.h"
 
 TMessageWindow::TMessageWindow(TWindowProc procedure)
     : procedure_(std::move(procedure)), wake_(TCommEvent::Create()) {

@@ -14,7 +14,6 @@
 #include <QTranslator>
 #include <csignal>
 
-#include "platform/ui/Exception.h"
 #include "platform/ui/MouseTracker.h"
 
 namespace {
@@ -24,10 +23,12 @@ ErrorBoxHook& ErrorHook() {
     return hook;
 }
 
-QString MessageOf(const std::exception& error) {
-    if (auto* own = dynamic_cast<const Exception*>(&error))
-        return own->Message();
-    return QString::fromLocal8Bit(error.what());
+void ShowErrorBox(const QString& message) {
+    if (ErrorHook()) {
+        ErrorHook()(message);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
 }  // namespace
@@ -40,6 +41,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         setStyle(style);
     setFont(WindowFont());
     TMouseTracker::Install(*this);
+    SetExceptionReport(ShowErrorBox);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -70,40 +72,8 @@ void InstallJapaneseTranslations(QApplication& app) {
         delete translator;
 }
 
-void HandleException(const std::exception& error) {
-    const QString message = MessageOf(error);
-    if (ErrorHook()) {
-        ErrorHook()(message);
-        return;
-    }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
-}
-
 void SetErrorBoxHook(ErrorBoxHook hook) {
     ErrorHook() = std::move(hook);
-}
-
-void ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-namespace {
-QString& ProgramFolderOverride() {
-    static QString folder;
-    return folder;
-}
-}  // namespace
-
-void SetProgramFolder(const QString& folder) {
-    ProgramFolderOverride() = folder;
-}
-
-QString ProgramFolder() {
-    QString folder = ProgramFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                       : ProgramFolderOverride();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 namespace {

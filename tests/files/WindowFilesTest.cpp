@@ -1,6 +1,7 @@
 // "Load", "Save" and the last-settings file through the real window: the
 // dialogs answered by a hook, the default error box replaced by a list.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <deque>
@@ -190,10 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Values(1, 1, 7, 1, 1, 6, 2000, 1000, 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A sparse file of 8 GiB without a line end: one unusable line, read at once.
 TEST_F(WindowFiles, LoadOfHugeOneLineFileFallsBackWithoutHanging) {
     WriteRaw(IniPath(), kStartIni);
     const QString path = Path("huge.txt");
-    WriteRaw(path, QByteArray(kHugeLineBytes, '7'));
+    WriteRaw(path, "7");
+    ASSERT_TRUE(QFile::resize(path, qint64(8) << 30));
     TForm1 f;
     Choose(path);
     QElapsedTimer timer;
