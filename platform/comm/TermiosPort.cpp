@@ -144,6 +144,14 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
         FailWithErrno();
         return nullptr;
     }
+    // The kernel lets root past another holder's TIOCEXCL, so ask the device
+    // whether someone holds it exclusively and stay out as anyone else would.
+    // A kernel without the question cannot say; the flock below still counts.
+    int exclusive = 0;
+    if (::ioctl(fd.Get(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        Fail(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     // Both locks, because each keeps out what the other cannot: flock a second
     // opener that asks for it, root included; TIOCEXCL any unprivileged open.
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) < 0) {
@@ -546,7 +554,10 @@ bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& t
 class TTermiosPortApi final : public IPortApi {
   public:
     std::unique_ptr<ICommPort> CreateFile(const std::string& path) override {
-        const std::optional<std::string> device = DeviceOfComPort(path);
+        std::optional<std::string> device = DeviceOfComPort(path);
+        // A device path of the system's own, as CreateFile takes one on Windows.
+        if (!device && !path.empty() && path.front() == '/')
+            device = path;
         if (!device) {
             SetLastCommError(ERROR_FILE_NOT_FOUND);
             return nullptr;
