@@ -39,14 +39,22 @@ class TPortTipsFilter : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
-            const std::string folder = ProgramFolder().value_or(std::string());
-            static_cast<QWidget*>(watched)->setToolTip(
-                PortTipsText(SurveyComPorts(portCount_, folder)));
+            static_cast<QWidget*>(watched)->setToolTip(PortTipsText(Survey()));
         }
         return false;  // the standard handling shows it
     }
 
   private:
+    // Without the program's folder no port is opened (its link could not be
+    // found), so none is shown as usable either.
+    std::vector<TPortSurvey> Survey() const {
+        if (const std::optional<std::string> folder = ProgramFolder())
+            return SurveyComPorts(portCount_, *folder);
+        std::vector<TPortSurvey> none;
+        for (int n = 1; n <= portCount_; ++n) none.push_back({n, {}, false, TPortState::NoDevice});
+        return none;
+    }
+
     int portCount_;
 };
 
