@@ -1,26 +1,42 @@
 #pragma once
 #include <memory>
 
-// A Windows-style event over an eventfd, so that a thread can wait for it in poll
-// beside a port. Set, Reset and IsSet may come from any thread.
+#ifndef _WIN32
+#include "platform/comm/UniqueFd.h"
+#endif
+
+// A Windows-style auto-reset event over an eventfd, so that a thread can wait for
+// it in poll beside a port; on Windows, the system's own event. Set and Reset may
+// come from any thread.
 class TCommEvent {
   public:
     // Null when no descriptor is left.
-    static std::unique_ptr<TCommEvent> Create(bool manualReset);
-    ~TCommEvent();
+    static std::unique_ptr<TCommEvent> Create();
     TCommEvent(const TCommEvent&) = delete;
     TCommEvent& operator=(const TCommEvent&) = delete;
 
     void Set();
     void Reset();
-    bool IsSet() const;
-    // Waits until the event is set; an auto-reset event is reset again on return.
+    // Waits until the event is set, and resets it.
     void Wait();
-    // The descriptor is readable while the event is set.
-    int Descriptor() const { return fd_; }
+#ifdef _WIN32
+    ~TCommEvent();
+    // The event's HANDLE, for the system's waits.
+    void* Handle() const {
+        return handle_;
+    }
 
   private:
-    TCommEvent(int fd, bool manualReset) : fd_(fd), manualReset_(manualReset) {}
-    int fd_ = -1;
-    bool manualReset_ = false;
+    explicit TCommEvent(void* handle) : handle_(handle) {}
+    void* handle_;
+#else
+    // The descriptor is readable while the event is set.
+    int Descriptor() const {
+        return fd_.Get();
+    }
+
+  private:
+    explicit TCommEvent(TUniqueFd fd) : fd_(std::move(fd)) {}
+    TUniqueFd fd_;
+#endif
 };

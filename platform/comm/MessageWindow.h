@@ -8,9 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/comm/UniqueFd.h"
+#include "platform/comm/CommEvent.h"
 
+#ifdef _WIN32
+class QWinEventNotifier;
+using TWakeNotifier = QWinEventNotifier;
+#else
 class QSocketNotifier;
+using TWakeNotifier = QSocketNotifier;
+#endif
 
 // The hidden message window: a procedure that runs on the thread that made the
 // window (the main thread). Other threads reach it with SendMessage, which waits
@@ -70,13 +76,11 @@ class TMessageWindow {
 
     // Under mutex_: answers every waiting sender without running the procedure.
     void ReleaseSenders();
-    void Wake();
-    void DrainWake();
 
     TWindowProc procedure_;
     std::thread::id owner_ = std::this_thread::get_id();
-    TUniqueFd wake_;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<TCommEvent> wake_;  // set while messages wait; null without one
+    std::unique_ptr<TWakeNotifier> notifier_;
     std::mutex mutex_;
     std::condition_variable answered_;
     std::deque<TCall> queue_;

@@ -1,6 +1,8 @@
 #include "platform/comm/PortNames.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "platform/core/ProgramFolder.h"
 
@@ -31,6 +33,14 @@ std::optional<long long> ComPortNumber(const std::string& windowsPath) {
     return number;
 }
 
+#ifdef _WIN32
+// On Windows "\\.\COMn" is the system's own name of the port.
+std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
+    if (!ComPortNumber(windowsPath))
+        return std::nullopt;
+    return windowsPath;
+}
+#else
 std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
     const std::optional<long long> number = ComPortNumber(windowsPath);
     if (!number)
@@ -46,3 +56,4 @@ std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
         return link;
     return "/dev/ttyS" + std::to_string(*number - 1);
 }
+#endif

@@ -10,6 +10,6 @@
 // The port number of "\\.\COMn", or nothing when the path has another form.
 std::optional<long long> ComPortNumber(const std::string& windowsPath);
 
-// The Linux device of "\\.\COMn", or nothing when the path has another form
-// or the program's folder is unknown.
+// The Linux device of "\\.\COMn" (on Windows the name itself), or nothing when
+// the path has another form or the program's folder is unknown.
 std::optional<std::string> DeviceOfComPort(const std::string& windowsPath);

@@ -1,22 +1,21 @@
-// The Windows form of the termination requests.
+// The Windows form of the termination requests: the console's signals and the
+// end of the session.
 #include <windows.h>
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <atomic>
 
 #include "platform/ui/Application.h"
 
 namespace {
 
-HANDLE g_closed = nullptr;  // set once the windows are closed and the settings written
-std::atomic<bool> g_closing = false;
+// How long the system lets a console handler or a session's end wait at most.
+constexpr int kGraceMs = 4000;
 
-void CloseAndQuit() {
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
-    SetEvent(g_closed);
-}
+HANDLE g_quitting = nullptr;  // set when the event loop is about to end
+std::atomic<bool> g_requested = false;
 
 BOOL WINAPI OnConsoleEvent(DWORD type) {
     switch (type) {
@@ -29,25 +28,34 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
         default:
             return FALSE;
     }
-    if (!g_closing.exchange(true))
-        QMetaObject::invokeMethod(qApp, CloseAndQuit, Qt::QueuedConnection);
-    // After these three the system ends the process as soon as the handler
-    // returns: wait (within the system's grace time) for the settings.
+    // Runs on a thread of the system's: the request is taken on the window's.
+    if (!g_requested.exchange(true))
+        QMetaObject::invokeMethod(
+            qApp, [] { RequestTermination(); }, Qt::QueuedConnection);
+    // After these the system ends the process as soon as the handler returns:
+    // wait, within its grace time, for the settings to be written.
     if (type == CTRL_CLOSE_EVENT || type == CTRL_LOGOFF_EVENT || type == CTRL_SHUTDOWN_EVENT)
-        WaitForSingleObject(g_closed, 4000);
+        WaitForSingleObject(g_quitting, kGraceMs);
     return TRUE;
 }
 
-// The session ends: the windows close as when the user closes them, before
-// the system ends the process.
+// The session ends: the program ends as on a signal, before the system ends it.
 class TSessionEndFilter : public QAbstractNativeEventFilter {
   public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "windows_generic_MSG")
             return false;
         const MSG* msg = static_cast<const MSG*>(message);
-        if (msg->message == WM_ENDSESSION && msg->wParam && !g_closing.exchange(true))
-            CloseAndQuit();
+        if (msg->message != WM_ENDSESSION || !msg->wParam || g_requested.exchange(true))
+            return false;
+        RequestTermination();
+        // A command may still be letting go of the port.
+        QElapsedTimer waited;
+        waited.start();
+        while (WaitForSingleObject(g_quitting, 0) != WAIT_OBJECT_0 && waited.elapsed() < kGraceMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            Sleep(1);
+        }
         return false;
     }
 };
@@ -55,9 +63,10 @@ class TSessionEndFilter : public QAbstractNativeEventFilter {
 }  // namespace
 
 void QuitOnTerminationSignals() {
-    if (g_closed)
+    if (g_quitting)
         return;
-    g_closed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_quitting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { SetEvent(g_quitting); });
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     qApp->installNativeEventFilter(new TSessionEndFilter);
 }
