@@ -71,7 +71,14 @@ std::optional<int> WholeNumberIn(const QString& text, int least, int greatest) {
     return value;
 }
 
-// "COMn" (any case, n from 1 without leading zeros) or a path with a '/'.
+#ifdef _WIN32
+const QString kDeviceExample = QStringLiteral("\\\\.\\COM10");
+#else
+const QString kDeviceExample = QStringLiteral("/dev/ttyUSB0");
+#endif
+
+// "COMn" (any case, n from 1 without leading zeros) or a device path: one with
+// a '/', or on Windows one such as "\\.\COM10".
 std::optional<TPortArgument> PortFromText(const QString& text) {
     TPortArgument port;
     port.text = text;
@@ -88,8 +95,13 @@ std::optional<TPortArgument> PortFromText(const QString& text) {
         port.number = *number;
         return port;
     }
+#ifdef _WIN32
+    if (!text.contains(QLatin1Char('/')) && !text.contains(QLatin1Char('\\')))
+        return std::nullopt;
+#else
     if (!text.contains(QLatin1Char('/')))
         return std::nullopt;
+#endif
     port.number = 0;
     port.device = text;
     return port;
@@ -205,9 +217,10 @@ class TParser {
             const std::optional<TPortArgument> port = PortFromText(value);
             if (!port)
                 return Bad(QStringLiteral("--port %1: give COM1 to COM%2 or a device path such as "
-                                          "/dev/ttyUSB0")
+                                          "%3")
                                .arg(value)
-                               .arg(kMaxComPort));
+                               .arg(kMaxComPort)
+                               .arg(kDeviceExample));
             options_.port = *port;
         } else if (name == QLatin1String("--retries")) {
             const std::optional<int> n = WholeNumberIn(value, 0, kMaxRetries);

@@ -7,15 +7,11 @@
 
 TDeviceKind KindOfDevice(const std::string& path) {
     const std::wstring wide = QString::fromStdString(path).toStdWString();
-    // "\\.\NAME" is a device of the system's, known by its name alone.
+    // "\\.\NAME" names a device of the system's; whether it is there only its
+    // open can tell (looking it up needs the device manager's own table).
     const std::wstring devicePrefix = L"\\\\.\\";
-    if (wide.compare(0, devicePrefix.size(), devicePrefix) == 0) {
-        wchar_t target[512] = {};
-        const std::wstring name = wide.substr(devicePrefix.size());
-        return QueryDosDeviceW(name.c_str(), target, DWORD(std::size(target)))
-                   ? TDeviceKind::CharacterDevice
-                   : TDeviceKind::Missing;
-    }
+    if (wide.compare(0, devicePrefix.size(), devicePrefix) == 0)
+        return TDeviceKind::CharacterDevice;
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return TDeviceKind::Missing;

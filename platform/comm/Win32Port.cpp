@@ -4,9 +4,10 @@
 //
 // The interface's own names (MAXDWORD, PURGE_*, ERROR_*) come first and keep
 // the values Windows gives them; the system's header follows.
-#include <windows.h>
-
+// clang-format off
 #include "platform/comm/PortApi.h"
+#include <windows.h>
+// clang-format on
 #undef CreateFile
 #undef CreateEvent
 

@@ -77,9 +77,13 @@ class CliFixture : public ::testing::Test {
 #endif
     }
 
-    void TearDown() override { sim.Stop(); }
+    void TearDown() override {
+        sim.Stop();
+    }
 
-    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QString Path(const char* name) const {
+        return dir.filePath(QString::fromUtf8(name));
+    }
 
     void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
                   Role role = Role::Servo) {
@@ -123,11 +127,18 @@ class CliFixture : public ::testing::Test {
         result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.out = QString::fromUtf8(process.readAllStandardOutput());
         result.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef _WIN32
+        // A Windows console program ends its lines with CR LF.
+        result.out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        result.err.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#endif
         return result;
     }
 
     // What the simulator has received once the program is done.
-    std::vector<std::uint8_t> Received() const { return sim.Received(); }
+    std::vector<std::uint8_t> Received() const {
+        return sim.Received();
+    }
 
     QTemporaryDir dir;
     QString cli;
@@ -365,7 +376,11 @@ TEST_F(CliFixture, JsonReadResultFieldByField) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[0].toStdString();
     EXPECT_EQ(o.value("command").toString(), "read");
     EXPECT_EQ(o.value("port").toString(), "COM1");
+#ifdef _WIN32
+    EXPECT_EQ(o.value("device").toString(), QStringLiteral("\\\\.\\COM1"));  // the system's own
+#else
     EXPECT_EQ(o.value("device").toString(), dir.filePath(QStringLiteral("ports/COM1")));
+#endif
     EXPECT_EQ(o.value("result").toString(), QStringLiteral("読込み完了"));
     EXPECT_EQ(o.value("resultEnglish").toString(), "read complete");
     EXPECT_EQ(o.value("exitCode").toInt(-1), 0);
@@ -535,7 +550,10 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
         }
     }
     ASSERT_TRUE(process.waitForFinished(20'000));
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QString out = QString::fromUtf8(process.readAllStandardOutput());
+#ifdef _WIN32
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));  // a Windows console program's lines
+#endif
     EXPECT_EQ(process.exitCode(), 6) << out.toStdString() << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("servo 1: 書込み完了 (write complete), verified\n")))
         << out.toStdString();

@@ -1,5 +1,7 @@
 #include <signal.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include "serial/CommX.h"
 #include "settings/SettingsFile.h"
 #include "support/BoxAnswerer.h"
+#include "support/ConsoleSignal.h"
 #include "support/WindowFixture.h"
 #include "tools/servo-sim/ServoSim.h"
 
@@ -270,7 +273,9 @@ class CommandTermination : public Commands, public ::testing::WithParamInterface
         QuitOnTerminationSignals();
     }
     void TearDown() override {
+#ifndef _WIN32
         for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+#endif
         Commands::TearDown();
         ClearTerminationRequest();
     }
@@ -289,7 +294,7 @@ TEST_P(CommandTermination, EndsTheCommandAsAbortAndClosesTheWindow) {
     f.CommX1->SetTimeOutReceive(c.moment == TerminationCase::Wait ? 20000 : 400);
     if (c.moment == TerminationCase::AdapterBox)
         f.TargetButton2->setChecked(true);
-    const auto request = [&c] { ::kill(::getpid(), c.signal); };
+    const auto request = [&c] { RaiseTerminationSignal(c.signal); };
     std::vector<Box::Answer> answers;
     if (c.moment == TerminationCase::Wait)
         QTimer::singleShot(300, request);
@@ -322,6 +327,13 @@ TEST_P(CommandTermination, EndsTheCommandAsAbortAndClosesTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, CommandTermination,
+#ifdef _WIN32
+    // The console's Ctrl+C and Ctrl+Break, as the console handler passes them on.
+    ::testing::Values(TerminationCase{"CtrlCInWait", kCtrlC, TerminationCase::Wait},
+                      TerminationCase{"CtrlBreakInWait", kCtrlBreak, TerminationCase::Wait},
+                      TerminationCase{"CtrlCAtFailureBox", kCtrlC, TerminationCase::FailureBox},
+                      TerminationCase{"CtrlCAtAdapterBox", kCtrlC, TerminationCase::AdapterBox}),
+#else
     ::testing::Values(TerminationCase{"TermInWait", SIGTERM, TerminationCase::Wait},
                       TerminationCase{"IntInWait", SIGINT, TerminationCase::Wait},
                       TerminationCase{"HupInWait", SIGHUP, TerminationCase::Wait},
@@ -331,6 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminationCase{"TermAtAdapterBox", SIGTERM, TerminationCase::AdapterBox},
                       TerminationCase{"IntAtAdapterBox", SIGINT, TerminationCase::AdapterBox},
                       TerminationCase{"HupAtAdapterBox", SIGHUP, TerminationCase::AdapterBox}),
+#endif
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

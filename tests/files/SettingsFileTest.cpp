@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -134,15 +136,20 @@ TEST_P(OpenFailureTest, RaisesForLoadAndIsSilentForLastSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenFailureTest,
-    ::testing::Values(OpenCase{"missing", [](const QString&) {}, "ファイルが見つかりません: %1"},
-                      OpenCase{"directory", [](const QString& p) { QDir().mkdir(p); },
-                               "アクセスが拒否されました: %1"},
-                      // A pipe without a writer must neither block the open nor be read.
-                      OpenCase{"fifo",
-                               [](const QString& p) {
-                                   ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0);
-                               },
-                               "ファイルを開けません: %1"}),
+    ::testing::Values(
+        OpenCase{"missing", [](const QString&) {}, "ファイルが見つかりません: %1"},
+        OpenCase {
+            "directory", [](const QString& p) { QDir().mkdir(p); }, "アクセスが拒否されました: %1"
+        }
+#ifndef _WIN32
+        // A pipe without a writer must neither block the open nor be read.
+        ,
+        OpenCase{
+            "fifo",
+            [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+            "ファイルを開けません: %1"}
+#endif
+        ),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFileText, DecimalLinesEachEndedByCrLf) {

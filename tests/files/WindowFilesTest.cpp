@@ -1,10 +1,12 @@
 // "Load", "Save" and the last-settings file through the real window: the
 // dialogs answered by a hook, the default error box replaced by a list.
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -291,8 +293,13 @@ TEST_P(SaveFile, WritesEightLinesAndBothDialogsProposeTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFile,
                          ::testing::Values(SaveCase{"abc", "abc.txt"},
+#ifdef _WIN32
+                                           // "abc." is "abc" to Windows: no case of its own.
+                                           SaveCase{"abc.dat", "abc.dat"}),
+#else
                                            SaveCase{"abc.dat", "abc.dat"},
                                            SaveCase{"abc.", "abc."}),
+#endif
                          [](const auto& info) {
                              std::string n = info.param.chosen;
                              for (char& ch : n)
@@ -395,6 +402,9 @@ TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValues) {
     EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
 }
 
+#ifndef _WIN32
+// Pipes, sockets, device nodes, symbolic links and permission bits are nodes of
+// the Linux file system; Windows folders have none of them.
 struct Node {
     mode_t type;
     dev_t rdev;
@@ -504,5 +514,7 @@ TEST_F(WindowFiles, SaveOntoAPipeLeavesIt) {
     EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイル %1 を作成できません").arg(pipe)});
     EXPECT_EQ(NodeAt(pipe).type, mode_t(S_IFIFO));
 }
+
+#endif
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -285,6 +286,8 @@ int main(int argc, char** argv) {
     }
     g_links = QString::fromLocal8Bit(argv[1]);
     ::signal(SIGPIPE, SIG_IGN);
+    // Ends with the script that started it, however that ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
