@@ -128,9 +128,10 @@ TCustomCommX::~TCustomCommX() {
 void TCustomCommX::Open() {
     if (IsOpen())
         throw ECommError(kAlreadyOpen);
-    if (FPortNo <= 0 || FPortNo > kMaxPortNo)
+    if (FDeviceName.empty() && (FPortNo <= 0 || FPortNo > kMaxPortNo))
         throw ECommError(kCannotOpen, ofMissing);  // no such device
-    const std::string path = kDevicePrefix + std::to_string(FPortNo);
+    const std::string path =
+        FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
     FHandle = Api->CreateFile(path);
     if (!IsOpen())
         throw ECommError(kCannotOpen, OpenFailureOf(LastCommError()));

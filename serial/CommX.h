@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/comm/MessageWindow.h"
 #include "platform/comm/PortApi.h"
@@ -106,6 +107,10 @@ class TCustomCommX : public QObject {
 
     int PortNo() const { return FPortNo; }
     void SetPortNo(int value);
+    // A device to open in place of COM<PortNo>, named as the system names it (the
+    // command-line program's --port /dev/...); empty, the default: COM<PortNo>.
+    const std::string& DeviceName() const { return FDeviceName; }
+    void SetDeviceName(const std::string& value) { FDeviceName = value; }
     int BitRate() const { return FBitRate; }
     void SetBitRate(int value);
     int CharSize() const { return FCharSize; }
@@ -172,6 +177,7 @@ class TCustomCommX : public QObject {
     std::mutex CounterLock;
     TPortHandle FHandle = INVALID_PORT_HANDLE;
     int FPortNo = 1;
+    std::string FDeviceName;
     int FBitRate = 9600;
     int FCharSize = 8;
     TCommParityBits FParityBit = cpbNone;
