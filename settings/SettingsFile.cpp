@@ -1,14 +1,6 @@
 #include "settings/SettingsFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
-#include <QSaveFile>
-#include <algorithm>
-#include <array>
-#include <cerrno>
 #include <vector>
 
 #include "settings/NumberText.h"
@@ -17,11 +9,6 @@ namespace {
 
 const char kDefaultExtension[] = ".txt";
 const char kLineEnd[] = "\r\n";
-
-// Lines are read in chunks; a line longer than any number could be is kept
-// only up to a bound, so one huge line costs a scan but no memory.
-constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr qsizetype kMaxLineLength = 4096;
 
 QString NotFound(const QString& path) {
     return QString::fromUtf8("ファイルが見つかりません: %1").arg(path);
@@ -42,114 +29,51 @@ QString CannotWrite(const QString& path) {
     return QString::fromUtf8("ファイル %1 に書き込めません").arg(path);
 }
 
-QString OpenErrorMessage(int error, const QString& path) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return NotFound(path);
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            return AccessDenied(path);
-        default:
-            return CannotOpen(path);
-    }
-}
-
-qint64& WriteLimit() {
-    static qint64 limit = -1;
-    return limit;
-}
-
-// Closes the descriptor when the read ends, however it ends.
-struct FileDescriptor {
-    int fd = -1;
-    explicit FileDescriptor(int d) : fd(d) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// Opens a regular file for reading; the errno of the failure otherwise. A
-// directory, a pipe or a device is no settings file: a pipe could block the
-// open and a device could stream without end.
-int OpenForReading(const QString& path, int& error) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-std::optional<int> LineNumber(const QByteArray& line, bool tooLong) {
-    if (tooLong)
+std::optional<int> LineNumber(std::string_view line) {
+    if (line.size() > kMaxLineLength)
         return std::nullopt;
     // Digits, blanks and signs are ASCII; any other byte makes it no number.
-    return ParseWholeNumber(QString::fromLatin1(line));
+    return ParseWholeNumber(QString::fromLatin1(line.data(), qsizetype(line.size())));
 }
 
 // The first `count` lines as numbers, nothing for an empty, missing or
-// non-numeric line. CR LF, LF and CR all end a line. Reading stops after the
-// last line wanted.
-std::vector<std::optional<int>> ReadNumberLines(int fd, const QString& path, int count) {
+// non-numeric line. CR LF, LF and CR all end a line. When the text was cut
+// short, its last line may be part of a longer one and is no number.
+std::vector<std::optional<int>> NumberLines(std::string_view text, bool cut, int count) {
     std::vector<std::optional<int>> lines;
-    QByteArray line;
-    bool tooLong = false;
-    bool afterCr = false;
-    auto endLine = [&] {
-        lines.push_back(LineNumber(line, tooLong));
-        line.clear();
-        tooLong = false;
-    };
-    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    std::vector<char> buffer(kReadChunk);
-    bool atEnd = false;
-    while (!atEnd && int(lines.size()) < count) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EInOutError(CannotRead(path));
+    while (!text.empty() && int(lines.size()) < count) {
+        const std::size_t eol = text.find_first_of("\r\n");
+        if (eol == std::string_view::npos) {
+            // A last line without its line end counts as a line.
+            lines.push_back(cut ? std::nullopt : LineNumber(text));
+            break;
         }
-        atEnd = n == 0;
-        const char* p = buffer.data();
-        const char* const end = p + n;
-        while (p < end && int(lines.size()) < count) {
-            if (afterCr) {
-                afterCr = false;
-                if (*p == '\n') {
-                    ++p;
-                    continue;
-                }
-            }
-            const char* eol = std::find_if(p, end, isLineEnd);
-            const qsizetype room = kMaxLineLength - line.size();
-            if (eol - p > room)
-                tooLong = true;
-            line.append(p, std::min<qsizetype>(eol - p, room));
-            if (eol == end)
-                break;
-            afterCr = *eol == '\r';
-            endLine();
-            p = eol + 1;
-        }
+        lines.push_back(LineNumber(text.substr(0, eol)));
+        const bool crLf = text[eol] == '\r' && eol + 1 < text.size() && text[eol + 1] == '\n';
+        text.remove_prefix(eol + (crLf ? 2 : 1));
     }
-    // A last line without its line end counts as a line.
-    if (int(lines.size()) < count && (!line.isEmpty() || tooLong))
-        endLine();
     lines.resize(std::size_t(count));
     return lines;
+}
+
+QString FileMessage(TFileResult result, const std::string& path) {
+    const QString shown = DisplayPath(path);
+    switch (result) {
+        case TFileResult::NotFound:
+            return NotFound(shown);
+        case TFileResult::AccessDenied:
+            return AccessDenied(shown);
+        case TFileResult::ReadFailed:
+            return CannotRead(shown);
+        case TFileResult::CannotCreate:
+            return CannotCreate(shown);
+        case TFileResult::WriteFailed:
+            return CannotWrite(shown);
+        case TFileResult::Ok:
+        case TFileResult::CannotOpen:
+            break;
+    }
+    return CannotOpen(shown);
 }
 
 TSettingsValues ValuesFromLines(const std::vector<std::optional<int>>& lines) {
@@ -170,18 +94,18 @@ TSettingsValues ValuesFromLines(const std::vector<std::optional<int>>& lines) {
 }
 
 // Nothing when the file cannot be opened and `mustOpen` is false.
-std::optional<TSettingsValues> ReadValues(const QString& path, int count, bool mustOpen) {
-    int error = 0;
-    const FileDescriptor file(OpenForReading(path, error));
-    if (file.fd < 0) {
-        if (mustOpen)
-            throw EInOutError(OpenErrorMessage(error, path));
-        return std::nullopt;
-    }
-    return ValuesFromLines(ReadNumberLines(file.fd, path, count));
+std::optional<TSettingsValues> ReadValues(const std::string& path, int count, bool mustOpen) {
+    std::string text;
+    // One byte past the budget tells whether the file goes on.
+    const TFileResult result = ReadFileStart(path, ReadBudget(count) + 1, text);
+    if (result == TFileResult::Ok)
+        return ParseSettingsText(text, count);
+    if (result == TFileResult::ReadFailed || mustOpen)
+        throw EInOutError(FileMessage(result, path));
+    return std::nullopt;
 }
 
-QByteArray NumberLines(std::initializer_list<int> values) {
+QByteArray TextLines(std::initializer_list<int> values) {
     QByteArray text;
     for (int v : values) text += QByteArray::number(v) + kLineEnd;
     return text;
@@ -214,47 +138,62 @@ void ApplySettingsValues(const TSettingsValues& v, ISettingsSetters& setters) {
 }
 
 QByteArray SettingsFileText(const TSettingsValues& v) {
-    return NumberLines({v.Stretch, v.Speed, v.Punch, v.DeadBand, v.Damping, v.ProtectionTimer,
-                        v.LimitHigh, v.LimitLow});
+    return TextLines({v.Stretch, v.Speed, v.Punch, v.DeadBand, v.Damping, v.ProtectionTimer,
+                      v.LimitHigh, v.LimitLow});
 }
 
 QByteArray LastSettingsFileText(const TSettingsValues& v) {
-    return SettingsFileText(v) + NumberLines({v.PortNumber});
+    return SettingsFileText(v) + TextLines({v.PortNumber});
 }
 
-TSettingsValues ReadSettingsFile(const QString& path) {
+TSettingsValues ParseSettingsText(std::string_view text, int lineCount) {
+    const std::size_t budget = ReadBudget(lineCount);
+    return ValuesFromLines(NumberLines(text.substr(0, budget), text.size() > budget, lineCount));
+}
+
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString DisplayPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+TSettingsValues ReadSettingsFile(const std::string& path) {
     return *ReadValues(path, kSettingsLineCount, true);
 }
 
-std::optional<TSettingsValues> ReadLastSettingsFile(const QString& path) {
+TSettingsValues ReadSettingsFile(const QString& path) {
+    return ReadSettingsFile(NativePath(path));
+}
+
+std::optional<TSettingsValues> ReadLastSettingsFile(const std::string& path) {
     return ReadValues(path, kLastSettingsLineCount, false);
 }
 
+std::optional<TSettingsValues> ReadLastSettingsFile(const QString& path) {
+    return ReadLastSettingsFile(NativePath(path));
+}
+
+std::string WithDefaultExtension(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t dot = fileName.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return hasExtension ? fileName : fileName + kDefaultExtension;
+}
+
 QString WithDefaultExtension(const QString& fileName) {
-    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > slash ? fileName : fileName + QLatin1String(kDefaultExtension);
+    return DisplayPath(WithDefaultExtension(NativePath(fileName)));
+}
+
+void WriteFileSafely(const std::string& path, const QByteArray& contents) {
+    const TFileResult result =
+        ReplaceFileContents(path, std::string_view(contents.constData(), contents.size()));
+    if (result != TFileResult::Ok)
+        throw EInOutError(FileMessage(result, path));
 }
 
 void WriteFileSafely(const QString& path, const QByteArray& contents) {
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit; without a commit it removes the temporary file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(CannotCreate(path));
-    const qint64 limit = WriteLimit();
-    const bool full = limit >= 0 && limit < contents.size();
-    const QByteArray part = full ? contents.left(limit) : contents;
-    if (file.write(part) != part.size() || !file.flush() || full) {
-        file.cancelWriting();
-        throw EInOutError(CannotWrite(path));
-    }
-    if (!file.commit()) {
-        throw EInOutError(file.error() == QFileDevice::WriteError ? CannotWrite(path)
-                                                                  : CannotCreate(path));
-    }
-}
-
-void SetFileWriteLimit(qint64 bytes) {
-    WriteLimit() = bytes;
+    WriteFileSafely(NativePath(path), contents);
 }

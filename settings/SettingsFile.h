@@ -1,9 +1,13 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
-#include "platform/ui/Exception.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Files.h"
 #include "settings/SettingsRules.h"
 
 // A file that cannot be opened, read, created or written. The message names
@@ -21,6 +25,13 @@ constexpr int kLastSettingsLineCount = 9;  // the eight lines and the port numbe
 // What an empty, missing or non-numeric line gives.
 constexpr int kUnusableSettingLine = -1;
 constexpr int kUnusablePortLine = 1;
+// The longest line that can be read as a number; a longer one is unusable.
+// A reader takes no more than its lines could fill at that length (with CR LF),
+// so a huge file costs no more than a small one, and lines past that are missing.
+constexpr std::size_t kMaxLineLength = 4096;
+constexpr std::size_t ReadBudget(int lineCount) {
+    return std::size_t(lineCount) * (kMaxLineLength + 2);
+}
 
 // The lines of either file, in file order. Read from a file, an unusable line
 // holds its fallback.
@@ -49,21 +60,30 @@ void ApplySettingsValues(const TSettingsValues& values, ISettingsSetters& setter
 QByteArray SettingsFileText(const TSettingsValues& values);
 QByteArray LastSettingsFileText(const TSettingsValues& values);
 
+// The first `lineCount` lines of a file's text as values. CR LF, LF and CR all
+// end a line; text past the read budget is not looked at.
+TSettingsValues ParseSettingsText(std::string_view text, int lineCount);
+
+// Paths are the bytes the system uses (a folder name need not be UTF-8); the
+// QString forms take a name as a file dialog gives it.
+std::string NativePath(const QString& path);
+QString DisplayPath(const std::string& path);
+
 // Reads lines 1 to 8 of a settings file; throws EInOutError when it cannot be
 // opened or read.
+TSettingsValues ReadSettingsFile(const std::string& path);
 TSettingsValues ReadSettingsFile(const QString& path);
 // Reads lines 1 to 9 of the last-settings file. Nothing when it cannot be
 // opened; throws EInOutError when a read fails after it has been opened.
+std::optional<TSettingsValues> ReadLastSettingsFile(const std::string& path);
 std::optional<TSettingsValues> ReadLastSettingsFile(const QString& path);
 
 // A chosen name without an extension (no dot after the last '/') gets ".txt".
+std::string WithDefaultExtension(const std::string& fileName);
 QString WithDefaultExtension(const QString& fileName);
 
-// Replaces the file's contents as a whole: the text goes to a temporary file in
-// the same folder, which is flushed and then renamed over the old file, so a
-// failure part-way leaves the old file as it was. Throws EInOutError.
+// Replaces the file's contents as a whole (ReplaceFileContents): a failure
+// part-way leaves the old file as it was, and only a regular file, or the
+// regular file a link names, is ever replaced. Throws EInOutError.
+void WriteFileSafely(const std::string& path, const QByteArray& contents);
 void WriteFileSafely(const QString& path, const QByteArray& contents);
-
-// Test seam: every write after this many bytes of one file fails, as on a full
-// disk. A negative limit, the default, lifts it.
-void SetFileWriteLimit(qint64 bytes);

@@ -4,6 +4,7 @@
 #include "controls/RadioButton2.h"
 #include "link/AdapterLink.h"
 #include "link/ServoLink.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
 #include "serial/CommX.h"
 #include "window/MainForm.h"
@@ -11,10 +12,24 @@
 namespace {
 
 const char kPortMissing[] = " は存在しません";
+const char kPortInUse[] = " は他のプログラムが使用中です";
+const char kPortNoPermission[] =
+    " を開く権限がありません\r\nユーザーを dialout グループに追加してください";
 const char kPrepareAdapter[] = "Ombrivax\r\nを準備してください";
 const char kAdapterCannotReset[] = "Ombrivax\r\nにリセットは行えません";
 const char kCommunicationFailed[] = "通信に失敗しました";
 const char kCommunicating[] = "通信中";
+
+// The warning for a port that could not be opened: the cause where the port
+// layer knows it, "does not exist" for everything else.
+QString OpenFailureText(int portNo, TOpenFailure cause) {
+    const char* tail = kPortMissing;
+    if (cause == ofInUse)
+        tail = kPortInUse;
+    else if (cause == ofNoPermission)
+        tail = kPortNoPermission;
+    return QStringLiteral("COM%1").arg(portNo) + QString::fromUtf8(tail);
+}
 
 }  // namespace
 
@@ -28,10 +43,12 @@ int TForm1::OpenSelectedPort() {
         CommX1->Open();
         CommX1->SetDtr(false);
         return 0;
-    } catch (const std::exception&) {
-        // The component's own message is not shown; the user learns the port is missing.
-        ShowWarningOk(
-            this, QStringLiteral("COM%1").arg(CommX1->PortNo()) + QString::fromUtf8(kPortMissing));
+    } catch (const std::exception& error) {
+        // The component's own message is not shown: the user learns why the port
+        // cannot be used, where that is known.
+        const auto* commError = dynamic_cast<const ECommError*>(&error);
+        ShowWarningOk(this,
+                      OpenFailureText(CommX1->PortNo(), commError ? commError->Cause() : ofOther));
         CommX1->Close();
         return -1;
     }
@@ -41,15 +58,18 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
                         const std::function<bool()>& adapterExchange) {
     if (OpenSelectedPort() == -1)
         return;
+    commandRunning_ = true;
     SetFormEnabled(false);
     StaticText1->SetCaption(QString());
     if (informAdapter && TargetButton2->isChecked())
         ShowInformationOk(this, QString::fromUtf8(kPrepareAdapter));
     const QString caption = windowTitle();
-    for (;;) {
+    // A request to end the program answers the command as Abort: no further
+    // exchange starts.
+    while (!TerminationRequested()) {
         setWindowTitle(QString::fromUtf8(kCommunicating));
         const bool done = TargetButton1->isChecked() ? servoExchange() : adapterExchange();
-        if (done)
+        if (done || TerminationRequested())
             break;
         if (AskAbortRetry(this, QString::fromUtf8(kCommunicationFailed)))
             break;
@@ -58,6 +78,19 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
     StaticText1->SetCaption(ExServo->StatusText);
     CommX1->Close();
     SetFormEnabled(true);
+    commandRunning_ = false;
+    // The port is free again: now the window may close and the program end.
+    if (TerminationRequested())
+        close();
+}
+
+bool TForm1::EndCommandForTermination() {
+    if (!commandRunning_)
+        return false;
+    CloseOpenBoxesAsAbort();
+    // Ends a read under way at once rather than at its time-out.
+    CommX1->PurgeReceive();
+    return true;
 }
 
 void TForm1::ReadButtonClick(QObject*) {

@@ -16,11 +16,13 @@
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "serial/CommX.h"
 #include "window/Logo.h"
 #include "window/MainFormLayout.h"
+#include "window/PortTips.h"
 
 TForm1* Form1 = nullptr;
 
@@ -68,10 +70,12 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     Form1 = this;
     CreateControls();
     BindHandlers();
+    SetTerminationHandler([this] { return EndCommandForTermination(); });
     RunGuarded([this] { FormCreate(this); });
 }
 
 TForm1::~TForm1() {
+    SetTerminationHandler(nullptr);
     FormDestroy(this);
     UnbindHandlers();
     if (Form1 == this)
@@ -178,6 +182,7 @@ void TForm1::CreateControls() {
     for (const char* item : kPortItems) CommPortNumber->addItem(QString::fromLatin1(item));
     CommPortNumber->SetItemIndex(0);
     CommPortNumber->SetItemHeight(kPortItemHeight);
+    ShowPortTipsOn(CommPortNumber, CommPortNumber->count());
     for (TEdit2* e : {PunchEdit, FailSafeEdit, LimitEdit}) e->setFrame(true);
     Image1->SetAutoSize(true);
     Image1->SetPicture(MakeIconPicture(32));
@@ -215,7 +220,8 @@ void TForm1::CreateControls() {
 void TForm1::FormCreate(QObject*) {
     ExServo = std::make_unique<TExServo>();
     LoadLastSettings();
-    OpenDialog1.FileName = ProgramFolder() + QString::fromLatin1(kDefaultDataFile);
+    if (const std::optional<std::string> proposed = ProgramFilePath(kDefaultDataFile))
+        OpenDialog1.SetNativeFileName(*proposed);
     // Qt widgets are double buffered already: the window, the row panels and
     // the text panel repaint without flicker.
     HighlightColor = clLime;

@@ -1,13 +1,28 @@
 // "Load", "Save" and the last-settings file.
 #include "controls/ComboBox2.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "settings/SettingsFile.h"
 #include "window/MainForm.h"
 
 namespace {
 
-QString LastSettingsPath() {
-    return ProgramFolder() + QLatin1String(kLastSettingsFileName);
+const char kNoProgramFolder[] = "プログラムのフォルダを特定できないため、%1 を使えません";
+
+// The last-settings file by the exact bytes of the program's folder. Without a
+// folder no other place stands in for it: the caller reports the error.
+std::string LastSettingsPath() {
+    const std::optional<std::string> path = ProgramFilePath(kLastSettingsFileName);
+    if (!path)
+        throw EInOutError(
+            QString::fromUtf8(kNoProgramFolder).arg(QLatin1String(kLastSettingsFileName)));
+    return *path;
+}
+
+// The list position of a port number, without overflow: a number outside the
+// list gives -1, no selection.
+int PortListIndex(int portNumber) {
+    return portNumber >= 1 ? portNumber - 1 : -1;
 }
 
 }  // namespace
@@ -17,8 +32,8 @@ QString LastSettingsPath() {
 void TForm1::ColorBtn11Click(QObject*) {
     if (!OpenDialog1.Execute(this))
         return;
-    SaveDialog1.FileName = OpenDialog1.FileName;
-    const TSettingsValues values = ReadSettingsFile(OpenDialog1.FileName);
+    SaveDialog1.SetNativeFileName(OpenDialog1.NativeFileName());
+    const TSettingsValues values = ReadSettingsFile(OpenDialog1.NativeFileName());
     ApplySettingsValues(values, *this);
 }
 
@@ -27,13 +42,23 @@ void TForm1::ColorBtn10Click(QObject*) {
     if (!SaveDialog1.Execute(this))
         return;
     const QByteArray text = SettingsFileText(SettingsValuesOf(Servo()));
-    SaveDialog1.FileName = WithDefaultExtension(SaveDialog1.FileName);
-    WriteFileSafely(SaveDialog1.FileName, text);
-    OpenDialog1.FileName = SaveDialog1.FileName;
+    const std::string path = WithDefaultExtension(SaveDialog1.NativeFileName());
+    SaveDialog1.SetNativeFileName(path);
+    WriteFileSafely(path, text);
+    OpenDialog1.SetNativeFileName(path);
 }
 
 void TForm1::LoadLastSettings() {
-    const std::optional<TSettingsValues> values = ReadLastSettingsFile(LastSettingsPath());
+    std::optional<TSettingsValues> values;
+    try {
+        values = ReadLastSettingsFile(LastSettingsPath());
+    } catch (const EInOutError& error) {
+        // The start goes on as without a file, so that the controls, the record
+        // and the file written at exit agree.
+        ApplyFactoryValues(*this);
+        HandleException(error);
+        return;
+    }
     if (!values) {
         // First start, or the file is gone: the port list keeps "COM1".
         ApplyFactoryValues(*this);
@@ -41,7 +66,7 @@ void TForm1::LoadLastSettings() {
     }
     ApplySettingsValues(*values, *this);
     // A number outside 1 to 8 leaves the port list without a selection.
-    CommPortNumber->SetItemIndex(values->PortNumber - 1);
+    CommPortNumber->SetItemIndex(PortListIndex(values->PortNumber));
 }
 
 void TForm1::SaveLastSettings() {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/ui/Application.h"
+#include "platform/core/EventLoop.h"
 
 TMessageWindow::TMessageWindow(TWindowProc procedure)
     : procedure_(std::move(procedure)), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {

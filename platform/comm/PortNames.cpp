@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <QString>
-
-#include "platform/ui/Application.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace {
 
@@ -37,11 +35,14 @@ std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
     const std::optional<long long> number = ComPortNumber(windowsPath);
     if (!number)
         return std::nullopt;
-    const std::string link =
-        (ProgramFolder() + QStringLiteral("ports/COM%1").arg(*number)).toStdString();
+    // Without the program's folder there is no rule to follow: no device is
+    // guessed in its place.
+    const std::optional<std::string> link = ProgramFilePath("ports/COM" + std::to_string(*number));
+    if (!link)
+        return std::nullopt;
     struct stat info {};
     // The link counts even when it dangles: it names the device, which is missing.
-    if (::lstat(link.c_str(), &info) == 0)
+    if (::lstat(link->c_str(), &info) == 0)
         return link;
     return "/dev/ttyS" + std::to_string(*number - 1);
 }

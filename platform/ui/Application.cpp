@@ -14,7 +14,6 @@
 #include <QTranslator>
 #include <csignal>
 
-#include "platform/ui/Exception.h"
 #include "platform/ui/MouseTracker.h"
 
 namespace {
@@ -24,10 +23,12 @@ ErrorBoxHook& ErrorHook() {
     return hook;
 }
 
-QString MessageOf(const std::exception& error) {
-    if (auto* own = dynamic_cast<const Exception*>(&error))
-        return own->Message();
-    return QString::fromLocal8Bit(error.what());
+void ShowErrorBox(const QString& message) {
+    if (ErrorHook()) {
+        ErrorHook()(message);
+        return;
+    }
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
 }  // namespace
@@ -40,6 +41,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         setStyle(style);
     setFont(WindowFont());
     TMouseTracker::Install(*this);
+    SetExceptionReport(ShowErrorBox);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -73,65 +75,58 @@ void InstallJapaneseTranslations(QApplication& app) {
         delete translator;
 }
 
-void HandleException(const std::exception& error) {
-    const QString message = MessageOf(error);
-    if (ErrorHook()) {
-        ErrorHook()(message);
-        return;
-    }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
-}
-
 void SetErrorBoxHook(ErrorBoxHook hook) {
     ErrorHook() = std::move(hook);
 }
 
-void ProcessMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-namespace {
-QString& ProgramFolderOverride() {
-    static QString folder;
-    return folder;
-}
-}  // namespace
-
-void SetProgramFolder(const QString& folder) {
-    ProgramFolderOverride() = folder;
-}
-
-QString ProgramFolder() {
-    QString folder = ProgramFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath()
-                                                       : ProgramFolderOverride();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 namespace {
 int g_signalPipe[2] = {-1, -1};
+bool g_terminationRequested = false;
+
+TerminationHandler& Terminator() {
+    static TerminationHandler handler;
+    return handler;
+}
 
 void OnTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
+
+void TakeTerminationRequest() {
+    char buffer[16];
+    while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    g_terminationRequested = true;
+    if (Terminator() && Terminator()())
+        return;
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
 }  // namespace
 
+void SetTerminationHandler(TerminationHandler handler) {
+    Terminator() = std::move(handler);
+}
+
+bool TerminationRequested() {
+    return g_terminationRequested;
+}
+
+void ClearTerminationRequest() {
+    g_terminationRequested = false;
+}
+
 void QuitOnTerminationSignals() {
-    if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
-        char buffer[16];
-        while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
+    if (g_signalPipe[0] < 0) {
+        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+        QObject::connect(notifier, &QSocketNotifier::activated, qApp, TakeTerminationRequest);
+    }
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }

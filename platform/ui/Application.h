@@ -4,6 +4,9 @@
 #include <exception>
 #include <functional>
 
+#include "platform/core/EventLoop.h"
+#include "platform/core/ProgramFolder.h"
+
 // The application object: Japanese translations, the window font, the title and
 // the default error box for exceptions that reach the event loop.
 class TApplication : public QApplication {
@@ -18,30 +21,21 @@ QFont WindowFont();
 // Loads the platform's Japanese captions for the standard boxes and dialogs.
 void InstallJapaneseTranslations(QApplication& app);
 
-// The default error box: shows the exception's message in a critical box and
-// lets the program go on. Tests may replace the box with a hook.
-void HandleException(const std::exception& error);
+// The default error box, which TApplication makes the report of
+// HandleException: shows the exception's message in a critical box and lets the
+// program go on. Tests may replace the box with a hook.
 using ErrorBoxHook = std::function<void(const QString& message)>;
 void SetErrorBoxHook(ErrorBoxHook hook);
 
-// Runs a handler, sending any exception it raises to the default error box.
-template <class F>
-void RunGuarded(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
-}
-
-// SIGINT and SIGTERM end the event loop as closing the window does, so the
-// program still writes its last settings.
+// SIGINT, SIGTERM and SIGHUP (the terminal or session went away) are requests
+// to end the program, taken on the window's thread, also inside a wait or an
+// open box. The termination handler runs first; unless it takes the request
+// (returns true, for example to end a command as Abort and close the window
+// once the command has let go of the port), the event loop ends as closing the
+// window does. Either way the program still writes its last settings.
 void QuitOnTerminationSignals();
-
-// Keeps the window alive inside a wait.
-void ProcessMessages();
-
-// The folder of the running executable, with a trailing '/'. Tests may point it
-// elsewhere; an empty folder restores the executable's.
-QString ProgramFolder();
-void SetProgramFolder(const QString& folder);
+using TerminationHandler = std::function<bool()>;
+void SetTerminationHandler(TerminationHandler handler);
+// Whether a termination request has come; tests clear it.
+bool TerminationRequested();
+void ClearTerminationRequest();

@@ -1,8 +1,12 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
+
+#include "platform/core/Exception.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -21,6 +25,18 @@ QStringList QtFilters(const QString& filter) {
 }
 
 }  // namespace
+
+std::string TFileDialog::NativeFileName() const {
+    if (!native_.empty() && FileName == nativeShown_)
+        return native_;
+    return QFile::encodeName(FileName).toStdString();
+}
+
+void TFileDialog::SetNativeFileName(const std::string& path) {
+    native_ = path;
+    nativeShown_ = QFile::decodeName(QByteArray::fromStdString(path));
+    FileName = nativeShown_;
+}
 
 void TFileDialog::SetHook(Hook hook) {
     DialogHook() = std::move(hook);
@@ -42,7 +58,14 @@ bool TFileDialog::Execute(QWidget* parent) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt);
     dialog.setNameFilters(QtFilters(Filter));
     dialog.setDefaultSuffix(QString());
-    if (!FileName.isEmpty()) {
+    // The dialog works on text names: a folder whose name is no valid UTF-8
+    // cannot be shown in it. Say so rather than start it somewhere else unasked.
+    const bool showable = QFile::encodeName(FileName).toStdString() == NativeFileName();
+    if (!showable)
+        HandleException(
+            Exception(QString::fromUtf8("このフォルダの名前はファイルダイアログで扱えません: %1")
+                          .arg(FileName)));
+    if (!FileName.isEmpty() && showable) {
         const QFileInfo info(FileName);
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -17,6 +18,12 @@ class TFileDialog {
     QString Filter;
     bool OverwritePrompt = false;
 
+    // The file name as the bytes of a path. A name given here stays exact, also
+    // when it is no valid UTF-8 and FileName can only show it approximately, as
+    // long as FileName still shows it.
+    std::string NativeFileName() const;
+    void SetNativeFileName(const std::string& path);
+
     // Shows the dialog; true when the user chose a file, which is then in FileName.
     bool Execute(QWidget* parent);
 
@@ -26,4 +33,6 @@ class TFileDialog {
 
   private:
     Kind kind_;
+    std::string native_;
+    QString nativeShown_;
 };

@@ -10,8 +10,6 @@
 
 #include "settings/SettingsFile.h"
 
-// One line of 50 MB: far beyond any number, small enough to write quickly.
-constexpr qsizetype kHugeLineBytes = 50 * 1024 * 1024;
 // A bound that only a hang can exceed.
 constexpr qint64 kNoHangMs = 60 * 1000;
 

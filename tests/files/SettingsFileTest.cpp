@@ -43,10 +43,16 @@ TEST_P(ReadLinesTest, ReadsNineLinesByTheRules) {
     EXPECT_EQ(*read, c.expected);
 }
 
-// A first line that fills the first read chunk up to its CR, the LF coming
-// with the next chunk: the pair must still end one line, not two.
-QByteArray SplitCrLf() {
-    return QByteArray(64 * 1024 - 1, 'x') + "\r\n2\r\n3\r\n4\r\n5\r\n1\r\n7\r\n2000\r\n1000\r\n";
+// A line longer than any number is unusable, and the reader takes no more than
+// nine lines of the longest usable length: a usable line that the bound cuts
+// is no number either, and nothing after it is looked at.
+QByteArray OverlongFirstLine() {
+    return QByteArray(kMaxLineLength + 1, '1') +
+           "\r\n2\r\n3\r\n4\r\n5\r\n1\r\n7\r\n2000\r\n1000\r\n";
+}
+QByteArray CutByTheBound() {
+    const qsizetype before = qsizetype(ReadBudget(kLastSettingsLineCount)) - 3;
+    return QByteArray(before, 'x') + "\n12345\n6\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Values(INT_MAX, INT_MIN, U, U, U, U, U, U)},
         ReadCase{"binary", QByteArray("\x00\x01\xff\r\n3\x00\r\n\x82\x52\r\n4\r\n", 16),
                  Values(U, U, U, 4, U, U, U, U)},
-        ReadCase{"crLfAcrossChunks", SplitCrLf(), Values(U, 2, 3, 4, 5, 1, 7, 2000, 1000)},
+        ReadCase{"overlongFirstLine", OverlongFirstLine(), Values(U, 2, 3, 4, 5, 1, 7, 2000, 1000)},
+        ReadCase{"cutByTheBound", CutByTheBound(), Values(U, U, U, U, U, U, U, U)},
         ReadCase{"tenthLineIgnored", "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n2000\r\n1000\r\n3\r\nxx\r\n",
                  Values(1, 1, 1, 1, 1, 1, 2000, 1000, 3)}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -85,16 +92,18 @@ TEST(ReadSettingsFile, ReadsEightLinesOnly) {
     EXPECT_EQ(ReadSettingsFile(path), Values(1, 2, 3, 4, 1, 6, 1700, 1300, kUnusablePortLine));
 }
 
-// One line of 50 MB digits is no number; the line after it is still found.
-TEST(ReadSettingsFile, HugeLineIsNoNumberAndDoesNotHang) {
+// A sparse file of 64 GiB without a line end reads as fast as a small one:
+// only the start of it is read.
+TEST(ReadSettingsFile, HugeSparseFileReadsOnlyItsStart) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("huge.txt"));
-    WriteRaw(path, QByteArray(kHugeLineBytes, '1') + "\n2\n");
+    WriteRaw(path, "7");
+    ASSERT_TRUE(QFile::resize(path, qint64(64) << 30));
     QElapsedTimer timer;
     timer.start();
-    const TSettingsValues read = ReadSettingsFile(path);
+    EXPECT_EQ(ReadSettingsFile(path), Values(U, U, U, U, U, U, U, U));
+    EXPECT_EQ(*ReadLastSettingsFile(path), Values(U, U, U, U, U, U, U, U));
     EXPECT_LT(timer.elapsed(), kNoHangMs);
-    EXPECT_EQ(read, Values(U, 2, U, U, U, U, U, U));
 }
 
 struct OpenCase {

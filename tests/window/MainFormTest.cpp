@@ -10,7 +10,7 @@
 #include "controls/Edit2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
-#include "platform/ui/Exception.h"
+#include "platform/core/Exception.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MessageBoxes.h"
 #include "support/BoxAnswerer.h"

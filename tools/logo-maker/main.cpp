@@ -1,22 +1,45 @@
-// Draws the logo and icon pictures that the window holds, into a folder:
-//   logo-maker <folder>   writes logo.png, icon16.png and icon32.png
+// Draws the logo and icon pictures that the window holds, into a folder, and
+// optionally the larger icons of the desktop's icon theme into a second one:
+//   logo-maker <folder> [<theme icon folder>]
+//   writes logo.png, icon16.png and icon32.png, then icon48.png to icon256.png
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 
 #include "LogoArt.h"
 
+namespace {
+
+bool SaveIcon(const QString& folder, int size) {
+    return MakeIconPicture(size).save(folder + QStringLiteral("icon%1.png").arg(size));
+}
+
+bool WriteWindowPictures(const QString& folder) {
+    return MakeLogoPicture().save(folder + QStringLiteral("logo.png")) && SaveIcon(folder, 16) &&
+           SaveIcon(folder, 32);
+}
+
+bool WriteThemeIcons(const QString& folder) {
+    for (int size : {48, 64, 128, 256})
+        if (!SaveIcon(folder, size))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: logo-maker <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: logo-maker <folder> [<theme icon folder>]\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
-    const bool ok = MakeLogoPicture().save(folder + QStringLiteral("logo.png")) &&
-                    MakeIconPicture(16).save(folder + QStringLiteral("icon16.png")) &&
-                    MakeIconPicture(32).save(folder + QStringLiteral("icon32.png"));
-    if (!ok)
-        std::fprintf(stderr, "logo-maker: cannot write into %s\n", argv[1]);
-    return ok ? 0 : 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString folder = QString::fromLocal8Bit(argv[i]) + QLatin1Char('/');
+        if (!(i == 1 ? WriteWindowPictures(folder) : WriteThemeIcons(folder))) {
+            std::fprintf(stderr, "logo-maker: cannot write into %s\n", argv[i]);
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -1,0 +1,38 @@
+#include "platform/core/EventLoop.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "platform/core/Exception.h"
+
+namespace {
+
+TExceptionReport& Report() {
+    static TExceptionReport report;
+    return report;
+}
+
+}  // namespace
+
+void ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QString MessageOf(const std::exception& error) {
+    if (auto* own = dynamic_cast<const Exception*>(&error))
+        return own->Message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+void SetExceptionReport(TExceptionReport report) {
+    Report() = std::move(report);
+}
+
+void HandleException(const std::exception& error) {
+    const QString message = MessageOf(error);
+    if (Report()) {
+        Report()(message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}

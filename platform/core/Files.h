@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and replacements for the settings files. Paths are the
+// bytes the system uses, whatever they are.
+
+enum class TFileResult {
+    Ok,
+    NotFound,      // no such file or folder
+    AccessDenied,  // no permission, or a folder
+    CannotOpen,    // any other failure to open, or no regular file (pipe, socket, device)
+    ReadFailed,    // opened, then a read failed
+    CannotCreate,  // the file or its temporary neighbour cannot be made, or no regular file
+    WriteFailed,   // a write, flush or rename failed part-way
+};
+
+// Reads at most `limit` bytes from the start of the regular file at `path`
+// into `bytes`. Anything but a regular file is refused without blocking.
+TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes);
+
+// Replaces the contents of the regular file at `path` as a whole, or creates
+// it: the bytes go to a temporary file beside it, which is flushed to disk and
+// then renamed over it, so a failure part-way leaves the old contents. A
+// symbolic link to a regular file stays a link and its target gets the new
+// contents. Any other kind of node (a device, a pipe, a socket, a folder, a
+// dangling link) is left as it is and the result is CannotCreate.
+TFileResult ReplaceFileContents(const std::string& path, std::string_view contents);
+
+// Test seams. Every read after this fails with `error` (an errno value, for
+// example EIO); 0, the default, lifts it.
+void SetFileReadFault(int error);
+// Every write after this many bytes of one file fails, as on a full disk. A
+// negative limit, the default, lifts it.
+void SetFileWriteLimit(std::int64_t bytes);
