@@ -79,6 +79,21 @@ void Pause(std::chrono::milliseconds duration) {
 
 }  // namespace
 
+TOpenFailure OpenFailureOf(std::uint32_t lastError) {
+    switch (lastError) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ofMissing;
+        case ERROR_ACCESS_DENIED:  // what Windows answers for a port another program holds
+        case ERROR_SHARING_VIOLATION:
+            return ofInUse;
+        case ERROR_PRIVILEGE_NOT_HELD:
+            return ofNoPermission;
+        default:
+            return ofOther;
+    }
+}
+
 void ReportLineErrors(IPortApi& api, TPortHandle port, TMessageWindow& window) {
     std::uint32_t errors = 0;
     // When ClearCommError itself fails, the error word means nothing: report nothing.
@@ -113,12 +128,13 @@ TCustomCommX::~TCustomCommX() {
 void TCustomCommX::Open() {
     if (IsOpen())
         throw ECommError(kAlreadyOpen);
-    if (FPortNo <= 0 || FPortNo > kMaxPortNo)
-        throw ECommError(kCannotOpen);  // no such device
-    const std::string path = kDevicePrefix + std::to_string(FPortNo);
+    if (FDeviceName.empty() && (FPortNo <= 0 || FPortNo > kMaxPortNo))
+        throw ECommError(kCannotOpen, ofMissing);  // no such device
+    const std::string path =
+        FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
     FHandle = Api->CreateFile(path);
     if (!IsOpen())
-        throw ECommError(kCannotOpen);
+        throw ECommError(kCannotOpen, OpenFailureOf(LastCommError()));
     try {
         {
             std::lock_guard lock(CounterLock);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/comm/MessageWindow.h"
 #include "platform/comm/PortApi.h"
@@ -22,9 +23,21 @@
 class TCommTransThread;
 class TCommReceiveThread;
 
+// Why Open could not open the port, as the port layer told it; every failure
+// after the device was opened is ofOther.
+enum TOpenFailure : std::uint8_t { ofOther, ofMissing, ofInUse, ofNoPermission };
+
+// The cause that a failed CreateFile's last error stands for.
+TOpenFailure OpenFailureOf(std::uint32_t lastError);
+
 class ECommError : public Exception {
   public:
-    using Exception::Exception;
+    explicit ECommError(const QString& message, TOpenFailure cause = ofOther)
+        : Exception(message), cause_(cause) {}
+    TOpenFailure Cause() const { return cause_; }
+
+  private:
+    TOpenFailure cause_;
 };
 
 enum TCommParityBits : std::uint8_t { cpbNone, cpbOdd, cpbEven };
@@ -94,6 +107,10 @@ class TCustomCommX : public QObject {
 
     int PortNo() const { return FPortNo; }
     void SetPortNo(int value);
+    // A device to open in place of COM<PortNo>, named as the system names it (the
+    // command-line program's --port /dev/...); empty, the default: COM<PortNo>.
+    const std::string& DeviceName() const { return FDeviceName; }
+    void SetDeviceName(const std::string& value) { FDeviceName = value; }
     int BitRate() const { return FBitRate; }
     void SetBitRate(int value);
     int CharSize() const { return FCharSize; }
@@ -160,6 +177,7 @@ class TCustomCommX : public QObject {
     std::mutex CounterLock;
     TPortHandle FHandle = INVALID_PORT_HANDLE;
     int FPortNo = 1;
+    std::string FDeviceName;
     int FBitRate = 9600;
     int FCharSize = 8;
     TCommParityBits FParityBit = cpbNone;

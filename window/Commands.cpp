@@ -11,10 +11,24 @@
 namespace {
 
 const char kPortMissing[] = " は存在しません";
+const char kPortInUse[] = " は他のプログラムが使用中です";
+const char kPortNoPermission[] =
+    " を開く権限がありません\r\nユーザーを dialout グループに追加してください";
 const char kPrepareAdapter[] = "Ombrivax\r\nを準備してください";
 const char kAdapterCannotReset[] = "Ombrivax\r\nにリセットは行えません";
 const char kCommunicationFailed[] = "通信に失敗しました";
 const char kCommunicating[] = "通信中";
+
+// The warning for a port that could not be opened: the cause where the port
+// layer knows it, "does not exist" for everything else.
+QString OpenFailureText(int portNo, TOpenFailure cause) {
+    const char* tail = kPortMissing;
+    if (cause == ofInUse)
+        tail = kPortInUse;
+    else if (cause == ofNoPermission)
+        tail = kPortNoPermission;
+    return QStringLiteral("COM%1").arg(portNo) + QString::fromUtf8(tail);
+}
 
 }  // namespace
 
@@ -25,10 +39,12 @@ int TForm1::OpenSelectedPort() {
         CommX1->Open();
         CommX1->SetDtr(false);
         return 0;
-    } catch (const std::exception&) {
-        // The component's own message is not shown; the user learns the port is missing.
-        ShowWarningOk(
-            this, QStringLiteral("COM%1").arg(CommX1->PortNo()) + QString::fromUtf8(kPortMissing));
+    } catch (const std::exception& error) {
+        // The component's own message is not shown: the user learns why the port
+        // cannot be used, where that is known.
+        const auto* commError = dynamic_cast<const ECommError*>(&error);
+        ShowWarningOk(this,
+                      OpenFailureText(CommX1->PortNo(), commError ? commError->Cause() : ofOther));
         CommX1->Close();
         return -1;
     }

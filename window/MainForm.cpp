@@ -22,6 +22,7 @@
 #include "serial/CommX.h"
 #include "window/Logo.h"
 #include "window/MainFormLayout.h"
+#include "window/PortTips.h"
 
 TForm1* Form1 = nullptr;
 
@@ -177,6 +178,7 @@ void TForm1::CreateControls() {
     for (const char* item : kPortItems) CommPortNumber->addItem(QString::fromLatin1(item));
     CommPortNumber->SetItemIndex(0);
     CommPortNumber->SetItemHeight(kPortItemHeight);
+    ShowPortTipsOn(CommPortNumber, CommPortNumber->count());
     for (TEdit2* e : {PunchEdit, FailSafeEdit, LimitEdit}) e->setFrame(true);
     Image1->SetAutoSize(true);
     Image1->SetPicture(MakeIconPicture(32));

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -297,7 +298,27 @@ bool HeldByFileLock(const struct stat& device) {
     return false;
 }
 
+std::mutex& MachineTreeMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+TDeviceTree& MachineTree() {
+    static TDeviceTree tree;
+    return tree;
+}
+
 }  // namespace
+
+TDeviceTree MachineDeviceTree() {
+    std::lock_guard lock(MachineTreeMutex());
+    return MachineTree();
+}
+
+void SetMachineDeviceTree(const TDeviceTree& tree) {
+    std::lock_guard lock(MachineTreeMutex());
+    MachineTree() = tree;
+}
 
 TResolvedPort ResolveComPort(int number, const std::string& programFolder,
                              const TDeviceTree& tree) {

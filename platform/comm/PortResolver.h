@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/comm/PortSurvey.h"
+
 // Which Linux device a port number "COMn" stands for.
 //
 //   1. A symbolic link ports/COMn in the program's folder names the device; a
@@ -26,7 +28,10 @@ struct TDeviceTree {
     std::string devRoot = "/dev";
 };
 
-enum class TPortState { Free, InUse, NoPermission, NoDevice };
+// The tree that Open and the port survey look at: the machine's own, unless a
+// test points them at a fake one.
+TDeviceTree MachineDeviceTree();
+void SetMachineDeviceTree(const TDeviceTree& tree);
 
 struct TResolvedPort {
     int number = 0;

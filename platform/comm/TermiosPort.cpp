@@ -87,6 +87,14 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
         FailWithErrno();
         return nullptr;
     }
+    // The kernel lets root past another holder's TIOCEXCL, so ask the device
+    // whether someone holds it exclusively and stay out as anyone else would.
+    // A kernel without the question cannot say; the flock below still counts.
+    int exclusive = 0;
+    if (::ioctl(fd.Get(), TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        Fail(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     // Both locks, because each keeps out what the other cannot: flock a second
     // opener that asks for it, root included; TIOCEXCL any unprivileged open.
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) < 0) {

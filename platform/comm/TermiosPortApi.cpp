@@ -13,7 +13,10 @@ std::shared_ptr<TTermiosPort> TTermiosPortApi::Find(TPortHandle port) {
 }
 
 TPortHandle TTermiosPortApi::CreateFile(const std::string& path) {
-    const std::optional<std::string> device = DeviceOfComPort(path);
+    std::optional<std::string> device = DeviceOfComPort(path);
+    // A device path of the system's own, as CreateFile takes one on Windows.
+    if (!device && !path.empty() && path.front() == '/')
+        device = path;
     if (!device) {
         SetLastCommError(ERROR_FILE_NOT_FOUND);
         return INVALID_PORT_HANDLE;

@@ -1,9 +1,17 @@
 // "Load", "Save" and the last-settings file through the real window: the
 // dialogs answered by a hook, the default error box replaced by a list.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 
 #include "controls/ColorBtn.h"
@@ -67,6 +75,7 @@ class WindowFiles : public ::testing::Test {
         SetErrorBoxHook(nullptr);
         SetProgramFolder(QString());
         SetFileWriteLimit(-1);
+        SetFileReadFault(0);
     }
 
     struct Answer {
@@ -136,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"port0NoSelection", kEightLines + "0\r\n",
                   Values(2, 2, 7, 4, 2, 6, 1900, 1100, 0)},
         StartCase{"port9NoSelection", kEightLines + "9\r\n",
+                  Values(2, 2, 7, 4, 2, 6, 1900, 1100, 0)},
+        StartCase{"portIntMinNoSelection", kEightLines + "-2147483648\r\n",
+                  Values(2, 2, 7, 4, 2, 6, 1900, 1100, 0)},
+        StartCase{"portIntMaxNoSelection", kEightLines + "2147483647\r\n",
                   Values(2, 2, 7, 4, 2, 6, 1900, 1100, 0)},
         // Punch and ProtectionTimer keep the new record's 0.
         StartCase{"unusableLines", "x\r\n\r\n7 \r\n9\r\n-1\r\nabc\r\n\r\n\r\n2\r\n",
@@ -358,6 +371,138 @@ TEST_F(WindowFiles, LastSettingsBlockedByFolderAtExit) {
     EXPECT_EQ(errors,
               QStringList{QString::fromUtf8("ファイル %1 を作成できません").arg(IniPath())});
     EXPECT_EQ(ReadRaw(IniPath() + QStringLiteral("/inside")), QByteArray("kept"));
+}
+
+}  // namespace
+
+namespace {
+
+// A read that fails once the file is open: the error box, then the start goes
+// on as without a file, so that the controls, the record and the file written
+// at exit agree, and the later steps of the start still run.
+TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValues) {
+    WriteRaw(IniPath(), kStartIni);
+    SetFileReadFault(EIO);
+    {
+        TForm1 f;
+        SetFileReadFault(0);
+        EXPECT_EQ(errors,
+                  QStringList{QString::fromUtf8("ファイルを読み込めません: %1").arg(IniPath())});
+        EXPECT_EQ(Shown(f), Values(3, 3, 1, 2, 1, 10, 2200, 800, 1));
+        ExpectControlsShowRecord(f);
+        EXPECT_EQ(f.OpenDialog1.FileName, Path("ServoData.txt"));
+    }
+    EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
+}
+
+struct Node {
+    mode_t type;
+    dev_t rdev;
+    QString linkTarget;
+    bool operator==(const Node&) const = default;
+};
+Node NodeAt(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {0, 0, {}};
+    return {mode_t(info.st_mode & S_IFMT), info.st_rdev, QFile::symLinkTarget(path)};
+}
+
+void MakeSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(std::size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+struct NodeCase {
+    const char* name;
+    void (*make)(const QString& path, const QString& folder);
+};
+void PrintTo(const NodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NotARegularFile : public WindowFiles, public ::testing::WithParamInterface<NodeCase> {};
+
+// Only a regular file is ever replaced: any other node where the last-settings
+// file goes is left exactly as it was, and the exit says the file cannot be made.
+TEST_P(NotARegularFile, IsLeftAsItIsAtExitWithTheErrorBox) {
+    GetParam().make(IniPath(), dir.path());
+    const Node before = NodeAt(IniPath());
+    const Node targetBefore = NodeAt(before.linkTarget);
+    ASSERT_NE(before.type, 0u);
+    { TForm1 f; }
+    EXPECT_EQ(errors,
+              QStringList{QString::fromUtf8("ファイル %1 を作成できません").arg(IniPath())});
+    EXPECT_EQ(NodeAt(IniPath()), before);
+    EXPECT_EQ(NodeAt(before.linkTarget), targetBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotARegularFile,
+    ::testing::Values(
+        // As root, "ln -s /dev/null Kestrune.ini" would have replaced the device.
+        NodeCase{"linkToDevice",
+                 [](const QString& path, const QString& folder) {
+                     if (::geteuid() != 0)
+                         GTEST_SKIP() << "mknod needs root";
+                     const QString device = folder + QStringLiteral("/null-device");
+                     ASSERT_EQ(::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666,
+                                       makedev(1, 3)),
+                               0);
+                     ASSERT_TRUE(QFile::link(device, path));
+                 }},
+        NodeCase{"fifo",
+                 [](const QString& path, const QString&) {
+                     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+                 }},
+        NodeCase{"socket", [](const QString& path, const QString&) { MakeSocket(path); }},
+        NodeCase{"danglingLink",
+                 [](const QString& path, const QString& folder) {
+                     ASSERT_TRUE(QFile::link(folder + QStringLiteral("/nowhere"), path));
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A link to a regular file stays a link; the file it names gets the settings
+// and keeps its permissions.
+TEST_F(WindowFiles, LinkToRegularFileReplacesTheFileItNames) {
+    const QString real = Path("real.ini");
+    WriteRaw(real, kStartIni);
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(real, IniPath()));
+    {
+        TForm1 f;
+        EXPECT_EQ(Shown(f), kStart);
+        f.ApplyPunch(9);
+    }
+    TSettingsValues changed = kStart;
+    changed.Punch = 9;
+    EXPECT_EQ(QFile::symLinkTarget(IniPath()), real);
+    EXPECT_EQ(ReadRaw(real), LastSettingsFileText(changed));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList({QString::fromLatin1(kLastSettingsFileName),
+                                                      QStringLiteral("real.ini")}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// "Save" onto a pipe: the error box, and the pipe is still a pipe.
+TEST_F(WindowFiles, SaveOntoAPipeLeavesIt) {
+    WriteRaw(IniPath(), kStartIni);
+    const QString pipe = Path("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    TForm1 f;
+    Choose(pipe);
+    f.ColorBtn10->click();
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイル %1 を作成できません").arg(pipe)});
+    EXPECT_EQ(NodeAt(pipe).type, mode_t(S_IFIFO));
 }
 
 }  // namespace

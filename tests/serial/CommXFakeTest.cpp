@@ -124,6 +124,18 @@ TEST_F(CommXFake, OpenWritesTheSevenStatesInOrder) {
     EXPECT_EQ(comm.RtsDelay(), 9);
 }
 
+TEST_F(CommXFake, DeviceNameTakesThePlaceOfTheComPort) {
+    comm.SetPortNo(0);  // not looked at while a device is named
+    comm.SetDeviceName("/dev/ttyUSB3");
+    comm.Open();
+    comm.Close();
+    comm.SetDeviceName("");
+    comm.SetPortNo(2);
+    comm.Open();
+    EXPECT_EQ(CallsStartingWith("CreateFile"),
+              (std::vector<std::string>{"CreateFile /dev/ttyUSB3", "CreateFile \\\\.\\COM2"}));
+}
+
 TEST_F(CommXFake, PropertiesWrittenWhileClosedAreOnlyStoredAndAppliedByOpen) {
     comm.SetPortNo(4);
     comm.SetBitRate(19200);

@@ -147,6 +147,22 @@ TEST_F(CommXPty, ASecondOpenerIsKeptOut) {
     EXPECT_NE(second.Handle(), 4294967295u);
 }
 
+// Another program holds the device with TIOCEXCL alone, without flock. Root
+// is let past that flag, so the component asks the device and stays out.
+TEST_F(CommXPty, AnotherHoldersExclusiveModeKeepsItOut) {
+    TUniqueFd holder(::open(pty.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(holder.Valid());
+    ASSERT_EQ(::ioctl(holder.Get(), TIOCEXCL), 0);
+    EXPECT_EQ(ErrorOf([&] { comm.Open(); }), kCannotOpen);
+    EXPECT_EQ(comm.Handle(), 4294967295u);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(holder.Get(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_NE(exclusive, 0) << "the holder's mode is left as it was";
+    ASSERT_EQ(::ioctl(holder.Get(), TIOCNXCL), 0);
+    comm.Open();  // free once the holder lets go
+    EXPECT_NE(comm.Handle(), 4294967295u);
+}
+
 // In a child that has given up root, opens the device: 0 when that works, 1 when
 // the device is held exclusively, 2 for anything else.
 int OpenAsUnprivilegedChild(const std::string& device) {

@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         ServoFaultCase{"refusal", Fault::Refusal, true, 15,
                        [](const Bytes& got) { EXPECT_EQ(got[14], 0x15); }},
+        ServoFaultCase{"keepsSettings", Fault::KeepsSettings, true, 15,
+                       [](const Bytes& got) { EXPECT_EQ(got[14], 0x06); }},
         ServoFaultCase{"shortReadReply", Fault::ShortReply, false, 7,
                        [](const Bytes& got) {
                            EXPECT_EQ(got, Bytes(kFactoryReply.begin(), kFactoryReply.begin() + 7));

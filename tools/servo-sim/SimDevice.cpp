@@ -224,6 +224,11 @@ void SimDevice::AnswerProgramRequest(Clock::time_point now) {
         Emit(answer, Mark::AnswerEnd, now);
         return;
     }
+    if (fault_ == Fault::KeepsSettings) {
+        note_(QStringLiteral("program request: acknowledged, nothing stored"));
+        Emit(kAck, Mark::AnswerEnd, now);
+        return;
+    }
     settings_ = SettingsFromBlock(block);
     note_(QStringLiteral("program request: stored %1").arg(SettingsText(settings_)));
     Emit(kAck, Mark::AnswerEnd, now);

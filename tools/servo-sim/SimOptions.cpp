@@ -23,6 +23,7 @@ constexpr std::pair<SimOptions::Fault, const char*> kFaultNames[] = {
     {SimOptions::Fault::Garbage, "garbage"},
     {SimOptions::Fault::HeaderZero, "header-zero"},
     {SimOptions::Fault::WrongFirstByte, "wrong-first-byte"},
+    {SimOptions::Fault::KeepsSettings, "keeps-settings"},
 };
 
 constexpr int kByteMax = 0xFF;
@@ -34,7 +35,7 @@ bool FaultFitsRole(SimOptions::Fault fault, SimOptions::Role role) {
         case SimOptions::Role::Servo:
             return fault != F::WrongFirstByte;
         case SimOptions::Role::AdapterSend:
-            return fault != F::Refusal && fault != F::WrongFirstByte;
+            return fault != F::Refusal && fault != F::WrongFirstByte && fault != F::KeepsSettings;
         case SimOptions::Role::AdapterRequest:
             // It sends one byte and only listens afterwards.
             return fault == F::None || fault == F::Unpowered || fault == F::Silent ||

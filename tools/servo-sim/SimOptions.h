@@ -37,6 +37,7 @@ struct SimOptions {
         Garbage,         // fixed junk bytes in place of the answer or frame
         HeaderZero,      // read reply or settings frame with block header 0, checksum right
         WrongFirstByte,  // AdapterRequest: 0xD5 in place of the read request 0xC5
+        KeepsSettings,   // servo: acknowledges a program request but stores nothing
     };
 
     Role role = Role::Servo;

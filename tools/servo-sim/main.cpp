@@ -59,6 +59,8 @@ Options:
                                         header is 0 (checksum right)
                       wrong-first-byte  adapter-request: sends 0xD5 instead of
                                         its read request 0xC5
+                      keeps-settings    servo: acknowledges a program request
+                                        but keeps its old settings
   --first-byte N    first byte of the adapter's settings frame (default: 0xD5)
   --unpaced         send at once instead of at 1200 bit/s
   --log FILE        append the log to FILE instead of stderr

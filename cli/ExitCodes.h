@@ -1,0 +1,13 @@
+#pragma once
+
+// The exit codes of kestrune-cli, the same for every command.
+enum TExitCode : int {
+    kExitDone = 0,
+    kExitDifferent = 1,  // diff found differences
+    kExitUsage = 2,      // bad usage or a bad value
+    kExitPort = 3,       // port missing, busy or not permitted
+    kExitNoAnswer = 4,   // nothing or only the echo came back: cable or power
+    kExitExchange = 5,   // bad checksum, refusal, short reply
+    kExitVerify = 6,     // --verify read back other settings
+    kExitFile = 7,       // a file could not be read or written
+};

@@ -1,0 +1,40 @@
+#include "cli/TracingCommX.h"
+
+#include <QByteArray>
+
+void TTracingCommX::OpenAndStartClock() {
+    Open();
+    opened_ = std::chrono::steady_clock::now();
+}
+
+bool TTracingCommX::Send(const void* data, int count) {
+    Line('>', data, count, count);
+    return TCommX::Send(data, count);
+}
+
+int TTracingCommX::Receive(void* buffer, int count) {
+    const int n = TCommX::Receive(buffer, count);
+    Line('<', buffer, n, count);
+    return n;
+}
+
+void TTracingCommX::Line(char direction, const void* data, int count, int asked) {
+    if (!trace_)
+        return;
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const long long ms =
+        duration_cast<milliseconds>(std::chrono::steady_clock::now() - opened_).count();
+    QByteArray line = QByteArray::number(ms).rightJustified(6) + " ms " + direction;
+    if (count > 0)
+        line += ' ' + QByteArray(static_cast<const char*>(data), count).toHex(' ').toUpper();
+    if (direction == '<') {
+        if (count < 0)
+            line += " (read failed)";
+        else if (count < asked)
+            line += QStringLiteral(" (%1 of %2 bytes)").arg(count).arg(asked).toLatin1();
+    }
+    line += '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), trace_);
+    std::fflush(trace_);
+}

@@ -1,0 +1,14 @@
+#include "platform/comm/DeviceKind.h"
+
+#include <sys/stat.h>
+
+TDeviceKind KindOfDevice(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return TDeviceKind::Missing;
+    if (S_ISCHR(info.st_mode))
+        return TDeviceKind::CharacterDevice;
+    if (S_ISDIR(info.st_mode))
+        return TDeviceKind::Folder;
+    return TDeviceKind::Other;
+}

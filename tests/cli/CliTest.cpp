@@ -1,0 +1,562 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "controls/Edit2.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/ui/Dialogs.h"
+#include "settings/SettingsFile.h"
+#include "support/QtPrinters.h"
+#include "tools/servo-sim/ServoSim.h"
+#include "window/MainForm.h"
+
+using namespace std::chrono_literals;
+using servosim::ServoSim;
+using servosim::SimOptions;
+using servosim::SimSettings;
+using Fault = SimOptions::Fault;
+using Role = SimOptions::Role;
+
+namespace {
+
+constexpr SimSettings kOther = {1, 2, 3, 4, 2, 5, 2000, 1000};
+const char kNextServo[] = "connect the next servo and press Enter (Ctrl-D to stop)";
+
+struct CliResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadRaw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program folder of its own with a copy of kestrune-cli in it, so that its
+// ports/COMn links are this test's; simulated devices are linked there.
+class CliFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        cli = dir.filePath(QStringLiteral("kestrune-cli"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_CLI_PATH), cli));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ports")));
+        WriteRaw(Path("good.txt"), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
+        WriteRaw(Path("other.txt"), "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");
+        WriteRaw(Path("bad.txt"), "1\r\n2\r\nabc\r\n4\r\n2\r\n5\r\n1900\r\n1000\r\n");
+        WriteRaw(Path("regular"), "not a device");
+        // Never the machine's own ports: COM5 names a device that is not there.
+        ASSERT_EQ(::symlink("/nonexistent/ttyKestrune", Path("ports/COM5").toLocal8Bit()), 0);
+    }
+
+    void TearDown() override { sim.Stop(); }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
+                  Role role = Role::Servo) {
+        sim.Stop();
+        SimOptions o;
+        o.role = role;
+        o.fault = fault;
+        o.folder = dir.path();
+        o.port = 1;
+        o.settings = settings;
+        QString error;
+        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+    }
+
+    // {dev}: the simulator's device; {dir}: the program folder.
+    QStringList Expand(const std::vector<std::string>& args) const {
+        QStringList list;
+        for (const std::string& arg : args) {
+            QString a = QString::fromStdString(arg);
+            a.replace(QLatin1String("{dev}"), sim.DevicePath());
+            a.replace(QLatin1String("{dir}"), dir.path());
+            list << a;
+        }
+        return list;
+    }
+
+    CliResult Run(const QStringList& args, const QByteArray& input = {}) {
+        QProcess process;
+        process.start(cli, args);
+        CliResult result;
+        if (!process.waitForStarted(10'000))
+            return result;
+        if (!input.isEmpty())
+            process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30'000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "kestrune-cli did not end";
+        }
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    // What the simulator has received once the program is done.
+    std::vector<std::uint8_t> Received() const { return sim.Received(); }
+
+    QTemporaryDir dir;
+    QString cli;
+    ServoSim sim;
+};
+
+std::string Show(const CliResult& r) {
+    return "exit " + std::to_string(r.code) + "\nstdout:\n" + r.out.toStdString() + "stderr:\n" +
+           r.err.toStdString();
+}
+
+// ---- every exit code, from the command line to the output ----
+
+struct CliCase {
+    const char* name;
+    std::optional<Fault> sim;  // none: no simulator
+    std::vector<std::string> args;
+    int code;
+    const char* out;   // a part of standard output ("" for any)
+    const char* err;   // a part of standard error ("" for any)
+    bool sent = true;  // whether anything may reach the servo
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliTable : public CliFixture, public ::testing::WithParamInterface<CliCase> {};
+
+TEST_P(CliTable, ExitCodeAndOutput) {
+    const CliCase& c = GetParam();
+    if (c.sim)
+        StartSim(*c.sim, kOther);
+    const CliResult r = Run(Expand(c.args));
+    EXPECT_EQ(r.code, c.code) << Show(r);
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << Show(r);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << Show(r);
+    if (c.code >= 2) {
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("kestrune-cli: ")) ||
+                    r.err.contains(QStringLiteral("\nkestrune-cli: ")))
+            << "no error line\n"
+            << Show(r);
+    }
+    if (c.sim && !c.sent) {
+        EXPECT_TRUE(Received().empty()) << "bytes reached the servo after a refused command";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliTable,
+    ::testing::Values(
+        CliCase{"readPrintsTheSettings",
+                Fault::None,
+                {"read", "--port", "{dev}"},
+                0,
+                "PulseStretch     1\nSpeed            2\nPunch            3\nDeadBandWidth    4\n"
+                "Damping          2\nProtectionTimer  5\nLimit            30  (upper 2000, lower "
+                "1000)\n読込み完了\nread complete",
+                ""},
+        CliCase{
+            "readThroughTheComLink", Fault::None, {"read", "--port", "COM1"}, 0, "読込み完了", ""},
+        CliCase{"resetGivesFactorySettings",
+                Fault::None,
+                {"reset", "--port", "{dev}"},
+                0,
+                "Punch            1\nDeadBandWidth    2\nDamping          1\nProtectionTimer  "
+                "10\nLimit            50  (upper 2200, lower 800)\n初期化完了\nreset to the "
+                "factory settings complete",
+                ""},
+        CliCase{"showPrintsAFile",
+                std::nullopt,
+                {"show", "{dir}/good.txt"},
+                0,
+                "Limit            30  (upper 2000, lower 1000)",
+                ""},
+        CliCase{"showNamesReplacedLines",
+                std::nullopt,
+                {"show", "{dir}/bad.txt"},
+                0,
+                "line 3 (Punch): no usable number (1 to 10); Load keeps the current Punch\n"
+                "line 8 (lower limit): 1000 is not 800 to 1300 in steps of 10, with line 7 "
+                "making 3000; Load takes 1100",
+                ""},
+        CliCase{"diffSame",
+                std::nullopt,
+                {"diff", "{dir}/good.txt", "{dir}/good.txt"},
+                0,
+                "the settings are the same",
+                ""},
+        CliCase{"diffDiffers",
+                std::nullopt,
+                {"diff", "{dir}/good.txt", "{dir}/other.txt"},
+                1,
+                "Punch            A 3  B 7\nLimit            A 30  B 20",
+                ""},
+        CliCase{"unknownCommand", Fault::None, {"frob"}, 2, "", "unknown command \"frob\"", false},
+        CliCase{"unknownOption",
+                Fault::None,
+                {"read", "--port", "{dev}", "--fast"},
+                2,
+                "",
+                "unknown option --fast",
+                false},
+        CliCase{
+            "missingValue", Fault::None, {"read", "--port"}, 2, "", "--port needs a value", false},
+        CliCase{"setNotANumber",
+                Fault::None,
+                {"program", "--port", "{dev}", "--set", "Punch=abc"},
+                2,
+                "",
+                "--set Punch=abc: Punch takes 1 to 10",
+                false},
+        CliCase{"setOutOfRange",
+                Fault::None,
+                {"program", "--port", "{dev}", "--set", "Punch=99"},
+                2,
+                "",
+                "--set Punch=99: Punch takes 1 to 10",
+                false},
+        CliCase{"setUnknownName",
+                Fault::None,
+                {"program", "--port", "{dev}", "--set", "Pnch=3"},
+                2,
+                "",
+                "no setting named Pnch",
+                false},
+        CliCase{"negativeTimeout",
+                Fault::None,
+                {"read", "--port", "{dev}", "--timeout", "-1"},
+                2,
+                "",
+                "--timeout -1: give milliseconds from 1 to 600000",
+                false},
+        CliCase{"portIsARegularFile",
+                std::nullopt,
+                {"read", "--port", "{dir}/regular"},
+                2,
+                "",
+                "not a serial device"},
+        CliCase{"portIsAFolder",
+                std::nullopt,
+                {"read", "--port", "{dir}"},
+                2,
+                "",
+                "not a serial device"},
+        CliCase{"optionOfAnotherCommand",
+                Fault::None,
+                {"read", "--port", "{dev}", "--verify"},
+                2,
+                "",
+                "read does not take --verify",
+                false},
+        CliCase{"resetRefusesTheAdapter",
+                Fault::None,
+                {"reset", "--port", "{dev}", "--adapter"},
+                2,
+                "",
+                "Ombrivax\nにリセットは行えません",
+                false},
+        CliCase{"portMissing",
+                std::nullopt,
+                {"read", "--port", "{dir}/ttyNone"},
+                3,
+                "",
+                "no such device"},
+        CliCase{"comPortMissing",
+                std::nullopt,
+                {"read", "--port", "COM5"},
+                3,
+                "",
+                "COM5 は存在しません"},
+        CliCase{"unpoweredServo",
+                Fault::Unpowered,
+                {"read", "--port", "{dev}", "--timeout", "300"},
+                4,
+                "",
+                "ケーブルの接続かサーボの電源を確認して下さい (no answer"},
+        CliCase{
+            "silentServoWithRetries",
+            Fault::Silent,
+            {"program", "{dir}/good.txt", "--port", "{dev}", "--timeout", "200", "--retries", "2"},
+            4,
+            "",
+            "trying again (2 of 2)"},
+        CliCase{"wrongChecksum",
+                Fault::WrongChecksum,
+                {"read", "--port", "{dev}"},
+                5,
+                "",
+                "通信に失敗しました (communication failed"},
+        CliCase{"refusal",
+                Fault::Refusal,
+                {"program", "{dir}/good.txt", "--port", "{dev}"},
+                5,
+                "",
+                "通信に失敗しました"},
+        CliCase{"verifyCatchesKeptSettings",
+                Fault::KeepsSettings,
+                {"program", "--port", "{dev}", "--set", "Punch=9", "--verify"},
+                6,
+                "書込み完了",
+                "verify failed, the servo holds other settings: Punch 3 (written 9)"},
+        CliCase{"showMissingFile",
+                std::nullopt,
+                {"show", "{dir}/none.txt"},
+                7,
+                "",
+                "ファイルが見つかりません"},
+        CliCase{"programRefusesAReplacedLine",
+                Fault::None,
+                {"program", "{dir}/bad.txt", "--port", "{dev}"},
+                7,
+                "",
+                "bad.txt: line 3 (Punch): no usable number",
+                false},
+        CliCase{"readOutputUnwritable",
+                Fault::None,
+                {"read", "--port", "{dev}", "-o", "{dir}/none/out.txt"},
+                7,
+                "読込み完了",
+                "could not be written"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- JSON ----
+
+TEST_F(CliFixture, JsonReadResultFieldByField) {
+    StartSim(Fault::None, kOther);
+    const CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"),
+                             QStringLiteral("COM1"), QStringLiteral("--json")});
+    ASSERT_EQ(r.code, 0) << Show(r);
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << "one object per result";
+    QJsonParseError error{};
+    const QJsonObject o = QJsonDocument::fromJson(lines[0].toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[0].toStdString();
+    EXPECT_EQ(o.value("command").toString(), "read");
+    EXPECT_EQ(o.value("port").toString(), "COM1");
+    EXPECT_EQ(o.value("device").toString(), dir.filePath(QStringLiteral("ports/COM1")));
+    EXPECT_EQ(o.value("result").toString(), QStringLiteral("読込み完了"));
+    EXPECT_EQ(o.value("resultEnglish").toString(), "read complete");
+    EXPECT_EQ(o.value("exitCode").toInt(-1), 0);
+    const QJsonObject s = o.value("settings").toObject();
+    EXPECT_EQ(s.size(), 7);
+    EXPECT_EQ(s.value("PulseStretch").toInt(), 1);
+    EXPECT_EQ(s.value("Speed").toInt(), 2);
+    EXPECT_EQ(s.value("Punch").toInt(), 3);
+    EXPECT_EQ(s.value("DeadBandWidth").toInt(), 4);
+    EXPECT_EQ(s.value("Damping").toInt(), 2);
+    EXPECT_EQ(s.value("ProtectionTimer").toInt(), 5);
+    EXPECT_EQ(s.value("Limit").toInt(), 30);
+    EXPECT_EQ(o.value("limits").toObject().value("high").toInt(), 2000);
+    EXPECT_EQ(o.value("limits").toObject().value("low").toInt(), 1000);
+}
+
+TEST_F(CliFixture, JsonFailureCarriesTheErrorAndCode) {
+    StartSim(Fault::Unpowered);
+    const CliResult r =
+        Run({QStringLiteral("read"), QStringLiteral("--port"), sim.DevicePath(),
+             QStringLiteral("--json"), QStringLiteral("--timeout"), QStringLiteral("200")});
+    ASSERT_EQ(r.code, 4) << Show(r);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o.value("exitCode").toInt(), 4);
+    EXPECT_EQ(o.value("result").toString(),
+              QStringLiteral("ケーブルの接続かサーボの電源を確認して下さい"));
+    EXPECT_TRUE(o.value("error").toString().contains("no answer"));
+    EXPECT_FALSE(o.contains("settings")) << "no settings were read";
+}
+
+// ---- files shared with the window ----
+
+class CliWindowFiles : public CliFixture {
+  protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        SetProgramFolder(dir.path() + QLatin1Char('/'));
+        TFileDialog::SetHook(
+            [this](const TFileDialog&) -> std::optional<QString> { return chosen; });
+    }
+    void TearDown() override {
+        TFileDialog::SetHook(nullptr);
+        SetProgramFolder(QString());
+        CliFixture::TearDown();
+    }
+    QString chosen;
+};
+
+TEST_F(CliWindowFiles, ReadOutputLoadsInTheWindow) {
+    StartSim(Fault::None, kOther);
+    const QString file = Path("from-cli.txt");
+    const CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"), sim.DevicePath(),
+                             QStringLiteral("-o"), file});
+    ASSERT_EQ(r.code, 0) << Show(r);
+    TForm1 form;
+    chosen = file;
+    form.ColorBtn11Click(nullptr);
+    const TExServo& s = form.Servo();
+    EXPECT_EQ((std::array{s.Stretch, s.Speed, s.Punch, s.DeadBand, s.Damping, s.ProtectionTimer,
+                          s.LimitHigh, s.LimitLow}),
+              (std::array{1, 2, 3, 4, 2, 5, 2000, 1000}));
+    EXPECT_EQ(form.PunchEdit->text(), "3");
+}
+
+TEST_F(CliWindowFiles, WindowSaveProgramsFromTheShell) {
+    StartSim();
+    const QString file = Path("from-window.txt");
+    {
+        TForm1 form;
+        form.ApplyPunch(8);
+        form.ApplyStretch(2);
+        form.ApplyLimit(12);
+        chosen = file;
+        form.ColorBtn10Click(nullptr);
+    }
+    const CliResult r =
+        Run({QStringLiteral("program"), file, QStringLiteral("--port"), sim.DevicePath()});
+    ASSERT_EQ(r.code, 0) << Show(r);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("書込み完了\nwrite complete"))) << Show(r);
+    const SimSettings held = sim.Settings();
+    EXPECT_EQ(held[servosim::kSimStretch], 2);
+    EXPECT_EQ(held[servosim::kSimPunch], 8);
+    EXPECT_EQ(held[servosim::kSimLimitHigh], 1820);
+    EXPECT_EQ(held[servosim::kSimLimitLow], 1180);
+}
+
+// ---- --backup ----
+
+TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
+    StartSim(Fault::None, kOther);
+    const QString backup = Path("before.txt");
+    const CliResult r = Run({QStringLiteral("program"), Path("other.txt"), QStringLiteral("--port"),
+                             sim.DevicePath(), QStringLiteral("--backup"), backup});
+    ASSERT_EQ(r.code, 0) << Show(r);
+    EXPECT_EQ(ReadRaw(backup), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n")
+        << "the backup holds the settings before the write";
+    const auto bytes = Received();
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.front(), 0xC5) << "the read came first";
+    EXPECT_EQ(bytes[1], 0xD5);
+    EXPECT_EQ(sim.Settings()[servosim::kSimPunch], 7);
+}
+
+TEST_F(CliFixture, NoWriteAfterAFailedBackup) {
+    for (const bool readFails : {true, false}) {
+        SCOPED_TRACE(readFails ? "backup read fails" : "backup file cannot be written");
+        StartSim(readFails ? Fault::WrongChecksum : Fault::None, kOther);
+        const QString backup = readFails ? Path("before.txt") : Path("none/before.txt");
+        const CliResult r =
+            Run({QStringLiteral("program"), Path("good.txt"), QStringLiteral("--port"),
+                 sim.DevicePath(), QStringLiteral("--backup"), backup});
+        EXPECT_EQ(r.code, readFails ? 5 : 7) << Show(r);
+        EXPECT_FALSE(QFile::exists(backup));
+        EXPECT_EQ(Received(), std::vector<std::uint8_t>{0xC5}) << "a program request went out";
+    }
+}
+
+// ---- --hex ----
+
+TEST_F(CliFixture, HexShowsTheExactBytes) {
+    StartSim(Fault::None);
+    CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"), sim.DevicePath(),
+                       QStringLiteral("--hex")});
+    ASSERT_EQ(r.code, 0) << Show(r);
+    EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("^ +\\d+ ms > C5\n")))) << Show(r);
+    EXPECT_TRUE(r.err.contains(QRegularExpression(
+        QStringLiteral("\n +\\d+ ms < C5 5A 03 03 01 02 01 0A 00 08 98 03 20 31\n"))))
+        << Show(r);
+
+    r = Run({QStringLiteral("program"), Path("good.txt"), QStringLiteral("--port"),
+             sim.DevicePath(), QStringLiteral("--hex")});
+    ASSERT_EQ(r.code, 0) << Show(r);
+    const QString request = QStringLiteral("D5 5A 01 02 03 04 02 05 00 07 D0 03 E8 2D");
+    EXPECT_TRUE(r.err.contains(QStringLiteral(" ms > ") + request + QLatin1Char('\n'))) << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral(" ms < ") + request + QStringLiteral(" 06\n")))
+        << Show(r);
+}
+
+// ---- --each ----
+
+TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
+    // The second servo acknowledges but keeps its settings: the batch goes on.
+    const std::array<Fault, 3> servos = {Fault::None, Fault::KeepsSettings, Fault::None};
+    StartSim(servos[0]);
+    QProcess process;
+    process.start(cli,
+                  {QStringLiteral("program"), Path("other.txt"), QStringLiteral("--each"),
+                   QStringLiteral("--verify"), QStringLiteral("--port"), QStringLiteral("COM1")});
+    ASSERT_TRUE(process.waitForStarted(10'000));
+    QString err;
+    std::vector<SimSettings> held;
+    for (std::size_t i = 0; i < servos.size(); ++i) {
+        // Waits for the prompt after servo i + 1.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (err.count(QString::fromLatin1(kNextServo)) < int(i + 1) &&
+               std::chrono::steady_clock::now() < deadline) {
+            process.waitForReadyRead(100);
+            err += QString::fromUtf8(process.readAllStandardError());
+        }
+        ASSERT_EQ(err.count(QString::fromLatin1(kNextServo)), int(i + 1)) << err.toStdString();
+        held.push_back(sim.Settings());
+        if (i + 1 < servos.size()) {
+            StartSim(servos[i + 1]);
+            process.write("\n");
+        } else {
+            process.closeWriteChannel();  // Ctrl-D
+        }
+    }
+    ASSERT_TRUE(process.waitForFinished(20'000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 6) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: 書込み完了 (write complete), verified\n")))
+        << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("servo 2: 書込み完了 (write complete), verify failed\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 3: 書込み完了 (write complete), verified\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("3 servos: 3 programmed, 2 verified, 1 failed\n")))
+        << out.toStdString();
+    const SimSettings file = {1, 2, 7, 4, 2, 5, 1900, 1100};
+    EXPECT_EQ(held[0], file);
+    EXPECT_EQ(held[1], servosim::kFactorySettings);
+    EXPECT_EQ(held[2], file);
+}
+
+TEST_F(CliFixture, HelpAndVersion) {
+    CliResult r = Run({QStringLiteral("--help")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("7  a file could not be read or written")))
+        << Show(r);
+    for (const char* command : {"ports", "read", "program", "reset", "show", "diff"}) {
+        r = Run({QString::fromLatin1(command), QStringLiteral("--help")});
+        EXPECT_EQ(r.code, 0) << command;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Example")) &&
+                    r.out.contains(QStringLiteral("kestrune-cli ") + QLatin1String(command)))
+            << Show(r);
+    }
+    r = Run({QStringLiteral("--version")});
+    EXPECT_EQ(r.out, QStringLiteral("kestrune-cli 1.0\n"));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "window/PortTips.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/core/ProgramFolder.h"
+
+namespace {
+
+QString StateText(TPortState state) {
+    switch (state) {
+        case TPortState::Free:
+            return QStringLiteral("使用できます");
+        case TPortState::InUse:
+            return QStringLiteral("他のプログラムが使用中です");
+        case TPortState::NoPermission:
+            return QStringLiteral("開く権限がありません");
+        case TPortState::NoDevice:
+            break;
+    }
+    return QStringLiteral("デバイスがありません");
+}
+
+// A device name as the user can read it: control characters (a newline in a
+// by-id name) would break the line.
+QString Readable(const std::string& name) {
+    QString text = QFile::decodeName(QByteArray::fromStdString(name));
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return text.toHtmlEscaped();
+}
+
+class TPortTipsFilter : public QObject {
+  public:
+    TPortTipsFilter(QWidget* box, int portCount) : QObject(box), portCount_(portCount) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            static_cast<QWidget*>(watched)->setToolTip(PortTipsText(Survey()));
+        }
+        return false;  // the standard handling shows it
+    }
+
+  private:
+    // Without the program's folder no port is opened (its link could not be
+    // found), so none is shown as usable either.
+    std::vector<TPortSurvey> Survey() const {
+        if (const std::optional<std::string> folder = ProgramFolder())
+            return SurveyComPorts(portCount_, *folder);
+        std::vector<TPortSurvey> none;
+        for (int n = 1; n <= portCount_; ++n) none.push_back({n, {}, false, TPortState::NoDevice});
+        return none;
+    }
+
+    int portCount_;
+};
+
+}  // namespace
+
+void ShowPortTipsOn(QWidget* portBox, int portCount) {
+    portBox->installEventFilter(new TPortTipsFilter(portBox, portCount));
+}
+
+QString PortTipsText(const std::vector<TPortSurvey>& survey) {
+    QStringList lines;
+    for (const TPortSurvey& port : survey) {
+        QString line = QStringLiteral("COM%1").arg(port.number);
+        if (!port.name.empty())
+            line += QStringLiteral(" → ") + Readable(port.name);
+        if (port.pinned)
+            line += QStringLiteral(" (ports/COM%1)").arg(port.number);
+        lines << line + QStringLiteral("：") + StateText(port.state);
+    }
+    return QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) +
+           QStringLiteral("</p>");
+}
