@@ -2,12 +2,14 @@
 # Starts an installed Kestrune and a copy of it in a writable folder under Xvfb,
 # closes each with its "Exit" button, and checks where the last settings went.
 #   installed_run.sh <installed root> <prefix> <work folder> <Kestrune executable to copy>
+#                    <servo-sim executable>
 # The installed bin/ must be read-only for the user already.
 set -uo pipefail
 root=$1
 prefix=$2
 work=$3
 build_program=$4
+sim=$5
 bin=$root$prefix/bin
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME"
@@ -59,6 +61,16 @@ run "$bin/Kestrune" || fail=1
 expect "second start reads the file back and writes it again" \
   "$(contents "$config/Kestrune.ini")" "$(printf %s "$changed" | od -An -c)"
 expect "nothing written in the installed tree" "$(listing "$root")" "$before"
+
+# The installed kestrune-cli finds its port links in the same folder.
+if [ -x "$bin/kestrune-cli" ]; then
+  "$sim" --folder "$config" --port 1 --quiet &
+  sim_pid=$!
+  for _ in $(seq 50); do [ -L "$config/ports/COM1" ] && break; sleep 0.1; done
+  timeout 60 "$bin/kestrune-cli" read --port COM1 >"$work/cli.log" 2>&1
+  expect "kestrune-cli reads the servo linked in the configuration folder" "$?" 0
+  kill $sim_pid; wait $sim_pid 2>/dev/null
+fi
 
 # The same program from a writable folder keeps its file beside itself.
 portable=$work/portable
