@@ -12,8 +12,7 @@
 class TCommReceiveThread {
   public:
     // Made suspended, with its WakeEvent. Throws when the event cannot be made.
-    TCommReceiveThread(std::shared_ptr<IPortApi> api, TPortHandle portHandle,
-                       TMessageWindow& notifyWindow);
+    TCommReceiveThread(IPortApi& api, ICommPort& port, TMessageWindow& notifyWindow);
     // Stops and joins the thread if Close has not.
     ~TCommReceiveThread();
     TCommReceiveThread(const TCommReceiveThread&) = delete;
@@ -27,8 +26,7 @@ class TCommReceiveThread {
   private:
     void Execute();
 
-    std::shared_ptr<IPortApi> Api;
-    TPortHandle PortHandle;
+    ICommPort& Port;
     TMessageWindow& NotifyWindow;
     std::unique_ptr<TCommEvent> WakeEvent;
     std::atomic<bool> terminated_ = false;

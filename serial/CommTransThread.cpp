@@ -11,7 +11,7 @@ namespace {
 constexpr auto kRtsLead = std::chrono::milliseconds(50);
 
 std::unique_ptr<TCommEvent> MakeSignal(IPortApi& api) {
-    std::unique_ptr<TCommEvent> signal = api.CreateEvent(false);
+    std::unique_ptr<TCommEvent> signal = api.CreateEvent();
     if (!signal)
         throw std::runtime_error("no event for the transmit thread");
     return signal;
@@ -19,13 +19,9 @@ std::unique_ptr<TCommEvent> MakeSignal(IPortApi& api) {
 
 }  // namespace
 
-TCommTransThread::TCommTransThread(TCustomCommX& comm, std::shared_ptr<IPortApi> api,
-                                   TPortHandle portHandle, TMessageWindow& notifyWindow)
-    : Comm(comm),
-      Api(std::move(api)),
-      PortHandle(portHandle),
-      NotifyWindow(notifyWindow),
-      queue_(MakeSignal(*Api)) {}
+TCommTransThread::TCommTransThread(TCustomCommX& comm, IPortApi& api, ICommPort& port,
+                                   TMessageWindow& notifyWindow)
+    : Comm(comm), Port(port), NotifyWindow(notifyWindow), queue_(MakeSignal(api)) {}
 
 TCommTransThread::~TCommTransThread() {
     if (thread_.joinable()) {
@@ -101,17 +97,17 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
             // and the write.
             if (Stopping())
                 return;
-            done = Api->WriteFile(PortHandle, data, count, written, overlapped);
+            done = Port.WriteFile(data, count, written, overlapped);
         }
         if (done)
             return;
         if (LastCommError() != ERROR_IO_PENDING) {
-            ReportLineErrors(*Api, PortHandle, NotifyWindow);
+            ReportLineErrors(Port, NotifyWindow);
             return;
         }
-        if (Api->GetOverlappedResult(PortHandle, overlapped, written, WAIT_FOREVER))
+        if (Port.GetOverlappedResult(overlapped, written, WAIT_FOREVER))
             return;  // written in full, or cut short by the write time-out
-        ReportLineErrors(*Api, PortHandle, NotifyWindow);
+        ReportLineErrors(Port, NotifyWindow);
         if (written >= count)
             return;
         data += written;
@@ -133,7 +129,7 @@ void TCommTransThread::BeginBurstRts() {
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(kRtsLead);
-    Api->EscapeCommFunction(PortHandle, flow == cfcHalfHigh ? SETRTS : CLRRTS);
+    Port.EscapeCommFunction(flow == cfcHalfHigh ? SETRTS : CLRRTS);
     std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
 }
 
@@ -142,5 +138,5 @@ void TCommTransThread::EndBurstRts() {
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
-    Api->EscapeCommFunction(PortHandle, flow == cfcHalfHigh ? CLRRTS : SETRTS);
+    Port.EscapeCommFunction(flow == cfcHalfHigh ? CLRRTS : SETRTS);
 }

@@ -15,7 +15,7 @@ class TCustomCommX;
 class TCommTransThread {
   public:
     // Made suspended. Throws when its queue cannot be made.
-    TCommTransThread(TCustomCommX& comm, std::shared_ptr<IPortApi> api, TPortHandle portHandle,
+    TCommTransThread(TCustomCommX& comm, IPortApi& api, ICommPort& port,
                      TMessageWindow& notifyWindow);
     // Stops and joins the thread if Close has not.
     ~TCommTransThread();
@@ -43,8 +43,7 @@ class TCommTransThread {
     bool Stopping() const { return Aborting || terminated_; }
 
     TCustomCommX& Comm;
-    std::shared_ptr<IPortApi> Api;
-    TPortHandle PortHandle;
+    ICommPort& Port;
     TMessageWindow& NotifyWindow;
     TThreadMessageQueue queue_;
     std::atomic<bool> terminated_ = false;

@@ -94,10 +94,10 @@ TOpenFailure OpenFailureOf(std::uint32_t lastError) {
     }
 }
 
-void ReportLineErrors(IPortApi& api, TPortHandle port, TMessageWindow& window) {
+void ReportLineErrors(ICommPort& port, TMessageWindow& window) {
     std::uint32_t errors = 0;
     // When ClearCommError itself fails, the error word means nothing: report nothing.
-    if (!api.ClearCommError(port, errors, nullptr))
+    if (!port.ClearCommError(errors, nullptr))
         return;
     const std::uint32_t bits = errors & LINE_ERROR_BITS;
     if (bits != 0)
@@ -132,7 +132,7 @@ void TCustomCommX::Open() {
         throw ECommError(kCannotOpen, ofMissing);  // no such device
     const std::string path =
         FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
-    FHandle = Api->CreateFile(path);
+    Port = Api->CreateFile(path);
     if (!IsOpen())
         throw ECommError(kCannotOpen, OpenFailureOf(LastCommError()));
     try {
@@ -142,9 +142,9 @@ void TCustomCommX::Open() {
             PendingChunks = 0;
         }
         ApplyBuffers();
-        Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
-        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
-        Api->GetCommState(FHandle, PortState);
+        Port->PurgeComm(PURGE_TXABORT | PURGE_TXCLEAR);
+        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
+        Port->GetCommState(PortState);
         ApplyBitRate();
         ApplyCharSize();
         ApplyParityBit();
@@ -153,7 +153,7 @@ void TCustomCommX::Open() {
         ApplyTimeouts();
         ApplyXonChar();
         ApplyXoffChar();
-        Api->SetCommMask(FHandle, COMM_EVENT_MASK);
+        Port->SetCommMask(COMM_EVENT_MASK);
         ReadOverlapped = TOverlapped{};
         StartThreads();
     } catch (...) {
@@ -166,14 +166,14 @@ void TCustomCommX::StartThreads() {
     TransThread.reset();
     ReceiveThread.reset();
     try {
-        TransThread = std::make_unique<TCommTransThread>(*this, Api, FHandle, *MessageWindow);
+        TransThread = std::make_unique<TCommTransThread>(*this, *Api, *Port, *MessageWindow);
         TransThread->RtsDelay = CharacterTime(FBitRate);
         TransThread->Start();
     } catch (const std::exception&) {
         throw ECommError(kTransThreadError);
     }
     try {
-        ReceiveThread = std::make_unique<TCommReceiveThread>(Api, FHandle, *MessageWindow);
+        ReceiveThread = std::make_unique<TCommReceiveThread>(*Api, *Port, *MessageWindow);
         ReceiveThread->Start();
     } catch (const std::exception&) {
         throw ECommError(kReceiveThreadError);
@@ -209,8 +209,7 @@ void TCustomCommX::Close() {
     // back to its idle level: drop it again now that no thread is left.
     if (FFlowCtrl == cfcHalfHigh || FFlowCtrl == cfcHalfLow)
         SetRts(false);
-    Api->CloseHandle(FHandle);
-    FHandle = INVALID_PORT_HANDLE;
+    Port.reset();
     TransThread.reset();
     ReceiveThread.reset();
     // What the threads reported meanwhile belongs to the closed port: it would
@@ -233,7 +232,7 @@ bool TCustomCommX::DrainTransmit() {
         if (pending == 0) {
             std::uint32_t errors = 0;
             TComStat stat;
-            if (!Api->ClearCommError(FHandle, errors, &stat))
+            if (!Port->ClearCommError(errors, &stat))
                 return false;  // the device cannot tell: treat what is left as stuck
             if (stat.cbOutQue == 0)
                 return true;
@@ -247,12 +246,12 @@ bool TCustomCommX::DrainTransmit() {
 
 void TCustomCommX::SetRts(bool on) {
     if (IsOpen())
-        Api->EscapeCommFunction(FHandle, on ? SETRTS : CLRRTS);
+        Port->EscapeCommFunction(on ? SETRTS : CLRRTS);
 }
 
 void TCustomCommX::SetDtr(bool on) {
     if (IsOpen())
-        Api->EscapeCommFunction(FHandle, on ? SETDTR : CLRDTR);
+        Port->EscapeCommFunction(on ? SETDTR : CLRDTR);
 }
 
 int TCustomCommX::InQueueCount() {
@@ -261,7 +260,7 @@ int TCustomCommX::InQueueCount() {
     std::uint32_t errors = 0;
     TComStat stat;
     // A port that cannot tell has nothing to offer.
-    if (!Api->ClearCommError(FHandle, errors, &stat))
+    if (!Port->ClearCommError(errors, &stat))
         return 0;
     return static_cast<int>(std::min<std::uint32_t>(stat.cbInQue, INT_MAX));
 }
@@ -270,7 +269,7 @@ int TCustomCommX::InQueueCount() {
 
 void TCustomCommX::ApplyBitRate() {
     PortState.BaudRate = static_cast<std::uint32_t>(FBitRate);
-    if (FBitRate < kMinBitRate || !Api->SetCommState(FHandle, PortState))
+    if (FBitRate < kMinBitRate || !Port->SetCommState(PortState))
         throw ECommError(kBitRateError);
     if (TransThread)
         TransThread->RtsDelay = CharacterTime(FBitRate);
@@ -278,21 +277,21 @@ void TCustomCommX::ApplyBitRate() {
 
 void TCustomCommX::ApplyCharSize() {
     PortState.ByteSize = static_cast<std::uint8_t>(FCharSize & 0xFF);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kCharSizeError);
 }
 
 void TCustomCommX::ApplyParityBit() {
     // The ordinals are the Windows values: NOPARITY, ODDPARITY, EVENPARITY.
     PortState.Parity = static_cast<std::uint8_t>(FParityBit);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kParityError);
 }
 
 void TCustomCommX::ApplyStopBit() {
     // The ordinals are the Windows values: ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS.
     PortState.StopBits = static_cast<std::uint8_t>(FStopBit);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kStopBitError);
 }
 
@@ -304,37 +303,37 @@ void TCustomCommX::ApplyFlowCtrl() {
     const auto limit = static_cast<std::uint16_t>(FBufLenReceive / kLimitDivisor);
     PortState.XonLim = limit;
     PortState.XoffLim = limit;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kFlowCtrlError);
 }
 
 void TCustomCommX::ApplyTimeouts() {
     TCommTimeouts timeouts;
-    Api->GetCommTimeouts(FHandle, timeouts);
+    Port->GetCommTimeouts(timeouts);
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutReceive);
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutTrans);
-    if (!Api->SetCommTimeouts(FHandle, timeouts))
+    if (!Port->SetCommTimeouts(timeouts))
         throw ECommError(kTimeoutError);
 }
 
 void TCustomCommX::ApplyXonChar() {
     PortState.XonChar = FXonChar;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kXonCharError);
 }
 
 void TCustomCommX::ApplyXoffChar() {
     PortState.XoffChar = FXoffChar;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kXoffCharError);
 }
 
 void TCustomCommX::ApplyBuffers() {
-    if (!Api->SetupComm(FHandle, static_cast<std::uint32_t>(FBufLenReceive),
-                        static_cast<std::uint32_t>(FBufLenTrans)))
+    if (!Port->SetupComm(static_cast<std::uint32_t>(FBufLenReceive),
+                         static_cast<std::uint32_t>(FBufLenTrans)))
         throw ECommError(kBufferError);
 }
 
@@ -529,25 +528,26 @@ int TCustomCommX::Receive(void* buffer, int count) {
         ~TEndRead() { underWay = false; }
     } endRead{ReadUnderWay};
 
-    const TPortHandle port = FHandle;
+    ICommPort& port = *Port;
     std::uint32_t read = 0;
-    if (Api->ReadFile(port, buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
+    if (port.ReadFile(buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
         return static_cast<int>(read);
     if (LastCommError() != ERROR_IO_PENDING) {
-        ReportLineErrors(*Api, port, *MessageWindow);
+        ReportLineErrors(port, *MessageWindow);
         return -1;
     }
     for (;;) {
         // Waits at most one step, and returns as soon as the read ends.
-        if (Api->GetOverlappedResult(port, ReadOverlapped, read, kStepMs))
+        if (port.GetOverlappedResult(ReadOverlapped, read, kStepMs))
             return static_cast<int>(read);
         if (LastCommError() != ERROR_IO_INCOMPLETE) {
-            ReportLineErrors(*Api, port, *MessageWindow);
+            ReportLineErrors(port, *MessageWindow);
             return -1;
         }
         ProcessMessages();
         MessageWindow->DispatchPending();
-        if (!IsOpen() || !ReceiveThread)
+        // A handler may have closed the port, or even opened it again.
+        if (Port.get() != &port || !ReceiveThread)
             return -1;
     }
 }
@@ -560,7 +560,7 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     if (!IsOpen())
         return;
     if (!TransThread) {
-        Api->PurgeComm(FHandle, purgeFlags);
+        Port->PurgeComm(purgeFlags);
         return;
     }
     // The transmit thread may be reporting a line error to this thread meanwhile.
@@ -569,7 +569,7 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     for (;;) {
         {
             std::lock_guard lock(WriteLock);
-            Api->PurgeComm(FHandle, purgeFlags);
+            Port->PurgeComm(purgeFlags);
         }
         std::this_thread::sleep_for(kStep);
         int pending = 0;
@@ -585,5 +585,5 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
 
 void TCustomCommX::PurgeReceive() {
     if (IsOpen())
-        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
+        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
 }

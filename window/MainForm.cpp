@@ -68,10 +68,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Form1 = this;
     CreateControls();
     BindHandlers();
+    SetTerminationHandler([this] { return EndCommandForTermination(); });
     RunGuarded([this] { FormCreate(this); });
 }
 
 TForm1::~TForm1() {
+    SetTerminationHandler(nullptr);
     FormDestroy(this);
     UnbindHandlers();
     if (Form1 == this)

@@ -199,11 +199,15 @@ class TForm1 : public QWidget, public ISettingsSetters {
     // The shared steps of the three commands around one exchange and its retries.
     void RunCommand(bool informAdapter, const std::function<bool()>& servoExchange,
                     const std::function<bool()>& adapterExchange);
+    // A request to end the program while a command runs: the command ends as
+    // Abort and then closes the window. False when no command runs.
+    bool EndCommandForTermination();
 
     std::unique_ptr<TExServo> ExServo;
     std::vector<std::function<void()>> unbinders_;
     bool focusPlaced_ = false;
     QPointer<QWidget> focusBeforeDisable_;
+    bool commandRunning_ = false;
 };
 
 // The one window, while it exists.

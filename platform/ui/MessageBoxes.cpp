@@ -1,16 +1,33 @@
 #include "platform/ui/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPointer>
+#include <vector>
 
 const char kWarningTitle[] = "警告";
 const char kInformationTitle[] = "情報";
 
 namespace {
 
+std::vector<QPointer<QMessageBox>>& OpenBoxes() {
+    static std::vector<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
+// Keeps a box in the list of open boxes while it is shown.
+struct TOpenBox {
+    explicit TOpenBox(QMessageBox& box) { OpenBoxes().emplace_back(&box); }
+    ~TOpenBox() { OpenBoxes().pop_back(); }
+    TOpenBox(const TOpenBox&) = delete;
+    TOpenBox& operator=(const TOpenBox&) = delete;
+};
+
 int Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QString::fromUtf8(title), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    const TOpenBox open(box);
     return box.exec();
 }
 
@@ -50,6 +67,22 @@ bool AskAbortRetry(QWidget* parent, const QString& text) {
                       QMessageBox::Abort | QMessageBox::Retry, parent);
     box.setDefaultButton(QMessageBox::Retry);
     box.setEscapeButton(box.button(QMessageBox::Retry));
+    const TOpenBox open(box);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Abort);
+}
+
+void CloseOpenBoxesAsAbort() {
+    // The innermost first; each click ends that box's own wait.
+    const std::vector<QPointer<QMessageBox>> boxes = OpenBoxes();
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+        QMessageBox* box = *it;
+        if (!box)
+            continue;
+        QAbstractButton* button = box->button(QMessageBox::Abort);
+        if (!button)
+            button = box->button(QMessageBox::Ok);
+        if (button)
+            button->click();
+    }
 }
