@@ -16,7 +16,7 @@
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/DataFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "serial/CommX.h"
@@ -220,7 +220,7 @@ void TForm1::CreateControls() {
 void TForm1::FormCreate(QObject*) {
     ExServo = std::make_unique<TExServo>();
     LoadLastSettings();
-    if (const std::optional<std::string> proposed = ProgramFilePath(kDefaultDataFile))
+    if (const std::optional<std::string> proposed = DataFilePath(kDefaultDataFile))
         OpenDialog1.SetNativeFileName(*proposed);
     // Qt widgets are double buffered already: the window, the row panels and
     // the text panel repaint without flicker.
