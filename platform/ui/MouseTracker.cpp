@@ -157,8 +157,6 @@ void TMouseTracker::EnterAgain() {
 }
 
 void TMouseTracker::Adopt() {
-    pointerKnown_ = true;
-    pointerPos_ = QCursor::pos();
     QWidget* target = Target();
     if (target == control_ || delivering_)
         return;

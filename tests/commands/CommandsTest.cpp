@@ -13,6 +13,7 @@
 #include "controls/RadioButton2.h"
 #include "link/LinkTexts.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/MouseTracker.h"
 #include "serial/CommX.h"
 #include "settings/SettingsFile.h"
@@ -144,14 +145,22 @@ TEST_F(Commands, SilentServoRetryThenAbort) {
 TEST_F(Commands, ABoxClosingOverAControlLeavesTheResultTextShown) {
     StartSim(Role::Servo, Fault::Silent);
     TForm1& f = Window();
-    // The pointer rests where the box appears, over the ProtectionTimer row.
-    QCursor::setPos(f.mapToGlobal(f.rect().center()));
-    QTest::qWait(20);
-    ASSERT_EQ(TMouseTracker::Instance()->Control(), static_cast<QWidget*>(f.FailSafePanel));
-    Box boxes(&f, {Box::Click(QMessageBox::Abort)});
+    // The box's Abort button lies over the Punch row; the pointer goes onto it
+    // and clicks it.
+    const QPoint overRow = f.PunchPanel->mapToGlobal(QPoint(260, 12));
+    Box boxes(&f, {[overRow](QMessageBox& box) {
+        QAbstractButton* abort = box.button(QMessageBox::Abort);
+        box.move(box.pos() + overRow - abort->mapToGlobal(abort->rect().center()));
+        QCursor::setPos(overRow);
+        QTest::mouseClick(abort, Qt::LeftButton);
+    }});
     f.ReadButton->click();
     ASSERT_EQ(boxes.seen.size(), 1u);
     QTest::qWait(50);
+    EXPECT_EQ(TMouseTracker::Instance()->Control(), static_cast<QWidget*>(f.PunchPanel));
+    // The row was not entered: not explained, the result text shown.
+    EXPECT_NE(f.PunchPanel->Color(), clLime);
+    EXPECT_FALSE(f.PulsePunchPicture->isVisibleTo(&f));
     EXPECT_EQ(f.StaticText1->Caption(), Text(kTextCheckServo));
     // Moving on to another control explains that one again.
     QCursor::setPos(f.ReadButton->mapToGlobal(f.ReadButton->rect().center()));
