@@ -3,6 +3,7 @@
 #include "controls/ComboBox2.h"
 #include "controls/RadioButton2.h"
 #include "link/AdapterLink.h"
+#include "link/CommandTexts.h"
 #include "link/ServoLink.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -11,12 +12,6 @@
 
 namespace {
 
-const char kPortMissing[] = " は存在しません";
-const char kPortInUse[] = " は他のプログラムが使用中です";
-const char kPortNoPermission[] =
-    " を開く権限がありません\r\nユーザーを dialout グループに追加してください";
-const char kPrepareAdapter[] = "Ombrivax\r\nを準備してください";
-const char kAdapterCannotReset[] = "Ombrivax\r\nにリセットは行えません";
 const char kCommunicationFailed[] = "通信に失敗しました";
 const char kCommunicating[] = "通信中";
 
