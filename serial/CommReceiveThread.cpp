@@ -4,35 +4,13 @@
 
 #include "serial/CommX.h"
 
-TCommReceiveThread::TCommReceiveThread(std::shared_ptr<IPortApi> api, TPortHandle portHandle,
-                                       TMessageWindow& notifyWindow)
-    : Api(std::move(api)), PortHandle(portHandle), NotifyWindow(notifyWindow) {
+TCommReceiveThread::TCommReceiveThread(IPortApi& api, ICommPort& port, TMessageWindow& notifyWindow)
+    : Port(port), NotifyWindow(notifyWindow) {
     // Made here rather than when the loop begins: a thread without it could not be
     // woken by Close.
-    WakeEvent = Api->CreateEvent(false);
+    WakeEvent = api.CreateEvent();
     if (!WakeEvent)
         throw std::runtime_error("no wake event for the receive thread");
-}
-
-TCommReceiveThread::~TCommReceiveThread() {
-    if (thread_.joinable()) {
-        Terminate();
-        thread_.join();
-    }
-}
-
-void TCommReceiveThread::Start() {
-    thread_ = std::thread([this] { Execute(); });
-}
-
-void TCommReceiveThread::Terminate() {
-    terminated_ = true;
-    WakeEvent->Set();
-}
-
-void TCommReceiveThread::Join() {
-    if (thread_.joinable())
-        thread_.join();
 }
 
 void TCommReceiveThread::Execute() {
@@ -40,15 +18,15 @@ void TCommReceiveThread::Execute() {
         std::uint32_t mask = 0;
         // Pending until an event comes or Close wakes it; a failed wait (the device
         // has gone) waits for Close.
-        if (!Api->WaitCommEvent(PortHandle, mask, *WakeEvent))
+        if (!Port.WaitCommEvent(mask, *WakeEvent))
             WakeEvent->Wait();
-        if (terminated_)
+        if (Terminated())
             break;
-        ReportLineErrors(*Api, PortHandle, NotifyWindow);
+        ReportLineErrors(Port, NotifyWindow);
         if (mask & EV_BREAK)
             NotifyWindow.SendMessage(WM_COMM_BREAK, 0, static_cast<std::intptr_t>(mask));
         if (mask & EV_RXCHAR)
             NotifyWindow.SendMessage(WM_COMM_RECEIVE, 0, 0);
     }
-    Api->SetCommMask(PortHandle, 0);
+    Port.SetCommMask(0);
 }

@@ -3,15 +3,13 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "serial/CommX.h"
-
 namespace {
 
 // The line settles this long before RTS is turned for a burst.
 constexpr auto kRtsLead = std::chrono::milliseconds(50);
 
 std::unique_ptr<TCommEvent> MakeSignal(IPortApi& api) {
-    std::unique_ptr<TCommEvent> signal = api.CreateEvent(false);
+    std::unique_ptr<TCommEvent> signal = api.CreateEvent();
     if (!signal)
         throw std::runtime_error("no event for the transmit thread");
     return signal;
@@ -19,40 +17,25 @@ std::unique_ptr<TCommEvent> MakeSignal(IPortApi& api) {
 
 }  // namespace
 
-TCommTransThread::TCommTransThread(TCustomCommX& comm, std::shared_ptr<IPortApi> api,
-                                   TPortHandle portHandle, TMessageWindow& notifyWindow)
-    : Comm(comm),
-      Api(std::move(api)),
-      PortHandle(portHandle),
+TCommTransThread::TCommTransThread(IPortApi& api, ICommPort& port, TMessageWindow& notifyWindow,
+                                   TTransmitLedger& ledger, std::mutex& writeLock,
+                                   const std::atomic<TCommFlowCtrls>& flowCtrl)
+    : Port(port),
       NotifyWindow(notifyWindow),
-      queue_(MakeSignal(*Api)) {}
-
-TCommTransThread::~TCommTransThread() {
-    if (thread_.joinable()) {
-        Terminate();
-        thread_.join();
-    }
-}
-
-void TCommTransThread::Start() {
-    thread_ = std::thread([this] { Execute(); });
-}
+      Ledger(ledger),
+      WriteLock(writeLock),
+      FlowCtrl(flowCtrl),
+      queue_(MakeSignal(api)) {}
 
 bool TCommTransThread::Post(TThreadMessage message) {
     return queue_.Post(std::move(message));
 }
 
-void TCommTransThread::Terminate() {
-    terminated_ = true;
+void TCommTransThread::Wake() {
     TThreadMessage wake;
     wake.Message = TM_COMM_WAKE;
     if (!queue_.Post(std::move(wake)))
         queue_.Interrupt();
-}
-
-void TCommTransThread::Join() {
-    if (thread_.joinable())
-        thread_.join();
 }
 
 void TCommTransThread::Execute() {
@@ -75,7 +58,7 @@ void TCommTransThread::Execute() {
             }
             if (burst)
                 EndBurstRts();
-            if (terminated_)
+            if (Terminated())
                 break;
         }
     } catch (...) {
@@ -96,22 +79,22 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
         std::uint32_t written = 0;
         bool done = false;
         {
-            std::lock_guard lock(Comm.WriteLock);
+            std::lock_guard lock(WriteLock);
             // Tested again under the lock, so that no purge falls between the test
             // and the write.
             if (Stopping())
                 return;
-            done = Api->WriteFile(PortHandle, data, count, written, overlapped);
+            done = Port.WriteFile(data, count, written, overlapped);
         }
         if (done)
             return;
         if (LastCommError() != ERROR_IO_PENDING) {
-            ReportLineErrors(*Api, PortHandle, NotifyWindow);
+            ReportLineErrors(Port, NotifyWindow);
             return;
         }
-        if (Api->GetOverlappedResult(PortHandle, overlapped, written, WAIT_FOREVER))
+        if (Port.GetOverlappedResult(overlapped, written, WAIT_FOREVER))
             return;  // written in full, or cut short by the write time-out
-        ReportLineErrors(*Api, PortHandle, NotifyWindow);
+        ReportLineErrors(Port, NotifyWindow);
         if (written >= count)
             return;
         data += written;
@@ -121,26 +104,22 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
 
 void TCommTransThread::Release(TThreadMessage& message) {
     message.Chunk.reset();
-    const int size = static_cast<int>(message.WParam);
-    std::lock_guard lock(Comm.CounterLock);
-    Comm.PendingBytes = Comm.PendingBytes - size > 0 ? Comm.PendingBytes - size : 0;
-    if (Comm.PendingChunks > 0)
-        --Comm.PendingChunks;
+    Ledger.Release(static_cast<int>(message.WParam));
 }
 
 void TCommTransThread::BeginBurstRts() {
-    const TCommFlowCtrls flow = Comm.FFlowCtrl;
+    const TCommFlowCtrls flow = FlowCtrl;
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(kRtsLead);
-    Api->EscapeCommFunction(PortHandle, flow == cfcHalfHigh ? SETRTS : CLRRTS);
+    Port.EscapeCommFunction(flow == cfcHalfHigh ? SETRTS : CLRRTS);
     std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
 }
 
 void TCommTransThread::EndBurstRts() {
-    const TCommFlowCtrls flow = Comm.FFlowCtrl;
+    const TCommFlowCtrls flow = FlowCtrl;
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
-    Api->EscapeCommFunction(PortHandle, flow == cfcHalfHigh ? CLRRTS : SETRTS);
+    Port.EscapeCommFunction(flow == cfcHalfHigh ? CLRRTS : SETRTS);
 }

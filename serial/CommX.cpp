@@ -94,10 +94,10 @@ TOpenFailure OpenFailureOf(std::uint32_t lastError) {
     }
 }
 
-void ReportLineErrors(IPortApi& api, TPortHandle port, TMessageWindow& window) {
+void ReportLineErrors(ICommPort& port, TMessageWindow& window) {
     std::uint32_t errors = 0;
     // When ClearCommError itself fails, the error word means nothing: report nothing.
-    if (!api.ClearCommError(port, errors, nullptr))
+    if (!port.ClearCommError(errors, nullptr))
         return;
     const std::uint32_t bits = errors & LINE_ERROR_BITS;
     if (bits != 0)
@@ -132,19 +132,15 @@ void TCustomCommX::Open() {
         throw ECommError(kCannotOpen, ofMissing);  // no such device
     const std::string path =
         FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
-    FHandle = Api->CreateFile(path);
+    Port = Api->CreateFile(path);
     if (!IsOpen())
         throw ECommError(kCannotOpen, OpenFailureOf(LastCommError()));
     try {
-        {
-            std::lock_guard lock(CounterLock);
-            PendingBytes = 0;
-            PendingChunks = 0;
-        }
+        Ledger.Reset();
         ApplyBuffers();
-        Api->PurgeComm(FHandle, PURGE_TXABORT | PURGE_TXCLEAR);
-        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
-        Api->GetCommState(FHandle, PortState);
+        Port->PurgeComm(PURGE_TXABORT | PURGE_TXCLEAR);
+        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
+        Port->GetCommState(PortState);
         ApplyBitRate();
         ApplyCharSize();
         ApplyParityBit();
@@ -153,7 +149,7 @@ void TCustomCommX::Open() {
         ApplyTimeouts();
         ApplyXonChar();
         ApplyXoffChar();
-        Api->SetCommMask(FHandle, COMM_EVENT_MASK);
+        Port->SetCommMask(COMM_EVENT_MASK);
         ReadOverlapped = TOverlapped{};
         StartThreads();
     } catch (...) {
@@ -166,14 +162,15 @@ void TCustomCommX::StartThreads() {
     TransThread.reset();
     ReceiveThread.reset();
     try {
-        TransThread = std::make_unique<TCommTransThread>(*this, Api, FHandle, *MessageWindow);
+        TransThread = std::make_unique<TCommTransThread>(*Api, *Port, *MessageWindow, Ledger,
+                                                         WriteLock, FFlowCtrl);
         TransThread->RtsDelay = CharacterTime(FBitRate);
         TransThread->Start();
     } catch (const std::exception&) {
         throw ECommError(kTransThreadError);
     }
     try {
-        ReceiveThread = std::make_unique<TCommReceiveThread>(Api, FHandle, *MessageWindow);
+        ReceiveThread = std::make_unique<TCommReceiveThread>(*Api, *Port, *MessageWindow);
         ReceiveThread->Start();
     } catch (const std::exception&) {
         throw ECommError(kReceiveThreadError);
@@ -209,8 +206,7 @@ void TCustomCommX::Close() {
     // back to its idle level: drop it again now that no thread is left.
     if (FFlowCtrl == cfcHalfHigh || FFlowCtrl == cfcHalfLow)
         SetRts(false);
-    Api->CloseHandle(FHandle);
-    FHandle = INVALID_PORT_HANDLE;
+    Port.reset();
     TransThread.reset();
     ReceiveThread.reset();
     // What the threads reported meanwhile belongs to the closed port: it would
@@ -225,15 +221,10 @@ bool TCustomCommX::DrainTransmit() {
     const int boundMs = FTimeOutTrans > 0 ? FTimeOutTrans : kDefaultDrainMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (std::chrono::steady_clock::now() < deadline && !TransThread->Finished()) {
-        int pending = 0;
-        {
-            std::lock_guard lock(CounterLock);
-            pending = PendingBytes;
-        }
-        if (pending == 0) {
+        if (Ledger.PendingBytes() == 0) {
             std::uint32_t errors = 0;
             TComStat stat;
-            if (!Api->ClearCommError(FHandle, errors, &stat))
+            if (!Port->ClearCommError(errors, &stat))
                 return false;  // the device cannot tell: treat what is left as stuck
             if (stat.cbOutQue == 0)
                 return true;
@@ -247,12 +238,12 @@ bool TCustomCommX::DrainTransmit() {
 
 void TCustomCommX::SetRts(bool on) {
     if (IsOpen())
-        Api->EscapeCommFunction(FHandle, on ? SETRTS : CLRRTS);
+        Port->EscapeCommFunction(on ? SETRTS : CLRRTS);
 }
 
 void TCustomCommX::SetDtr(bool on) {
     if (IsOpen())
-        Api->EscapeCommFunction(FHandle, on ? SETDTR : CLRDTR);
+        Port->EscapeCommFunction(on ? SETDTR : CLRDTR);
 }
 
 int TCustomCommX::InQueueCount() {
@@ -261,7 +252,7 @@ int TCustomCommX::InQueueCount() {
     std::uint32_t errors = 0;
     TComStat stat;
     // A port that cannot tell has nothing to offer.
-    if (!Api->ClearCommError(FHandle, errors, &stat))
+    if (!Port->ClearCommError(errors, &stat))
         return 0;
     return static_cast<int>(std::min<std::uint32_t>(stat.cbInQue, INT_MAX));
 }
@@ -270,7 +261,7 @@ int TCustomCommX::InQueueCount() {
 
 void TCustomCommX::ApplyBitRate() {
     PortState.BaudRate = static_cast<std::uint32_t>(FBitRate);
-    if (FBitRate < kMinBitRate || !Api->SetCommState(FHandle, PortState))
+    if (FBitRate < kMinBitRate || !Port->SetCommState(PortState))
         throw ECommError(kBitRateError);
     if (TransThread)
         TransThread->RtsDelay = CharacterTime(FBitRate);
@@ -278,21 +269,21 @@ void TCustomCommX::ApplyBitRate() {
 
 void TCustomCommX::ApplyCharSize() {
     PortState.ByteSize = static_cast<std::uint8_t>(FCharSize & 0xFF);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kCharSizeError);
 }
 
 void TCustomCommX::ApplyParityBit() {
     // The ordinals are the Windows values: NOPARITY, ODDPARITY, EVENPARITY.
     PortState.Parity = static_cast<std::uint8_t>(FParityBit);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kParityError);
 }
 
 void TCustomCommX::ApplyStopBit() {
     // The ordinals are the Windows values: ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS.
     PortState.StopBits = static_cast<std::uint8_t>(FStopBit);
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kStopBitError);
 }
 
@@ -304,37 +295,37 @@ void TCustomCommX::ApplyFlowCtrl() {
     const auto limit = static_cast<std::uint16_t>(FBufLenReceive / kLimitDivisor);
     PortState.XonLim = limit;
     PortState.XoffLim = limit;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kFlowCtrlError);
 }
 
 void TCustomCommX::ApplyTimeouts() {
     TCommTimeouts timeouts;
-    Api->GetCommTimeouts(FHandle, timeouts);
+    Port->GetCommTimeouts(timeouts);
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutReceive);
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutTrans);
-    if (!Api->SetCommTimeouts(FHandle, timeouts))
+    if (!Port->SetCommTimeouts(timeouts))
         throw ECommError(kTimeoutError);
 }
 
 void TCustomCommX::ApplyXonChar() {
     PortState.XonChar = FXonChar;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kXonCharError);
 }
 
 void TCustomCommX::ApplyXoffChar() {
     PortState.XoffChar = FXoffChar;
-    if (!Api->SetCommState(FHandle, PortState))
+    if (!Port->SetCommState(PortState))
         throw ECommError(kXoffCharError);
 }
 
 void TCustomCommX::ApplyBuffers() {
-    if (!Api->SetupComm(FHandle, static_cast<std::uint32_t>(FBufLenReceive),
-                        static_cast<std::uint32_t>(FBufLenTrans)))
+    if (!Port->SetupComm(static_cast<std::uint32_t>(FBufLenReceive),
+                         static_cast<std::uint32_t>(FBufLenTrans)))
         throw ECommError(kBufferError);
 }
 
@@ -470,12 +461,7 @@ bool TCustomCommX::Send(const void* data, int count) {
     while (count > 0) {
         if (!IsOpen() || !TransThread)
             return false;
-        int chunks = 0;
-        {
-            std::lock_guard lock(CounterLock);
-            chunks = PendingChunks;
-        }
-        if (chunks >= MAX_PENDING_CHUNKS) {
+        if (Ledger.PendingChunks() >= MAX_PENDING_CHUNKS) {
             ProcessMessages();
             MessageWindow->DispatchPending();
             std::this_thread::sleep_for(kStep);
@@ -487,21 +473,14 @@ bool TCustomCommX::Send(const void* data, int count) {
         std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[size]);
         if (chunk) {
             std::memcpy(chunk.get(), next, static_cast<std::size_t>(size));
-            {
-                std::lock_guard lock(CounterLock);
-                PendingBytes += size;
-                ++PendingChunks;
-            }
+            Ledger.Take(size);
             TThreadMessage message;
             message.Message = TM_COMM_SEND;
             message.WParam = static_cast<std::uintptr_t>(size);
             message.Chunk = std::move(chunk);
-            if (!TransThread->Post(std::move(message))) {
-                // The thread will never release it: keep the counters in step.
-                std::lock_guard lock(CounterLock);
-                PendingBytes -= size;
-                --PendingChunks;
-            }
+            // The thread will never release a chunk it refused: keep the ledger in step.
+            if (!TransThread->Post(std::move(message)))
+                Ledger.Release(size);
         }
         count -= size;
         next += size;
@@ -529,25 +508,26 @@ int TCustomCommX::Receive(void* buffer, int count) {
         ~TEndRead() { underWay = false; }
     } endRead{ReadUnderWay};
 
-    const TPortHandle port = FHandle;
+    ICommPort& port = *Port;
     std::uint32_t read = 0;
-    if (Api->ReadFile(port, buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
+    if (port.ReadFile(buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
         return static_cast<int>(read);
     if (LastCommError() != ERROR_IO_PENDING) {
-        ReportLineErrors(*Api, port, *MessageWindow);
+        ReportLineErrors(port, *MessageWindow);
         return -1;
     }
     for (;;) {
         // Waits at most one step, and returns as soon as the read ends.
-        if (Api->GetOverlappedResult(port, ReadOverlapped, read, kStepMs))
+        if (port.GetOverlappedResult(ReadOverlapped, read, kStepMs))
             return static_cast<int>(read);
         if (LastCommError() != ERROR_IO_INCOMPLETE) {
-            ReportLineErrors(*Api, port, *MessageWindow);
+            ReportLineErrors(port, *MessageWindow);
             return -1;
         }
         ProcessMessages();
         MessageWindow->DispatchPending();
-        if (!IsOpen() || !ReceiveThread)
+        // A handler may have closed the port, or even opened it again.
+        if (Port.get() != &port || !ReceiveThread)
             return -1;
     }
 }
@@ -560,7 +540,7 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     if (!IsOpen())
         return;
     if (!TransThread) {
-        Api->PurgeComm(FHandle, purgeFlags);
+        Port->PurgeComm(purgeFlags);
         return;
     }
     // The transmit thread may be reporting a line error to this thread meanwhile.
@@ -569,15 +549,10 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     for (;;) {
         {
             std::lock_guard lock(WriteLock);
-            Api->PurgeComm(FHandle, purgeFlags);
+            Port->PurgeComm(purgeFlags);
         }
         std::this_thread::sleep_for(kStep);
-        int pending = 0;
-        {
-            std::lock_guard lock(CounterLock);
-            pending = PendingBytes;
-        }
-        if (pending == 0 || TransThread->Finished())
+        if (Ledger.PendingBytes() == 0 || TransThread->Finished())
             break;
     }
     TransThread->Aborting = false;
@@ -585,5 +560,5 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
 
 void TCustomCommX::PurgeReceive() {
     if (IsOpen())
-        Api->PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR);
+        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
 }

@@ -12,6 +12,7 @@
 #include "platform/comm/MessageWindow.h"
 #include "platform/comm/PortApi.h"
 #include "platform/core/Exception.h"
+#include "serial/TransmitLedger.h"
 
 // The serial port component: owns one COM port, holds its settings as properties,
 // sends through a transmit thread, receives with a blocking time-limited read that
@@ -78,7 +79,7 @@ struct TCommPauses {
 
 // Clears the port's line errors and reports the overrun, parity and framing bits
 // to the window; a failing ClearCommError reports nothing.
-void ReportLineErrors(IPortApi& api, TPortHandle port, TMessageWindow& window);
+void ReportLineErrors(ICommPort& port, TMessageWindow& window);
 
 // One character of 10 bits in milliseconds, rounded down, plus 1.
 int CharacterTime(int bitRate);
@@ -133,7 +134,7 @@ class TCustomCommX : public QObject {
     void SetBufLenTrans(int value);
     int BufLenReceive() const { return FBufLenReceive; }
     void SetBufLenReceive(int value);
-    unsigned Handle() const { return FHandle; }
+    unsigned Handle() const { return Port ? Port->Handle() : INVALID_PORT_HANDLE; }
 
     const TCommReceiveEvent& OnReceive() const { return FOnReceive; }
     void SetOnReceive(TCommReceiveEvent handler) { FOnReceive = std::move(handler); }
@@ -146,7 +147,7 @@ class TCustomCommX : public QObject {
     void SetPauses(const TCommPauses& pauses) { Pauses = pauses; }
 
   protected:
-    bool IsOpen() const { return FHandle != INVALID_PORT_HANDLE; }
+    bool IsOpen() const { return Port != nullptr; }
     std::intptr_t MessageWindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void NotifyReceive();
     void NotifyBreak();
@@ -174,8 +175,8 @@ class TCustomCommX : public QObject {
     std::unique_ptr<TCommTransThread> TransThread;
     std::unique_ptr<TCommReceiveThread> ReceiveThread;
     std::mutex WriteLock;
-    std::mutex CounterLock;
-    TPortHandle FHandle = INVALID_PORT_HANDLE;
+    TTransmitLedger Ledger;           // PendingBytes and PendingChunks, under CounterLock
+    std::unique_ptr<ICommPort> Port;  // the open port, none while closed
     int FPortNo = 1;
     std::string FDeviceName;
     int FBitRate = 9600;
@@ -191,14 +192,10 @@ class TCustomCommX : public QObject {
     int FBufLenReceive = 2048;
     TDcb PortState{DCB_LENGTH};
     TOverlapped ReadOverlapped;
-    int PendingBytes = 0;   // guarded by CounterLock
-    int PendingChunks = 0;  // guarded by CounterLock
 
     std::shared_ptr<IPortApi> Api;
     TCommPauses Pauses;
     bool ReadUnderWay = false;
-
-    friend class TCommTransThread;
 };
 
 // The component as a form stores it; every property is already public.

@@ -3,19 +3,15 @@
 #include "controls/ComboBox2.h"
 #include "controls/RadioButton2.h"
 #include "link/AdapterLink.h"
+#include "link/CommandTexts.h"
 #include "link/ServoLink.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
 #include "serial/CommX.h"
 #include "window/MainForm.h"
 
 namespace {
 
-const char kPortMissing[] = " は存在しません";
-const char kPortInUse[] = " は他のプログラムが使用中です";
-const char kPortNoPermission[] =
-    " を開く権限がありません\r\nユーザーを dialout グループに追加してください";
-const char kPrepareAdapter[] = "Ombrivax\r\nを準備してください";
-const char kAdapterCannotReset[] = "Ombrivax\r\nにリセットは行えません";
 const char kCommunicationFailed[] = "通信に失敗しました";
 const char kCommunicating[] = "通信中";
 
@@ -34,6 +30,9 @@ QString OpenFailureText(int portNo, TOpenFailure cause) {
 
 int TForm1::OpenSelectedPort() {
     CommX1->Close();
+    // Text typed into the port box counts once it names a port; the box never
+    // shows another port than the one used.
+    CommPortNumber->CommitTypedText();
     try {
         CommX1->SetPortNo(CommPortNumber->ItemIndex() + 1);
         CommX1->Open();
@@ -54,15 +53,18 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
                         const std::function<bool()>& adapterExchange) {
     if (OpenSelectedPort() == -1)
         return;
+    commandRunning_ = true;
     SetFormEnabled(false);
     StaticText1->SetCaption(QString());
     if (informAdapter && TargetButton2->isChecked())
         ShowInformationOk(this, QString::fromUtf8(kPrepareAdapter));
     const QString caption = windowTitle();
-    for (;;) {
+    // A request to end the program answers the command as Abort: no further
+    // exchange starts.
+    while (!TerminationRequested()) {
         setWindowTitle(QString::fromUtf8(kCommunicating));
         const bool done = TargetButton1->isChecked() ? servoExchange() : adapterExchange();
-        if (done)
+        if (done || TerminationRequested())
             break;
         if (AskAbortRetry(this, QString::fromUtf8(kCommunicationFailed)))
             break;
@@ -71,6 +73,19 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
     StaticText1->SetCaption(ExServo->StatusText);
     CommX1->Close();
     SetFormEnabled(true);
+    commandRunning_ = false;
+    // The port is free again: now the window may close and the program end.
+    if (TerminationRequested())
+        close();
+}
+
+bool TForm1::EndCommandForTermination() {
+    if (!commandRunning_)
+        return false;
+    CloseOpenBoxesAsAbort();
+    // Ends a read under way at once rather than at its time-out.
+    CommX1->PurgeReceive();
+    return true;
 }
 
 void TForm1::ReadButtonClick(QObject*) {

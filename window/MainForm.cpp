@@ -16,7 +16,7 @@
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/DataFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "serial/CommX.h"
@@ -54,6 +54,8 @@ QWidget* CreateControl(const std::string& className, QWidget* parent) {
 void SetCaption(QWidget* control, const QString& caption) {
     if (auto* label = qobject_cast<TLabel*>(control))
         label->SetCaption(caption);
+    else if (auto* radio = qobject_cast<TRadioButton*>(control))
+        radio->SetCaption(caption);
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -64,14 +66,16 @@ void SetCaption(QWidget* control, const QString& caption) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
     Form1 = this;
     CreateControls();
     BindHandlers();
+    SetTerminationHandler([this] { return EndCommandForTermination(); });
     RunGuarded([this] { FormCreate(this); });
 }
 
 TForm1::~TForm1() {
+    SetTerminationHandler(nullptr);
     FormDestroy(this);
     UnbindHandlers();
     if (Form1 == this)
@@ -216,7 +220,7 @@ void TForm1::CreateControls() {
 void TForm1::FormCreate(QObject*) {
     ExServo = std::make_unique<TExServo>();
     LoadLastSettings();
-    if (const std::optional<std::string> proposed = ProgramFilePath(kDefaultDataFile))
+    if (const std::optional<std::string> proposed = DataFilePath(kDefaultDataFile))
         OpenDialog1.SetNativeFileName(*proposed);
     // Qt widgets are double buffered already: the window, the row panels and
     // the text panel repaint without flicker.
@@ -245,7 +249,7 @@ void TForm1::FormDestroy(QObject*) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    TForm::showEvent(event);
     // Centred on the desktop.
     if (!event->spontaneous())
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -259,20 +263,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
-}
-
-bool TForm1::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate && !focusPlaced_) {
-        focusPlaced_ = true;
-        // On first activation the focus goes to the first control in tab order
-        // that takes it, as a focus move that raises its enter handler.
-        if (QWidget* focused = focusWidget())
-            focused->clearFocus();
-        focusNextPrevChild(true);
-    }
-    return handled;
+    TForm::closeEvent(event);
 }
 
 void TForm1::SetFormEnabled(bool enabled) {

@@ -9,5 +9,8 @@ int main(int argc, char** argv) {
     QuitOnTerminationSignals();
     TForm1 form;
     form.show();
+    // Asked for, since without a window manager nothing activates a new window
+    // and keys would not reach it.
+    form.activateWindow();
     return app.exec();
 }

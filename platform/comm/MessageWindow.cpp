@@ -1,21 +1,18 @@
 #include "platform/comm/MessageWindow.h"
 
-#include <sys/eventfd.h>
-
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/core/EventLoop.h"
 
 TMessageWindow::TMessageWindow(TWindowProc procedure)
-    : procedure_(std::move(procedure)), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    : procedure_(std::move(procedure)), wake_(TCommEvent::Create()) {
     // Without an event loop the owner's own waits still dispatch.
-    if (wake_.Valid() && QCoreApplication::instance()) {
-        notifier_ = std::make_unique<QSocketNotifier>(wake_.Get(), QSocketNotifier::Read);
+    if (wake_ && QCoreApplication::instance()) {
+        notifier_ = std::make_unique<QSocketNotifier>(wake_->Descriptor(), QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            DrainWake();
+            wake_->Reset();
             DispatchPending();
         });
     }
@@ -42,7 +39,8 @@ std::intptr_t TMessageWindow::SendMessage(unsigned message, std::uintptr_t wPara
         return 0;
     const bool wait = detachedWaits_ == 0;
     queue_.push_back(TCall{message, wParam, lParam, wait ? &reply : nullptr, ++nextId_});
-    Wake();
+    if (wake_)
+        wake_->Set();
     if (!wait)
         return 0;
     answered_.wait(lock, [&] { return reply.done; });
@@ -97,20 +95,6 @@ void TMessageWindow::ReleaseSenders() {
     for (TRunning& running : inProgress_) running.reply->done = true;
     inProgress_.clear();
     answered_.notify_all();
-}
-
-void TMessageWindow::Wake() {
-    if (!wake_.Valid())
-        return;
-    const std::uint64_t one = 1;
-    while (::write(wake_.Get(), &one, sizeof one) < 0 && errno == EINTR) {
-    }
-}
-
-void TMessageWindow::DrainWake() {
-    std::uint64_t count = 0;
-    while (::read(wake_.Get(), &count, sizeof count) < 0 && errno == EINTR) {
-    }
 }
 
 TMessageWindow::TDetachedWait::TDetachedWait(TMessageWindow& window) : window_(window) {

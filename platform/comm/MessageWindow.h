@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/comm/UniqueFd.h"
+#include "platform/comm/CommEvent.h"
 
 class QSocketNotifier;
 
@@ -70,12 +70,10 @@ class TMessageWindow {
 
     // Under mutex_: answers every waiting sender without running the procedure.
     void ReleaseSenders();
-    void Wake();
-    void DrainWake();
 
     TWindowProc procedure_;
     std::thread::id owner_ = std::this_thread::get_id();
-    TUniqueFd wake_;
+    std::unique_ptr<TCommEvent> wake_;  // set while messages wait; null without one
     std::unique_ptr<QSocketNotifier> notifier_;
     std::mutex mutex_;
     std::condition_variable answered_;

@@ -1,7 +1,5 @@
 #include "platform/comm/PortApi.h"
 
-#include "platform/comm/TermiosPortApi.h"
-
 namespace {
 thread_local std::uint32_t lastCommError = ERROR_SUCCESS;
 }
@@ -12,9 +10,4 @@ std::uint32_t LastCommError() {
 
 void SetLastCommError(std::uint32_t error) {
     lastCommError = error;
-}
-
-std::shared_ptr<IPortApi> SystemPortApi() {
-    static const std::shared_ptr<IPortApi> api = std::make_shared<TTermiosPortApi>();
-    return api;
 }

@@ -1,19 +1,15 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/comm/CommEvent.h"
+#include "platform/comm/Deadline.h"
 
 // What the serial port component needs of the Windows communications interface,
-// with the same meanings, so that the component can run over termios or over a
-// fake in tests. Every call sets the calling thread's last error (LastCommError).
-//
-// Thread-safety: one thread may read (ReadFile and its GetOverlappedResult), one
-// may write (WriteFile and its GetOverlappedResult) and one may wait for line
-// events (WaitCommEvent) at the same time; every other call may come from any
-// thread. CloseHandle must come last, when no other call on the handle is under way.
+// with the same meanings, so that the component can run over termios, over Win32
+// or over a fake in tests. Every call sets the calling thread's last error
+// (LastCommError).
 
 using TPortHandle = std::uint32_t;
 inline constexpr TPortHandle INVALID_PORT_HANDLE = 0xFFFFFFFFu;
@@ -76,8 +72,6 @@ constexpr std::uint32_t RtsControlOf(std::uint32_t flags) {
 inline constexpr std::uint8_t NOPARITY = 0;
 inline constexpr std::uint8_t ODDPARITY = 1;
 inline constexpr std::uint8_t EVENPARITY = 2;
-inline constexpr std::uint8_t MARKPARITY = 3;
-inline constexpr std::uint8_t SPACEPARITY = 4;
 inline constexpr std::uint8_t ONESTOPBIT = 0;
 inline constexpr std::uint8_t ONE5STOPBITS = 1;
 inline constexpr std::uint8_t TWOSTOPBITS = 2;
@@ -101,15 +95,11 @@ inline constexpr std::uint32_t PURGE_RXABORT = 0x0002;
 inline constexpr std::uint32_t PURGE_TXCLEAR = 0x0004;
 inline constexpr std::uint32_t PURGE_RXCLEAR = 0x0008;
 
-// EscapeCommFunction
-inline constexpr std::uint32_t SETXOFF = 1;
-inline constexpr std::uint32_t SETXON = 2;
+// EscapeCommFunction: the modem lines are all the component drives.
 inline constexpr std::uint32_t SETRTS = 3;
 inline constexpr std::uint32_t CLRRTS = 4;
 inline constexpr std::uint32_t SETDTR = 5;
 inline constexpr std::uint32_t CLRDTR = 6;
-inline constexpr std::uint32_t SETBREAK = 8;
-inline constexpr std::uint32_t CLRBREAK = 9;
 
 // SetCommMask and WaitCommEvent
 inline constexpr std::uint32_t EV_RXCHAR = 0x0001;
@@ -129,7 +119,6 @@ inline constexpr std::uint32_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr std::uint32_t ERROR_PATH_NOT_FOUND = 3;
 // A port that another program holds, as Windows reports it.
 inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
-inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr std::uint32_t ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr std::uint32_t ERROR_GEN_FAILURE = 31;
 inline constexpr std::uint32_t ERROR_SHARING_VIOLATION = 32;
@@ -146,63 +135,72 @@ void SetLastCommError(std::uint32_t error);
 
 // The record of one overlapped read or write, owned by the caller and handed to
 // ReadFile or WriteFile and then to GetOverlappedResult until the transfer ends.
+// Its members belong to the port that started the transfer; a port runs at most
+// one read and one write at a time, so it may also keep what it needs itself.
 struct TOverlapped {
     enum class TKind : std::uint8_t { None, Read, Write };
-    using TClock = std::chrono::steady_clock;
 
     TKind Kind = TKind::None;
     std::uint8_t* Buffer = nullptr;
     std::uint32_t Count = 0;
     std::uint32_t Done = 0;
     std::uint64_t Generation = 0;  // of the purges of its direction when it began
-    bool HasDeadline = false;
-    TClock::time_point Deadline{};
-    bool EndsOnFirstByte = false;
-    std::uint32_t IntervalMs = 0;  // 0: no interval time-out
-    TClock::time_point LastByte{};
+    TDeadline Deadline = TDeadline::Never();
 };
 
 // GetOverlappedResult's wait for a transfer to end, in milliseconds.
 inline constexpr int WAIT_FOREVER = -1;
 
+// One open port, closed when the object goes.
+//
+// Thread-safety: one thread may read (ReadFile and its GetOverlappedResult), one
+// may write (WriteFile and its GetOverlappedResult) and one may wait for line
+// events (WaitCommEvent) at the same time; every other call may come from any
+// thread. The port may go only when no call on it is under way.
+class ICommPort {
+  public:
+    virtual ~ICommPort() = default;
+
+    // The value the component shows as its Handle; never INVALID_PORT_HANDLE.
+    virtual TPortHandle Handle() const = 0;
+    virtual bool SetupComm(std::uint32_t inQueue, std::uint32_t outQueue) = 0;
+    // A purge of either direction with its ABORT flag also ends a transfer under way.
+    virtual bool PurgeComm(std::uint32_t flags) = 0;
+    virtual bool GetCommState(TDcb& state) = 0;
+    virtual bool SetCommState(const TDcb& state) = 0;
+    virtual bool GetCommTimeouts(TCommTimeouts& timeouts) = 0;
+    virtual bool SetCommTimeouts(const TCommTimeouts& timeouts) = 0;
+    // Changing the mask ends a WaitCommEvent under way with a mask of 0.
+    virtual bool SetCommMask(std::uint32_t mask) = 0;
+    // Waits for one of the events of the mask (true, mask filled). Returns false
+    // with ERROR_IO_PENDING as soon as wake is set (without taking its signal),
+    // or false with another error when the device fails.
+    virtual bool WaitCommEvent(std::uint32_t& mask, TCommEvent& wake) = 0;
+    // Returns and clears the pending line errors; stat may be null.
+    virtual bool ClearCommError(std::uint32_t& errors, TComStat* stat) = 0;
+    virtual bool EscapeCommFunction(std::uint32_t function) = 0;
+    // True when the transfer ended at once; false with ERROR_IO_PENDING when it
+    // goes on in overlapped, to be finished with GetOverlappedResult.
+    virtual bool ReadFile(void* buffer, std::uint32_t count, std::uint32_t& read,
+                          TOverlapped& overlapped) = 0;
+    virtual bool WriteFile(const void* data, std::uint32_t count, std::uint32_t& written,
+                           TOverlapped& overlapped) = 0;
+    // Waits up to waitMs (WAIT_FOREVER: until it ends) for the transfer; false with
+    // ERROR_IO_INCOMPLETE while it goes on.
+    virtual bool GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
+                                     int waitMs) = 0;
+};
+
+// Where the component gets its ports and the events of its worker threads.
 class IPortApi {
   public:
     virtual ~IPortApi() = default;
 
-    // Opens "\\.\COMn" exclusively; INVALID_PORT_HANDLE on failure.
-    virtual TPortHandle CreateFile(const std::string& path) = 0;
-    virtual bool CloseHandle(TPortHandle port) = 0;
-    virtual bool SetupComm(TPortHandle port, std::uint32_t inQueue, std::uint32_t outQueue) = 0;
-    // A purge of either direction with its ABORT flag also ends a transfer under way.
-    virtual bool PurgeComm(TPortHandle port, std::uint32_t flags) = 0;
-    virtual bool GetCommState(TPortHandle port, TDcb& state) = 0;
-    virtual bool SetCommState(TPortHandle port, const TDcb& state) = 0;
-    virtual bool GetCommTimeouts(TPortHandle port, TCommTimeouts& timeouts) = 0;
-    virtual bool SetCommTimeouts(TPortHandle port, const TCommTimeouts& timeouts) = 0;
-    // Changing the mask ends a WaitCommEvent under way with a mask of 0.
-    virtual bool SetCommMask(TPortHandle port, std::uint32_t mask) = 0;
-    // Waits for one of the events of the mask (true, mask filled). Returns false
-    // with ERROR_IO_PENDING as soon as wake is set (without taking its signal),
-    // or false with another error when the device fails.
-    virtual bool WaitCommEvent(TPortHandle port, std::uint32_t& mask, TCommEvent& wake) = 0;
-    // Returns and clears the pending line errors; stat may be null.
-    virtual bool ClearCommError(TPortHandle port, std::uint32_t& errors, TComStat* stat) = 0;
-    virtual bool EscapeCommFunction(TPortHandle port, std::uint32_t function) = 0;
-    // True when the transfer ended at once; false with ERROR_IO_PENDING when it
-    // goes on in overlapped, to be finished with GetOverlappedResult.
-    virtual bool ReadFile(TPortHandle port, void* buffer, std::uint32_t count, std::uint32_t& read,
-                          TOverlapped& overlapped) = 0;
-    virtual bool WriteFile(TPortHandle port, const void* data, std::uint32_t count,
-                           std::uint32_t& written, TOverlapped& overlapped) = 0;
-    // Waits up to waitMs (WAIT_FOREVER: until it ends) for the transfer; false with
-    // ERROR_IO_INCOMPLETE while it goes on.
-    virtual bool GetOverlappedResult(TPortHandle port, TOverlapped& overlapped,
-                                     std::uint32_t& transferred, int waitMs) = 0;
+    // Opens "\\.\COMn" exclusively; null with the last error set on failure.
+    virtual std::unique_ptr<ICommPort> CreateFile(const std::string& path) = 0;
     // An event for the worker threads; null when none can be made.
-    virtual std::unique_ptr<TCommEvent> CreateEvent(bool manualReset) {
-        return TCommEvent::Create(manualReset);
-    }
+    virtual std::unique_ptr<TCommEvent> CreateEvent() { return TCommEvent::Create(); }
 };
 
-// The ports of this machine, over termios. One instance serves every component.
+// The ports of this machine. One instance serves every component.
 std::shared_ptr<IPortApi> SystemPortApi();

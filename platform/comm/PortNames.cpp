@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/DataFolder.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
     const std::optional<long long> number = ComPortNumber(windowsPath);
     if (!number)
         return std::nullopt;
-    // Without the program's folder there is no rule to follow: no device is
+    // Without the data folder there is no rule to follow: no device is
     // guessed in its place.
-    const std::optional<std::string> link = ProgramFilePath("ports/COM" + std::to_string(*number));
+    const std::optional<std::string> link = DataFilePath("ports/COM" + std::to_string(*number));
     if (!link)
         return std::nullopt;
     struct stat info {};

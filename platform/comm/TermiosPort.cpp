@@ -1,22 +1,23 @@
-#include "platform/comm/TermiosPort.h"
-
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <ctime>
+#include <mutex>
 
 #include "platform/comm/CustomBaud.h"
+#include "platform/comm/PortApi.h"
+#include "platform/comm/PortNames.h"
 #include "platform/comm/TermiosSettings.h"
+#include "platform/comm/UniqueFd.h"
 
 namespace {
-
-using TClock = TOverlapped::TClock;
 
 constexpr std::uint32_t kMaxQueueBytes = 1u << 24;  // what a driver could reasonably hold
 constexpr std::uint32_t kAllPurges = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
@@ -50,14 +51,13 @@ std::uint32_t ErrorFromErrno(int error) {
     }
 }
 
-bool FailWithErrno() {
-    SetLastCommError(ErrorFromErrno(errno));
-    return false;
-}
-
 bool Fail(std::uint32_t error) {
     SetLastCommError(error);
     return false;
+}
+
+bool FailWithErrno() {
+    return Fail(ErrorFromErrno(errno));
 }
 
 bool Succeed() {
@@ -65,21 +65,78 @@ bool Succeed() {
     return true;
 }
 
-timespec ToTimespec(TClock::duration d) {
-    const auto ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(d, TClock::duration::zero()))
-            .count();
-    constexpr long long kNanosPerSecond = 1'000'000'000;
-    return timespec{static_cast<time_t>(ns / kNanosPerSecond),
-                    static_cast<long>(ns % kNanosPerSecond)};
-}
-
 bool RateTaken(std::uint32_t wanted, std::uint32_t actual) {
     const std::uint64_t diff = wanted > actual ? wanted - actual : actual - wanted;
     return diff * kMille <= static_cast<std::uint64_t>(wanted) * kRateToleranceMille;
 }
 
-}  // namespace
+// The total time-out of a transfer of count bytes; 0 ms means none.
+TDeadline TotalDeadline(std::uint32_t multiplier, std::uint32_t constant, std::uint32_t count) {
+    const std::uint64_t total = static_cast<std::uint64_t>(multiplier) * count + constant;
+    return total == 0 ? TDeadline::Never()
+                      : TDeadline::After(std::chrono::milliseconds(static_cast<long long>(total)));
+}
+
+// One open serial device, with the Windows meanings of ICommPort over termios.
+// Every wait polls an eventfd beside the port, because
+// closing a descriptor does not wake a thread that waits on it.
+class TTermiosPort final : public ICommPort {
+  public:
+    static std::unique_ptr<TTermiosPort> Open(const std::string& device);
+    // Restores the settings found at open, lets the device go and closes it.
+    ~TTermiosPort() override;
+
+    TPortHandle Handle() const override { return static_cast<TPortHandle>(fd_.Get()); }
+    bool SetupComm(std::uint32_t inQueue, std::uint32_t outQueue) override;
+    bool PurgeComm(std::uint32_t flags) override;
+    bool GetCommState(TDcb& state) override;
+    bool SetCommState(const TDcb& state) override;
+    bool GetCommTimeouts(TCommTimeouts& timeouts) override;
+    bool SetCommTimeouts(const TCommTimeouts& timeouts) override;
+    bool SetCommMask(std::uint32_t mask) override;
+    bool WaitCommEvent(std::uint32_t& mask, TCommEvent& wake) override;
+    bool ClearCommError(std::uint32_t& errors, TComStat* stat) override;
+    bool EscapeCommFunction(std::uint32_t function) override;
+    bool ReadFile(void* buffer, std::uint32_t count, std::uint32_t& read,
+                  TOverlapped& overlapped) override;
+    bool WriteFile(const void* data, std::uint32_t count, std::uint32_t& written,
+                   TOverlapped& overlapped) override;
+    bool GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
+                             int waitMs) override;
+
+  private:
+    TTermiosPort() = default;
+    // Starts a transfer and tries it at once.
+    bool Begin(TOverlapped& overlapped, std::uint32_t& transferred);
+    // Ends the transfer with this error (ERROR_SUCCESS: it succeeded).
+    static bool End(TOverlapped& overlapped, std::uint32_t error);
+    bool ApplySpeed(std::uint32_t rate);
+    void ApplyModemLines(std::uint32_t dtrControl, std::uint32_t rtsControl);
+    // Turns new counts of breaks and line errors into pending events and errors.
+    void SampleLineCounters();
+
+    TUniqueFd fd_;
+    TUniqueFd epoll_;
+    termios saved_{};
+    std::unique_ptr<TCommEvent> rxAbort_;
+    std::unique_ptr<TCommEvent> txAbort_;
+    std::unique_ptr<TCommEvent> maskChanged_;
+    std::atomic<std::uint64_t> rxGeneration_ = 0;
+    std::atomic<std::uint64_t> txGeneration_ = 0;
+    std::atomic<std::uint32_t> mask_ = 0;
+
+    std::mutex mutex_;  // guards everything below
+    TCommTimeouts timeouts_{};
+    TDcb extras_{};  // the members that termios does not hold
+    std::uint32_t dtrControl_ = DTR_CONTROL_ENABLE;
+    std::uint32_t rtsControl_ = RTS_CONTROL_ENABLE;
+    std::uint32_t errors_ = 0;
+    std::uint32_t pendingEvents_ = 0;
+    bool haveCounters_ = false;
+    struct TLineCounters {
+        int brk = 0, frame = 0, parity = 0, overrun = 0, bufOverrun = 0;
+    } counters_;
+};
 
 std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
     TUniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
@@ -114,7 +171,6 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
     std::unique_ptr<TTermiosPort> port(new TTermiosPort);
     port->fd_ = std::move(fd);
     port->saved_ = saved;
-    port->restoreSaved_ = true;
 
     termios raw = saved;
     SetRawMode(raw);
@@ -132,9 +188,9 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
         FailWithErrno();
         return nullptr;
     }
-    port->rxAbort_ = TCommEvent::Create(false);
-    port->txAbort_ = TCommEvent::Create(false);
-    port->maskChanged_ = TCommEvent::Create(false);
+    port->rxAbort_ = TCommEvent::Create();
+    port->txAbort_ = TCommEvent::Create();
+    port->maskChanged_ = TCommEvent::Create();
     if (!port->rxAbort_ || !port->txAbort_ || !port->maskChanged_) {
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -150,23 +206,19 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
 TTermiosPort::~TTermiosPort() {
     if (!fd_.Valid())
         return;
-    if (restoreSaved_)
-        ::tcsetattr(fd_.Get(), TCSANOW, &saved_);
+    ::tcsetattr(fd_.Get(), TCSANOW, &saved_);
     ::ioctl(fd_.Get(), TIOCNXCL);
 }
 
-bool TTermiosPort::SetupQueues(std::uint32_t inQueue, std::uint32_t outQueue) {
+bool TTermiosPort::SetupComm(std::uint32_t inQueue, std::uint32_t outQueue) {
     // The Linux driver keeps buffers of its own; the sizes are only checked. A queue
     // of no bytes could hold nothing.
     if (inQueue == 0 || outQueue == 0 || inQueue > kMaxQueueBytes || outQueue > kMaxQueueBytes)
         return Fail(ERROR_INVALID_PARAMETER);
-    std::lock_guard lock(mutex_);
-    inQueue_ = inQueue;
-    outQueue_ = outQueue;
     return Succeed();
 }
 
-bool TTermiosPort::Purge(std::uint32_t flags) {
+bool TTermiosPort::PurgeComm(std::uint32_t flags) {
     if (flags & ~kAllPurges)
         return Fail(ERROR_INVALID_PARAMETER);
     if (flags & PURGE_TXABORT) {
@@ -184,7 +236,7 @@ bool TTermiosPort::Purge(std::uint32_t flags) {
     return Succeed();
 }
 
-bool TTermiosPort::GetState(TDcb& state) {
+bool TTermiosPort::GetCommState(TDcb& state) {
     termios settings{};
     if (::tcgetattr(fd_.Get(), &settings) < 0)
         return FailWithErrno();
@@ -202,7 +254,7 @@ bool TTermiosPort::GetState(TDcb& state) {
     return Succeed();
 }
 
-bool TTermiosPort::SetState(const TDcb& state) {
+bool TTermiosPort::SetCommState(const TDcb& state) {
     if (state.BaudRate == 0 || !FlagsSupported(state.Flags))
         return Fail(ERROR_INVALID_PARAMETER);
     termios before{};
@@ -257,23 +309,26 @@ void TTermiosPort::ApplyModemLines(std::uint32_t dtrControl, std::uint32_t rtsCo
         ::ioctl(fd_.Get(), TIOCMBIC, &rts);
 }
 
-bool TTermiosPort::GetTimeouts(TCommTimeouts& timeouts) {
+bool TTermiosPort::GetCommTimeouts(TCommTimeouts& timeouts) {
     std::lock_guard lock(mutex_);
     timeouts = timeouts_;
     return Succeed();
 }
 
-bool TTermiosPort::SetTimeouts(const TCommTimeouts& timeouts) {
-    if (timeouts.ReadIntervalTimeout == MAXDWORD &&
-        timeouts.ReadTotalTimeoutMultiplier == MAXDWORD &&
-        timeouts.ReadTotalTimeoutConstant == MAXDWORD)
+bool TTermiosPort::SetCommTimeouts(const TCommTimeouts& timeouts) {
+    // A read ends when its count has come or its total time-out has passed, or at
+    // once (interval MAXDWORD, no total). Interval time-outs and the read that ends
+    // on its first byte are not carried out here: refused rather than ignored.
+    const std::uint32_t interval = timeouts.ReadIntervalTimeout;
+    if ((interval != 0 && interval != MAXDWORD) ||
+        (interval == MAXDWORD && timeouts.ReadTotalTimeoutMultiplier == MAXDWORD))
         return Fail(ERROR_INVALID_PARAMETER);
     std::lock_guard lock(mutex_);
     timeouts_ = timeouts;
     return Succeed();
 }
 
-bool TTermiosPort::SetMask(std::uint32_t mask) {
+bool TTermiosPort::SetCommMask(std::uint32_t mask) {
     {
         std::lock_guard lock(mutex_);
         mask_ = mask;
@@ -283,7 +338,7 @@ bool TTermiosPort::SetMask(std::uint32_t mask) {
     return Succeed();
 }
 
-bool TTermiosPort::WaitEvent(std::uint32_t& mask, TCommEvent& wake) {
+bool TTermiosPort::WaitCommEvent(std::uint32_t& mask, TCommEvent& wake) {
     mask = 0;
     maskChanged_->Reset();  // a change made before this wait is not for it
     for (;;) {
@@ -355,7 +410,7 @@ void TTermiosPort::SampleLineCounters() {
     counters_ = counts;
 }
 
-bool TTermiosPort::ClearError(std::uint32_t& errors, TComStat* stat) {
+bool TTermiosPort::ClearCommError(std::uint32_t& errors, TComStat* stat) {
     {
         std::lock_guard lock(mutex_);
         SampleLineCounters();
@@ -375,203 +430,145 @@ bool TTermiosPort::ClearError(std::uint32_t& errors, TComStat* stat) {
     return Succeed();
 }
 
-bool TTermiosPort::Escape(std::uint32_t function) {
+bool TTermiosPort::EscapeCommFunction(std::uint32_t function) {
     int line = 0;
-    int result = 0;
+    unsigned long request = TIOCMBIS;
     switch (function) {
         case SETRTS:
-            line = TIOCM_RTS;
-            result = ::ioctl(fd_.Get(), TIOCMBIS, &line);
-            break;
         case CLRRTS:
             line = TIOCM_RTS;
-            result = ::ioctl(fd_.Get(), TIOCMBIC, &line);
+            request = function == SETRTS ? TIOCMBIS : TIOCMBIC;
             break;
         case SETDTR:
-            line = TIOCM_DTR;
-            result = ::ioctl(fd_.Get(), TIOCMBIS, &line);
-            break;
         case CLRDTR:
             line = TIOCM_DTR;
-            result = ::ioctl(fd_.Get(), TIOCMBIC, &line);
-            break;
-        case SETBREAK:
-            result = ::ioctl(fd_.Get(), TIOCSBRK);
-            break;
-        case CLRBREAK:
-            result = ::ioctl(fd_.Get(), TIOCCBRK);
-            break;
-        case SETXOFF:
-            result = ::tcflow(fd_.Get(), TCOOFF);
-            break;
-        case SETXON:
-            result = ::tcflow(fd_.Get(), TCOON);
+            request = function == SETDTR ? TIOCMBIS : TIOCMBIC;
             break;
         default:
             return Fail(ERROR_INVALID_PARAMETER);
     }
-    return result < 0 ? FailWithErrno() : Succeed();
+    return ::ioctl(fd_.Get(), request, &line) < 0 ? FailWithErrno() : Succeed();
 }
 
-void TTermiosPort::StartDeadline(TOverlapped& overlapped, std::uint32_t multiplier,
-                                 std::uint32_t constant) {
-    const std::uint64_t total =
-        static_cast<std::uint64_t>(multiplier) * overlapped.Count + constant;
-    overlapped.HasDeadline = total > 0;
-    if (overlapped.HasDeadline)
-        overlapped.Deadline = TClock::now() + std::chrono::milliseconds(total);
+bool TTermiosPort::ReadFile(void* buffer, std::uint32_t count, std::uint32_t& read,
+                            TOverlapped& overlapped) {
+    overlapped = TOverlapped{TOverlapped::TKind::Read, static_cast<std::uint8_t*>(buffer), count, 0,
+                             rxGeneration_};
+    TCommTimeouts t;
+    {
+        std::lock_guard lock(mutex_);
+        t = timeouts_;
+    }
+    const bool atOnce = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
+                        t.ReadTotalTimeoutConstant == 0;
+    overlapped.Deadline =
+        atOnce ? TDeadline::Now()
+               : TotalDeadline(t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, count);
+    return Begin(overlapped, read);
 }
 
-bool TTermiosPort::BeginRead(void* buffer, std::uint32_t count, std::uint32_t& read,
+bool TTermiosPort::WriteFile(const void* data, std::uint32_t count, std::uint32_t& written,
                              TOverlapped& overlapped) {
-    overlapped = TOverlapped{};
-    overlapped.Kind = TOverlapped::TKind::Read;
-    overlapped.Buffer = static_cast<std::uint8_t*>(buffer);
-    overlapped.Count = count;
-    overlapped.Generation = rxGeneration_;
-    TCommTimeouts t;
-    {
-        std::lock_guard lock(mutex_);
-        t = timeouts_;
-    }
-    if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
-        t.ReadTotalTimeoutConstant == 0) {
-        // Return at once with whatever is there.
-        overlapped.HasDeadline = true;
-        overlapped.Deadline = TClock::now();
-    } else if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == MAXDWORD &&
-               t.ReadTotalTimeoutConstant != 0 && t.ReadTotalTimeoutConstant != MAXDWORD) {
-        overlapped.EndsOnFirstByte = true;
-        StartDeadline(overlapped, 0, t.ReadTotalTimeoutConstant);
-    } else {
-        StartDeadline(overlapped, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant);
-        if (t.ReadIntervalTimeout != MAXDWORD)
-            overlapped.IntervalMs = t.ReadIntervalTimeout;
-    }
-    if (Finish(overlapped, read, 0))
-        return true;
-    if (LastCommError() == ERROR_IO_INCOMPLETE)
-        SetLastCommError(ERROR_IO_PENDING);
-    return false;
-}
-
-bool TTermiosPort::BeginWrite(const void* data, std::uint32_t count, std::uint32_t& written,
-                              TOverlapped& overlapped) {
-    overlapped = TOverlapped{};
-    overlapped.Kind = TOverlapped::TKind::Write;
     // Only ever read from: the record serves both directions.
-    overlapped.Buffer = const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(data));
-    overlapped.Count = count;
-    overlapped.Generation = txGeneration_;
+    auto* bytes = const_cast<std::uint8_t*>(static_cast<const std::uint8_t*>(data));
+    overlapped = TOverlapped{TOverlapped::TKind::Write, bytes, count, 0, txGeneration_};
     TCommTimeouts t;
     {
         std::lock_guard lock(mutex_);
         t = timeouts_;
     }
-    StartDeadline(overlapped, t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant);
-    if (Finish(overlapped, written, 0))
+    overlapped.Deadline =
+        TotalDeadline(t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant, count);
+    return Begin(overlapped, written);
+}
+
+bool TTermiosPort::Begin(TOverlapped& overlapped, std::uint32_t& transferred) {
+    if (GetOverlappedResult(overlapped, transferred, 0))
         return true;
     if (LastCommError() == ERROR_IO_INCOMPLETE)
         SetLastCommError(ERROR_IO_PENDING);
     return false;
 }
 
-std::atomic<std::uint64_t>& TTermiosPort::GenerationOf(const TOverlapped& overlapped) {
-    return overlapped.Kind == TOverlapped::TKind::Read ? rxGeneration_ : txGeneration_;
+bool TTermiosPort::End(TOverlapped& overlapped, std::uint32_t error) {
+    overlapped.Kind = TOverlapped::TKind::None;
+    SetLastCommError(error);
+    return error == ERROR_SUCCESS;
 }
 
-TCommEvent& TTermiosPort::AbortEventOf(const TOverlapped& overlapped) {
-    return overlapped.Kind == TOverlapped::TKind::Read ? *rxAbort_ : *txAbort_;
-}
-
-TTermiosPort::TStep TTermiosPort::TransferSome(TOverlapped& overlapped) {
-    const std::uint32_t left = overlapped.Count - overlapped.Done;
-    if (left == 0)
-        return TStep::Idle;
-    const bool reading = overlapped.Kind == TOverlapped::TKind::Read;
-    for (;;) {
-        std::uint8_t* at = overlapped.Buffer + overlapped.Done;
-        const ssize_t n = reading ? ::read(fd_.Get(), at, left) : ::write(fd_.Get(), at, left);
-        if (n > 0) {
-            overlapped.Done += static_cast<std::uint32_t>(n);
-            overlapped.LastByte = TClock::now();
-            return TStep::Progress;
-        }
-        if (n == 0)  // a raw read with VMIN = 0 returns 0 when there is nothing
-            return TStep::Idle;
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
-            return TStep::Idle;
-        if (errno == EIO || errno == ENXIO || errno == ENODEV)
-            return TStep::Gone;
-        FailWithErrno();
-        return TStep::Failed;
-    }
-}
-
-bool TTermiosPort::Finish(TOverlapped& overlapped, std::uint32_t& transferred, int waitMs) {
+bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
+                                       int waitMs) {
     transferred = overlapped.Done;
     if (overlapped.Kind == TOverlapped::TKind::None)
         return Fail(ERROR_INVALID_PARAMETER);
-    const bool forever = waitMs < 0;
-    const TClock::time_point waitEnd =
-        forever ? TClock::time_point::max()
-                : TClock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     const bool reading = overlapped.Kind == TOverlapped::TKind::Read;
-    // Set when poll reported the port hung up, or readable: if the transfer then
-    // makes no progress, the device has gone (readable but no bytes).
+    const std::atomic<std::uint64_t>& generation = reading ? rxGeneration_ : txGeneration_;
+    TCommEvent& abort = reading ? *rxAbort_ : *txAbort_;
+    const TDeadline waitEnd =
+        waitMs < 0 ? TDeadline::Never() : TDeadline::After(std::chrono::milliseconds(waitMs));
+    // Set when poll found the device readable or hung up: if the next transfer
+    // then moves nothing, the device has gone.
     bool ready = false;
     for (;;) {
-        if (overlapped.Generation != GenerationOf(overlapped)) {
-            overlapped.Kind = TOverlapped::TKind::None;
-            return Fail(ERROR_OPERATION_ABORTED);
-        }
-        TStep step = TransferSome(overlapped);
-        transferred = overlapped.Done;
-        if (step == TStep::Idle && ready)
-            step = TStep::Gone;
-        ready = false;
-        if (step == TStep::Gone || step == TStep::Failed) {
-            const std::uint32_t error =
-                step == TStep::Gone ? ERROR_DEVICE_REMOVED : LastCommError();
-            overlapped.Kind = TOverlapped::TKind::None;
-            return Fail(error);
-        }
-        const TClock::time_point now = TClock::now();
-        const auto interval = std::chrono::milliseconds(overlapped.IntervalMs);
-        const bool intervalRunning = overlapped.IntervalMs != 0 && overlapped.Done > 0;
-        const bool complete = overlapped.Done == overlapped.Count ||
-                              (overlapped.EndsOnFirstByte && overlapped.Done > 0) ||
-                              (overlapped.HasDeadline && now >= overlapped.Deadline) ||
-                              (intervalRunning && now - overlapped.LastByte >= interval);
-        if (complete) {
-            overlapped.Kind = TOverlapped::TKind::None;
-            return Succeed();
-        }
-        if (step == TStep::Progress)
+        if (overlapped.Generation != generation)
+            return End(overlapped, ERROR_OPERATION_ABORTED);
+        std::uint8_t* at = overlapped.Buffer + overlapped.Done;
+        const std::uint32_t left = overlapped.Count - overlapped.Done;
+        // A raw read with VMIN = 0 returns 0 when there is nothing.
+        const ssize_t n = left == 0 ? 0
+                          : reading ? ::read(fd_.Get(), at, left)
+                                    : ::write(fd_.Get(), at, left);
+        if (n < 0 && errno == EINTR)
             continue;
-        if (now >= waitEnd)
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            const bool gone = errno == EIO || errno == ENXIO || errno == ENODEV;
+            return End(overlapped, gone ? ERROR_DEVICE_REMOVED : ErrorFromErrno(errno));
+        }
+        if (n > 0)
+            overlapped.Done += static_cast<std::uint32_t>(n);
+        transferred = overlapped.Done;
+        if (overlapped.Done == overlapped.Count || overlapped.Deadline.Passed())
+            return End(overlapped, ERROR_SUCCESS);
+        if (n > 0) {
+            ready = false;
+            continue;
+        }
+        if (ready)
+            return End(overlapped, ERROR_DEVICE_REMOVED);
+        if (waitEnd.Passed())
             return Fail(ERROR_IO_INCOMPLETE);
-        TClock::time_point until = waitEnd;
-        if (overlapped.HasDeadline)
-            until = std::min(until, overlapped.Deadline);
-        if (intervalRunning)
-            until = std::min(until, overlapped.LastByte + interval);
-        TCommEvent& abort = AbortEventOf(overlapped);
         pollfd fds[] = {{fd_.Get(), static_cast<short>(reading ? POLLIN : POLLOUT), 0},
                         {abort.Descriptor(), POLLIN, 0}};
-        const timespec timeout = ToTimespec(until - now);
-        const bool timed = until != TClock::time_point::max();
-        if (::ppoll(fds, std::size(fds), timed ? &timeout : nullptr, nullptr) < 0) {
+        if (::poll(fds, std::size(fds), waitEnd.EarlierOf(overlapped.Deadline).PollTimeout()) < 0) {
             if (errno == EINTR)
                 continue;
-            overlapped.Kind = TOverlapped::TKind::None;
-            return FailWithErrno();
+            return End(overlapped, ErrorFromErrno(errno));
         }
         if (fds[1].revents & POLLIN)
             abort.Reset();
         constexpr short kGoneEvents = POLLHUP | POLLERR | POLLNVAL;
         ready = (fds[0].revents & kGoneEvents) || (reading && (fds[0].revents & POLLIN));
     }
+}
+
+class TTermiosPortApi final : public IPortApi {
+  public:
+    std::unique_ptr<ICommPort> CreateFile(const std::string& path) override {
+        std::optional<std::string> device = DeviceOfComPort(path);
+        // A device path of the system's own, as CreateFile takes one on Windows.
+        if (!device && !path.empty() && path.front() == '/')
+            device = path;
+        if (!device) {
+            SetLastCommError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        return TTermiosPort::Open(*device);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<IPortApi> SystemPortApi() {
+    static const std::shared_ptr<IPortApi> api = std::make_shared<TTermiosPortApi>();
+    return api;
 }

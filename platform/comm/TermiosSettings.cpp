@@ -79,12 +79,6 @@ bool SetParity(termios& settings, std::uint8_t parity, bool checkParity) {
         case EVENPARITY:
             bits = PARENB;
             break;
-        case MARKPARITY:
-            bits = PARENB | PARODD | CMSPAR;
-            break;
-        case SPACEPARITY:
-            bits = PARENB | CMSPAR;
-            break;
         default:
             return false;
     }
@@ -171,10 +165,7 @@ std::uint8_t ByteSizeOf(const termios& settings) {
 std::uint8_t ParityOf(const termios& settings) {
     if (!(settings.c_cflag & PARENB))
         return NOPARITY;
-    const bool odd = settings.c_cflag & PARODD;
-    if (settings.c_cflag & CMSPAR)
-        return odd ? MARKPARITY : SPACEPARITY;
-    return odd ? ODDPARITY : EVENPARITY;
+    return (settings.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
 }
 
 std::uint8_t StopBitsOf(const termios& settings) {

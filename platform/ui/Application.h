@@ -27,6 +27,15 @@ void InstallJapaneseTranslations(QApplication& app);
 using ErrorBoxHook = std::function<void(const QString& message)>;
 void SetErrorBoxHook(ErrorBoxHook hook);
 
-// SIGINT and SIGTERM end the event loop as closing the window does, so the
-// program still writes its last settings.
+// SIGINT, SIGTERM and SIGHUP (the terminal or session went away) are requests
+// to end the program, taken on the window's thread, also inside a wait or an
+// open box. The termination handler runs first; unless it takes the request
+// (returns true, for example to end a command as Abort and close the window
+// once the command has let go of the port), the event loop ends as closing the
+// window does. Either way the program still writes its last settings.
 void QuitOnTerminationSignals();
+using TerminationHandler = std::function<bool()>;
+void SetTerminationHandler(TerminationHandler handler);
+// Whether a termination request has come; tests clear it.
+bool TerminationRequested();
+void ClearTerminationRequest();

@@ -1,16 +1,37 @@
 #include "platform/ui/MessageBoxes.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <vector>
 
 const char kWarningTitle[] = "警告";
 const char kInformationTitle[] = "情報";
 
 namespace {
 
+std::vector<QPointer<QMessageBox>>& OpenBoxes() {
+    static std::vector<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
+// Keeps a box in the list of open boxes while it is shown.
+struct TOpenBox {
+    explicit TOpenBox(QMessageBox& box) { OpenBoxes().emplace_back(&box); }
+    ~TOpenBox() { OpenBoxes().pop_back(); }
+    TOpenBox(const TOpenBox&) = delete;
+    TOpenBox& operator=(const TOpenBox&) = delete;
+};
+
 int Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QString::fromUtf8(title), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    const TOpenBox open(box);
     return box.exec();
 }
 
@@ -43,13 +64,45 @@ class AbortRetryBox : public QMessageBox {
     }
 };
 
+// The application's style, but with a button order that puts the reject role
+// before the accept role: Abort, then Retry, as on the framework's platform.
+class RejectFirstStyle : public QProxyStyle {
+  public:
+    RejectFirstStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 }  // namespace
 
 bool AskAbortRetry(QWidget* parent, const QString& text) {
+    RejectFirstStyle buttonOrder;  // outlives the box
     AbortRetryBox box(QMessageBox::Warning, QString::fromUtf8(kWarningTitle), text,
                       QMessageBox::Abort | QMessageBox::Retry, parent);
+    if (auto* buttons = box.findChild<QDialogButtonBox*>())
+        buttons->setStyle(&buttonOrder);
     box.setDefaultButton(QMessageBox::Retry);
     box.setEscapeButton(box.button(QMessageBox::Retry));
+    const TOpenBox open(box);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Abort);
+}
+
+void CloseOpenBoxesAsAbort() {
+    // The innermost first; each click ends that box's own wait.
+    const std::vector<QPointer<QMessageBox>> boxes = OpenBoxes();
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+        QMessageBox* box = *it;
+        if (!box)
+            continue;
+        QAbstractButton* button = box->button(QMessageBox::Abort);
+        if (!button)
+            button = box->button(QMessageBox::Ok);
+        if (button)
+            button->click();
+    }
 }

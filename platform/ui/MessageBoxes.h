@@ -10,5 +10,9 @@ void ShowInformationOk(QWidget* parent, const QString& text);
 // Abort and Retry, Retry the default and no cancel button. Returns true for Abort.
 bool AskAbortRetry(QWidget* parent, const QString& text);
 
+// Closes every box these functions have open as Abort would, or as OK in a box
+// without Abort: for a request to end the program.
+void CloseOpenBoxesAsAbort();
+
 extern const char kWarningTitle[];      // "警告"
 extern const char kInformationTitle[];  // "情報"

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -14,7 +15,9 @@
 #include <optional>
 #include <thread>
 
+#include "cli/CliCommands.h"
 #include "controls/Edit2.h"
+#include "platform/comm/PortResolver.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/SettingsFile.h"
@@ -73,13 +76,13 @@ class CliFixture : public ::testing::Test {
     QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
     void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
-                  Role role = Role::Servo) {
+                  Role role = Role::Servo, int port = 1) {
         sim.Stop();
         SimOptions o;
         o.role = role;
         o.fault = fault;
         o.folder = dir.path();
-        o.port = 1;
+        o.port = port;
         o.settings = settings;
         QString error;
         ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
@@ -140,6 +143,7 @@ struct CliCase {
     const char* out;   // a part of standard output ("" for any)
     const char* err;   // a part of standard error ("" for any)
     bool sent = true;  // whether anything may reach the servo
+    Role role = Role::Servo;
 };
 
 void PrintTo(const CliCase& c, std::ostream* os) {
@@ -151,7 +155,7 @@ class CliTable : public CliFixture, public ::testing::WithParamInterface<CliCase
 TEST_P(CliTable, ExitCodeAndOutput) {
     const CliCase& c = GetParam();
     if (c.sim)
-        StartSim(*c.sim, kOther);
+        StartSim(*c.sim, kOther, c.role);
     const CliResult r = Run(Expand(c.args));
     EXPECT_EQ(r.code, c.code) << Show(r);
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << Show(r);
@@ -188,6 +192,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "10\nLimit            50  (upper 2200, lower 800)\n初期化完了\nreset to the "
                 "factory settings complete",
                 ""},
+        CliCase{"readFromTheAdapter",
+                Fault::None,
+                {"read", "--port", "{dev}", "--adapter"},
+                0,
+                "Punch            3\n",
+                "Ombrivax\nを準備してください\nget the Ombrivax ready",
+                true,
+                Role::AdapterSend},
+        CliCase{"programTheAdapter",
+                Fault::None,
+                {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter"},
+                0,
+                "Punch            7\n",
+                "Ombrivax\nを準備してください",
+                true,
+                Role::AdapterRequest},
+        CliCase{"adapterCannotVerify",
+                Fault::None,
+                {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter", "--verify"},
+                2,
+                "",
+                "--verify and --backup need a servo",
+                false,
+                Role::AdapterRequest},
+        CliCase{"adapterSilent",
+                Fault::Unpowered,
+                {"read", "--port", "{dev}", "--adapter", "--timeout", "300"},
+                4,
+                "",
+                "ケーブルの接続かOmbrivaxの電源を確認して下さい",
+                true,
+                Role::AdapterSend},
         CliCase{"showPrintsAFile",
                 std::nullopt,
                 {"show", "{dir}/good.txt"},
@@ -541,6 +577,90 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
     EXPECT_EQ(held[0], file);
     EXPECT_EQ(held[1], servosim::kFactorySettings);
     EXPECT_EQ(held[2], file);
+}
+
+// ---- ports ----
+
+// Runs kestrune-cli in this process, so that it sees a fake device tree.
+CliResult RunHere(const QStringList& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::FILE* in = std::tmpfile();
+    CliResult result;
+    result.code = RunCli(args, TCliStreams{out, err, in});
+    for (auto [stream, text] : {std::pair{out, &result.out}, std::pair{err, &result.err}}) {
+        std::rewind(stream);
+        QByteArray bytes;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        *text = QString::fromUtf8(bytes);
+        std::fclose(stream);
+    }
+    std::fclose(in);
+    return result;
+}
+
+TEST_F(CliFixture, PortsNamesEachComPortAndItsState) {
+    // A fake machine: a UART node that is no device, and a USB cable (a simulated
+    // servo's terminal) with its by-id name; ports/COM3 links to the cable too,
+    // and COM5 to nothing.
+    StartSim(Fault::None, servosim::kFactorySettings, Role::Servo, 3);
+    const QString tree = Path("tree");
+    ASSERT_TRUE(QDir().mkpath(tree + "/sys/class/tty/ttyS1"));
+    ASSERT_TRUE(QDir().mkpath(tree + "/dev/serial/by-id"));
+    WriteRaw(tree + "/sys/class/tty/ttyS1/type", "4\n");
+    WriteRaw(tree + "/dev/ttyS1", "");
+    ASSERT_TRUE(QFile::link(sim.DevicePath(), tree + "/dev/serial/by-id/usb-Servo_Cable-if00"));
+    const TDeviceTree saved = MachineDeviceTree();
+    SetMachineDeviceTree({(tree + "/sys").toStdString(), (tree + "/dev").toStdString()});
+    SetProgramFolder(dir.path());
+
+    const QString cable = sim.DevicePath();
+    CliResult r = RunHere({QStringLiteral("ports")});
+    EXPECT_EQ(r.code, 0) << Show(r);
+    EXPECT_EQ(r.out.split(QLatin1Char('\n')).mid(0, 5),
+              (QStringList{"COM1  no device      " + tree + "/dev/ttyS1",
+                           "COM2  free           " + cable + "  usb-Servo_Cable-if00",
+                           "COM3  free           " + cable + "  (ports/COM3)", "COM4  no device",
+                           "COM5  no device      /nonexistent/ttyKestrune  (ports/COM5)"}))
+        << Show(r);
+    EXPECT_TRUE(r.out.endsWith("serial devices with hardware behind them:\n  " + tree +
+                               "/dev/ttyS1\n  " + cable + "\n"))
+        << Show(r);
+
+    // Held by another program (its lock on the device).
+    const int holder = ::open(cable.toLocal8Bit(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    r = RunHere({QStringLiteral("ports"), QStringLiteral("--json")});
+    ::close(holder);
+    SetMachineDeviceTree(saved);
+    SetProgramFolder(QString());
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    const QJsonArray ports = o.value("ports").toArray();
+    ASSERT_EQ(ports.size(), 8) << Show(r);
+    EXPECT_EQ(ports[1].toObject().value("port").toString(), "COM2");
+    EXPECT_EQ(ports[1].toObject().value("device").toString(), cable);
+    EXPECT_EQ(ports[1].toObject().value("byId").toString(), "usb-Servo_Cable-if00");
+    EXPECT_EQ(ports[1].toObject().value("state").toString(), "in use");
+    EXPECT_EQ(ports[3].toObject().value("state").toString(), "no device");
+    EXPECT_EQ(o.value("serialDevices").toArray().size(), 2);
+}
+
+TEST_F(CliFixture, PortInUseIsExitThree) {
+    StartSim();
+    const int holder = ::open(sim.DevicePath().toLocal8Bit(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const CliResult r =
+        Run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM1")});
+    ::close(holder);
+    EXPECT_EQ(r.code, 3) << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("COM1 は他のプログラムが使用中です — COM1")))
+        << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is in use by another program"))) << Show(r);
+    EXPECT_TRUE(Received().empty());
 }
 
 TEST_F(CliFixture, HelpAndVersion) {

@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -5,12 +9,18 @@
 #include "controls/ColorBtn.h"
 #include "controls/ComboBox2.h"
 #include "controls/Edit2.h"
+#include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "link/LinkTexts.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MouseTracker.h"
 #include "serial/CommX.h"
+#include "settings/SettingsFile.h"
 #include "support/BoxAnswerer.h"
 #include "support/WindowFixture.h"
 #include "tools/servo-sim/ServoSim.h"
+#include "window/ExplanationTexts.h"
 
 using namespace std::chrono_literals;
 using servosim::ServoSim;
@@ -78,6 +88,29 @@ TEST_F(Commands, MissingPortWarnsAndKeepsTheStatusText) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
 }
 
+TEST_F(Commands, ACommandTakesThePortTypedIntoTheBoxOrTheSelectedOne) {
+    LinkMissingPort(2);
+    LinkMissingPort(5);
+    TForm1& f = Window();
+    f.CommPortNumber->SetItemIndex(1);
+    struct {
+        const char* typed;
+        const char* port;  // named by the warning and shown by the box
+    } cases[] = {{" com5", "COM5"}, {"xyz", "COM5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.CommPortNumber->setFocus(Qt::TabFocusReason);
+        f.CommPortNumber->lineEdit()->selectAll();
+        QTest::keyClicks(f.CommPortNumber->lineEdit(), QString::fromLatin1(c.typed));
+        Box boxes(&f, {Box::Click(QMessageBox::Ok)});
+        f.ReadButton->click();  // the focus stays in the box
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text,
+                  QString::fromLatin1(c.port) + QStringLiteral(" は存在しません"));
+        EXPECT_EQ(f.CommPortNumber->currentText(), QString::fromLatin1(c.port));
+    }
+}
+
 TEST_F(Commands, NoSelectedPortTriesComZero) {
     TForm1& f = Window();
     f.CommPortNumber->SetItemIndex(-1);
@@ -107,6 +140,32 @@ TEST_F(Commands, SilentServoRetryThenAbort) {
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(f.Servo().Stretch, before.Stretch);
     EXPECT_EQ(f.CommX1->Handle(), 4294967295u);  // closed again
+}
+
+TEST_F(Commands, ABoxClosingOverAControlLeavesTheResultTextShown) {
+    StartSim(Role::Servo, Fault::Silent);
+    TForm1& f = Window();
+    // The box's Abort button lies over the Punch row; the pointer goes onto it
+    // and clicks it.
+    const QPoint overRow = f.PunchPanel->mapToGlobal(QPoint(260, 12));
+    Box boxes(&f, {[overRow](QMessageBox& box) {
+        QAbstractButton* abort = box.button(QMessageBox::Abort);
+        box.move(box.pos() + overRow - abort->mapToGlobal(abort->rect().center()));
+        QCursor::setPos(overRow);
+        QTest::mouseClick(abort, Qt::LeftButton);
+    }});
+    f.ReadButton->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    QTest::qWait(50);
+    EXPECT_EQ(TMouseTracker::Instance()->Control(), static_cast<QWidget*>(f.PunchPanel));
+    // The row was not entered: not explained, the result text shown.
+    EXPECT_NE(f.PunchPanel->Color(), clLime);
+    EXPECT_FALSE(f.PulsePunchPicture->isVisibleTo(&f));
+    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextCheckServo));
+    // Moving on to another control explains that one again.
+    QCursor::setPos(f.ReadButton->mapToGlobal(f.ReadButton->rect().center()));
+    QTest::qWait(20);
+    EXPECT_EQ(f.StaticText1->Caption(), ExplanationText(8));
 }
 
 TEST_F(Commands, EnterRetriesAndEscapeDoesNothing) {
@@ -239,5 +298,93 @@ TEST_F(Commands, ClosingTheWindowDuringACommandIsRefused) {
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.close());  // once the command has ended
 }
+
+}  // namespace
+
+namespace {
+
+// A request to end the program while a command waits for its reply, while its
+// Abort and Retry box is open, or while the adapter's information box is open:
+// the command ends as Abort, nothing more goes to the device, the port is closed
+// and the window closes, so that the program ends and writes its last settings.
+struct TerminationCase {
+    const char* name;
+    int signal;
+    enum Moment { Wait, FailureBox, AdapterBox } moment;
+};
+void PrintTo(const TerminationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandTermination : public Commands, public ::testing::WithParamInterface<TerminationCase> {
+  protected:
+    void SetUp() override {
+        Commands::SetUp();
+        ClearTerminationRequest();
+        QuitOnTerminationSignals();
+    }
+    void TearDown() override {
+        for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+        Commands::TearDown();
+        ClearTerminationRequest();
+    }
+};
+
+TEST_P(CommandTermination, EndsTheCommandAsAbortAndClosesTheWindow) {
+    const TerminationCase& c = GetParam();
+    const servosim::SimSettings held = {2, 1, 7, 4, 2, 6, 1900, 1100};
+    if (c.moment == TerminationCase::AdapterBox)
+        StartSim(Role::AdapterSend, Fault::None, held);
+    else
+        StartSim(Role::Servo,
+                 c.moment == TerminationCase::Wait ? Fault::Silent : Fault::WrongChecksum);
+    TForm1& f = Window();
+    // Long enough that only an ended read stops the wait in time.
+    f.CommX1->SetTimeOutReceive(c.moment == TerminationCase::Wait ? 20000 : 400);
+    if (c.moment == TerminationCase::AdapterBox)
+        f.TargetButton2->setChecked(true);
+    const auto request = [&c] { ::kill(::getpid(), c.signal); };
+    std::vector<Box::Answer> answers;
+    if (c.moment == TerminationCase::Wait)
+        QTimer::singleShot(300, request);
+    else
+        answers.push_back([&](QMessageBox&) { request(); });
+    // Any box left open after the request, or shown after it, is answered Retry.
+    answers.push_back(Box::Click(QMessageBox::Retry));
+    Box boxes(&f, answers);
+    const TExServo before = f.Servo();
+    f.ReadButton->click();
+
+    EXPECT_EQ(boxes.seen.size(), c.moment == TerminationCase::Wait ? 0u : 1u);
+    if (c.moment == TerminationCase::AdapterBox) {
+        EXPECT_EQ(f.Servo().Punch, before.Punch) << "the exchange never started";
+        EXPECT_TRUE(sim.Received().empty());
+    } else {
+        EXPECT_EQ(sim.Received(), std::vector<std::uint8_t>{kReadRequest});
+    }
+    EXPECT_EQ(f.CommX1->Handle(), 4294967295u);
+    EXPECT_FALSE(f.isVisible()) << "the window closed";
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
+
+    const QByteArray expected =
+        LastSettingsFileText(SettingsValuesOf(f.Servo(), f.CommPortNumber->ItemIndex() + 1));
+    form.reset();
+    QFile ini(folder.filePath(QStringLiteral("Kestrune.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CommandTermination,
+    ::testing::Values(TerminationCase{"TermInWait", SIGTERM, TerminationCase::Wait},
+                      TerminationCase{"IntInWait", SIGINT, TerminationCase::Wait},
+                      TerminationCase{"HupInWait", SIGHUP, TerminationCase::Wait},
+                      TerminationCase{"TermAtFailureBox", SIGTERM, TerminationCase::FailureBox},
+                      TerminationCase{"IntAtFailureBox", SIGINT, TerminationCase::FailureBox},
+                      TerminationCase{"HupAtFailureBox", SIGHUP, TerminationCase::FailureBox},
+                      TerminationCase{"TermAtAdapterBox", SIGTERM, TerminationCase::AdapterBox},
+                      TerminationCase{"IntAtAdapterBox", SIGINT, TerminationCase::AdapterBox},
+                      TerminationCase{"HupAtAdapterBox", SIGHUP, TerminationCase::AdapterBox}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstring>
 
 TFakePortApi::TFakePortApi()
-    : eventRaised_(TCommEvent::Create(false)), maskChanged_(TCommEvent::Create(false)) {}
+    : eventRaised_(TCommEvent::Create()), maskChanged_(TCommEvent::Create()) {}
 
 bool TFakePortApi::Enter(const std::string& name) {
     calls_.push_back(name);
@@ -100,96 +100,128 @@ void TFakePortApi::FailWrites(bool on) {
     failWrites_ = on;
 }
 
-TPortHandle TFakePortApi::CreateFile(const std::string& path) {
+class TFakePortApi::TPort final : public ICommPort {
+  public:
+    explicit TPort(TFakePortApi& fake) : f_(fake) {}
+    ~TPort() override {
+        std::lock_guard lock(f_.mutex_);
+        f_.Enter("CloseHandle");
+    }
+
+    TPortHandle Handle() const override { return kHandle; }
+    bool SetupComm(std::uint32_t inQueue, std::uint32_t outQueue) override;
+    bool PurgeComm(std::uint32_t flags) override;
+    bool GetCommState(TDcb& state) override;
+    bool SetCommState(const TDcb& state) override;
+    bool GetCommTimeouts(TCommTimeouts& timeouts) override;
+    bool SetCommTimeouts(const TCommTimeouts& timeouts) override;
+    bool SetCommMask(std::uint32_t mask) override;
+    bool WaitCommEvent(std::uint32_t& mask, TCommEvent& wake) override;
+    bool ClearCommError(std::uint32_t& errors, TComStat* stat) override;
+    bool EscapeCommFunction(std::uint32_t function) override;
+    bool ReadFile(void* buffer, std::uint32_t count, std::uint32_t& read,
+                  TOverlapped& overlapped) override;
+    bool WriteFile(const void* data, std::uint32_t count, std::uint32_t& written,
+                   TOverlapped& overlapped) override;
+    bool GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
+                             int waitMs) override;
+
+  private:
+    TFakePortApi& f_;
+};
+
+std::unique_ptr<ICommPort> TFakePortApi::CreateFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     if (!Enter("CreateFile"))
-        return INVALID_PORT_HANDLE;
+        return nullptr;
     calls_.back().append(" ").append(path);
-    return kHandle;
+    return std::make_unique<TPort>(*this);
 }
 
-bool TFakePortApi::CloseHandle(TPortHandle) {
+std::unique_ptr<TCommEvent> TFakePortApi::CreateEvent() {
     std::lock_guard lock(mutex_);
-    return Enter("CloseHandle");
+    if (!Enter("CreateEvent"))
+        return nullptr;
+    return TCommEvent::Create();
 }
 
-bool TFakePortApi::SetupComm(TPortHandle, std::uint32_t inQueue, std::uint32_t outQueue) {
-    std::lock_guard lock(mutex_);
-    setupSizes_.push_back(inQueue);
-    setupSizes_.push_back(outQueue);
-    return Enter("SetupComm");
+bool TFakePortApi::TPort::SetupComm(std::uint32_t inQueue, std::uint32_t outQueue) {
+    std::lock_guard lock(f_.mutex_);
+    f_.setupSizes_.push_back(inQueue);
+    f_.setupSizes_.push_back(outQueue);
+    return f_.Enter("SetupComm");
 }
 
-bool TFakePortApi::PurgeComm(TPortHandle, std::uint32_t flags) {
-    std::lock_guard lock(mutex_);
+bool TFakePortApi::TPort::PurgeComm(std::uint32_t flags) {
+    std::lock_guard lock(f_.mutex_);
     if (flags & PURGE_TXABORT) {
-        ++txPurges_;
-        changed_.notify_all();
+        ++f_.txPurges_;
+        f_.changed_.notify_all();
     }
-    const bool ok = Enter("PurgeComm");
-    calls_.back().append(" ").append(std::to_string(flags));
+    const bool ok = f_.Enter("PurgeComm");
+    f_.calls_.back().append(" ").append(std::to_string(flags));
     return ok;
 }
 
-bool TFakePortApi::GetCommState(TPortHandle, TDcb& state) {
-    std::lock_guard lock(mutex_);
-    if (!Enter("GetCommState"))
+bool TFakePortApi::TPort::GetCommState(TDcb& state) {
+    std::lock_guard lock(f_.mutex_);
+    if (!f_.Enter("GetCommState"))
         return false;
-    state = reported_;
+    state = f_.reported_;
     return true;
 }
 
-bool TFakePortApi::SetCommState(TPortHandle, const TDcb& state) {
-    std::lock_guard lock(mutex_);
-    states_.push_back(state);
-    return Enter("SetCommState");
+bool TFakePortApi::TPort::SetCommState(const TDcb& state) {
+    std::lock_guard lock(f_.mutex_);
+    f_.states_.push_back(state);
+    return f_.Enter("SetCommState");
 }
 
-bool TFakePortApi::GetCommTimeouts(TPortHandle, TCommTimeouts& timeouts) {
-    std::lock_guard lock(mutex_);
-    timeouts = timeouts_;
-    return Enter("GetCommTimeouts");
+bool TFakePortApi::TPort::GetCommTimeouts(TCommTimeouts& timeouts) {
+    std::lock_guard lock(f_.mutex_);
+    timeouts = f_.timeouts_;
+    return f_.Enter("GetCommTimeouts");
 }
 
-bool TFakePortApi::SetCommTimeouts(TPortHandle, const TCommTimeouts& timeouts) {
-    std::lock_guard lock(mutex_);
-    if (!Enter("SetCommTimeouts"))
+bool TFakePortApi::TPort::SetCommTimeouts(const TCommTimeouts& timeouts) {
+    std::lock_guard lock(f_.mutex_);
+    if (!f_.Enter("SetCommTimeouts"))
         return false;
-    timeouts_ = timeouts;
+    f_.timeouts_ = timeouts;
     return true;
 }
 
-bool TFakePortApi::SetCommMask(TPortHandle, std::uint32_t mask) {
+bool TFakePortApi::TPort::SetCommMask(std::uint32_t mask) {
     {
-        std::lock_guard lock(mutex_);
-        mask_ = mask;
-        const bool ok = Enter("SetCommMask");
-        calls_.back().append(" ").append(std::to_string(mask));
+        std::lock_guard lock(f_.mutex_);
+        f_.mask_ = mask;
+        const bool ok = f_.Enter("SetCommMask");
+        f_.calls_.back().append(" ").append(std::to_string(mask));
         if (!ok)
             return false;
     }
-    maskChanged_->Set();
+    f_.maskChanged_->Set();
     return true;
 }
 
-bool TFakePortApi::WaitCommEvent(TPortHandle, std::uint32_t& mask, TCommEvent& wake) {
+bool TFakePortApi::TPort::WaitCommEvent(std::uint32_t& mask, TCommEvent& wake) {
     mask = 0;
-    maskChanged_->Reset();  // a change made before this wait is not for it
+    f_.maskChanged_->Reset();  // a change made before this wait is not for it
     for (;;) {
         {
-            std::lock_guard lock(mutex_);
-            if (!events_.empty()) {
-                const TLineEvent event = events_.front();
-                events_.pop_front();
-                errors_ |= event.errors;
-                inQueue_ = event.inQueue;
-                mask = event.mask & mask_;
+            std::lock_guard lock(f_.mutex_);
+            if (!f_.events_.empty()) {
+                const TLineEvent event = f_.events_.front();
+                f_.events_.pop_front();
+                f_.errors_ |= event.errors;
+                f_.inQueue_ = event.inQueue;
+                mask = event.mask & f_.mask_;
                 SetLastCommError(ERROR_SUCCESS);
                 return true;
             }
         }
-        pollfd fds[] = {{eventRaised_->Descriptor(), POLLIN, 0},
-                        {maskChanged_->Descriptor(), POLLIN, 0},
+        pollfd fds[] = {{f_.eventRaised_->Descriptor(), POLLIN, 0},
+                        {f_.maskChanged_->Descriptor(), POLLIN, 0},
                         {wake.Descriptor(), POLLIN, 0}};
         ::poll(fds, 3, -1);
         if (fds[2].revents & POLLIN) {
@@ -197,74 +229,74 @@ bool TFakePortApi::WaitCommEvent(TPortHandle, std::uint32_t& mask, TCommEvent& w
             return false;
         }
         if (fds[1].revents & POLLIN) {
-            maskChanged_->Reset();
+            f_.maskChanged_->Reset();
             SetLastCommError(ERROR_SUCCESS);
             return true;
         }
-        eventRaised_->Reset();
+        f_.eventRaised_->Reset();
     }
 }
 
-bool TFakePortApi::ClearCommError(TPortHandle, std::uint32_t& errors, TComStat* stat) {
-    std::unique_lock lock(mutex_);
-    if (gateClearError_) {
-        const int purgesBefore = txPurges_;
-        changed_.wait(lock, [&] { return !gateClearError_ || txPurges_ > purgesBefore; });
+bool TFakePortApi::TPort::ClearCommError(std::uint32_t& errors, TComStat* stat) {
+    std::unique_lock lock(f_.mutex_);
+    if (f_.gateClearError_) {
+        const int purgesBefore = f_.txPurges_;
+        f_.changed_.wait(lock, [&] { return !f_.gateClearError_ || f_.txPurges_ > purgesBefore; });
     }
     errors = 0;
-    if (!Enter("ClearCommError"))
+    if (!f_.Enter("ClearCommError"))
         return false;
-    errors = errors_;
-    errors_ = 0;
+    errors = f_.errors_;
+    f_.errors_ = 0;
     if (stat) {
-        stat->cbInQue = inQueue_;
+        stat->cbInQue = f_.inQueue_;
         stat->cbOutQue = 0;
     }
     return true;
 }
 
-bool TFakePortApi::EscapeCommFunction(TPortHandle, std::uint32_t function) {
-    std::lock_guard lock(mutex_);
+bool TFakePortApi::TPort::EscapeCommFunction(std::uint32_t function) {
+    std::lock_guard lock(f_.mutex_);
     if (function == SETRTS)
-        lineLog_.push_back("RTS+");
+        f_.lineLog_.push_back("RTS+");
     else if (function == CLRRTS)
-        lineLog_.push_back("RTS-");
-    const bool ok = Enter("EscapeCommFunction");
-    calls_.back().append(" ").append(std::to_string(function));
+        f_.lineLog_.push_back("RTS-");
+    const bool ok = f_.Enter("EscapeCommFunction");
+    f_.calls_.back().append(" ").append(std::to_string(function));
     return ok;
 }
 
-bool TFakePortApi::ReadFile(TPortHandle, void* buffer, std::uint32_t count, std::uint32_t& read,
-                            TOverlapped&) {
-    std::lock_guard lock(mutex_);
+bool TFakePortApi::TPort::ReadFile(void* buffer, std::uint32_t count, std::uint32_t& read,
+                                   TOverlapped&) {
+    std::lock_guard lock(f_.mutex_);
     read = 0;
-    if (!Enter("ReadFile"))
+    if (!f_.Enter("ReadFile"))
         return false;
     // The fake line carries zero bytes: as many as the input count says are there.
-    read = std::min(count, inQueue_);
+    read = std::min(count, f_.inQueue_);
     std::memset(buffer, 0, read);
-    inQueue_ -= read;
+    f_.inQueue_ -= read;
     return true;
 }
 
-bool TFakePortApi::WriteFile(TPortHandle, const void* data, std::uint32_t count,
-                             std::uint32_t& written, TOverlapped& overlapped) {
-    std::lock_guard lock(mutex_);
+bool TFakePortApi::TPort::WriteFile(const void* data, std::uint32_t count, std::uint32_t& written,
+                                    TOverlapped& overlapped) {
+    std::lock_guard lock(f_.mutex_);
     written = 0;
-    if (!Enter("WriteFile"))
+    if (!f_.Enter("WriteFile"))
         return false;
-    if (failWrites_) {
+    if (f_.failWrites_) {
         SetLastCommError(ERROR_GEN_FAILURE);
         return false;
     }
-    lineLog_.push_back(std::string("W").append(std::to_string(count)));
+    f_.lineLog_.push_back(std::string("W").append(std::to_string(count)));
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    written_.insert(written_.end(), bytes, bytes + count);
-    if (holdWrites_) {
+    f_.written_.insert(f_.written_.end(), bytes, bytes + count);
+    if (f_.holdWrites_) {
         overlapped = TOverlapped{};
         overlapped.Kind = TOverlapped::TKind::Write;
         overlapped.Count = count;
-        overlapped.Generation = static_cast<std::uint64_t>(txPurges_);
+        overlapped.Generation = static_cast<std::uint64_t>(f_.txPurges_);
         SetLastCommError(ERROR_IO_PENDING);
         return false;
     }
@@ -272,25 +304,18 @@ bool TFakePortApi::WriteFile(TPortHandle, const void* data, std::uint32_t count,
     return true;
 }
 
-bool TFakePortApi::GetOverlappedResult(TPortHandle, TOverlapped& overlapped,
-                                       std::uint32_t& transferred, int) {
-    std::unique_lock lock(mutex_);
+bool TFakePortApi::TPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
+                                              int) {
+    std::unique_lock lock(f_.mutex_);
     transferred = 0;
-    changed_.wait(lock, [&] {
-        return !holdWrites_ || static_cast<std::uint64_t>(txPurges_) != overlapped.Generation;
+    f_.changed_.wait(lock, [&] {
+        return !f_.holdWrites_ || static_cast<std::uint64_t>(f_.txPurges_) != overlapped.Generation;
     });
-    if (static_cast<std::uint64_t>(txPurges_) != overlapped.Generation) {
+    if (static_cast<std::uint64_t>(f_.txPurges_) != overlapped.Generation) {
         SetLastCommError(ERROR_OPERATION_ABORTED);
         return false;
     }
     transferred = overlapped.Count;
     SetLastCommError(ERROR_SUCCESS);
     return true;
-}
-
-std::unique_ptr<TCommEvent> TFakePortApi::CreateEvent(bool manualReset) {
-    std::lock_guard lock(mutex_);
-    if (!Enter("CreateEvent"))
-        return nullptr;
-    return TCommEvent::Create(manualReset);
 }

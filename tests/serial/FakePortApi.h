@@ -42,29 +42,14 @@ class TFakePortApi : public IPortApi {
     // WriteFile fails at once (not pending).
     void FailWrites(bool on);
 
-    TPortHandle CreateFile(const std::string& path) override;
-    bool CloseHandle(TPortHandle port) override;
-    bool SetupComm(TPortHandle port, std::uint32_t inQueue, std::uint32_t outQueue) override;
-    bool PurgeComm(TPortHandle port, std::uint32_t flags) override;
-    bool GetCommState(TPortHandle port, TDcb& state) override;
-    bool SetCommState(TPortHandle port, const TDcb& state) override;
-    bool GetCommTimeouts(TPortHandle port, TCommTimeouts& timeouts) override;
-    bool SetCommTimeouts(TPortHandle port, const TCommTimeouts& timeouts) override;
-    bool SetCommMask(TPortHandle port, std::uint32_t mask) override;
-    bool WaitCommEvent(TPortHandle port, std::uint32_t& mask, TCommEvent& wake) override;
-    bool ClearCommError(TPortHandle port, std::uint32_t& errors, TComStat* stat) override;
-    bool EscapeCommFunction(TPortHandle port, std::uint32_t function) override;
-    bool ReadFile(TPortHandle port, void* buffer, std::uint32_t count, std::uint32_t& read,
-                  TOverlapped& overlapped) override;
-    bool WriteFile(TPortHandle port, const void* data, std::uint32_t count, std::uint32_t& written,
-                   TOverlapped& overlapped) override;
-    bool GetOverlappedResult(TPortHandle port, TOverlapped& overlapped, std::uint32_t& transferred,
-                             int waitMs) override;
-    std::unique_ptr<TCommEvent> CreateEvent(bool manualReset) override;
+    // Logged as "CreateFile <path>"; the port's going is logged as "CloseHandle".
+    std::unique_ptr<ICommPort> CreateFile(const std::string& path) override;
+    std::unique_ptr<TCommEvent> CreateEvent() override;
 
     static constexpr TPortHandle kHandle = 7;
 
   private:
+    class TPort;  // the port's calls, on this fake's state
     struct TLineEvent {
         std::uint32_t mask, errors, inQueue;
     };
