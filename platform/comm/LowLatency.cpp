@@ -5,9 +5,7 @@
 
 TSerialRequests TSerialRequests::System() {
     return {[](int fd, serial_struct& info) { return ::ioctl(fd, TIOCGSERIAL, &info) == 0; },
-            [](int fd, const serial_struct& info) {
-                return ::ioctl(fd, TIOCSSERIAL, &info) == 0;
-            }};
+            [](int fd, const serial_struct& info) { return ::ioctl(fd, TIOCSSERIAL, &info) == 0; }};
 }
 
 TLowLatency TLowLatency::Request(int fd, const TDeviceTree& tree, TSerialRequests requests) {
