@@ -58,7 +58,7 @@ class TDeviceRun {
         comm_.SetFlowCtrl(cfcNone);
         comm_.SetTimeOutReceive(options.timeoutMs);
         if (options.hex)
-            comm_.SetTrace(stderr);
+            comm_.SetTrace(report.ErrorStream());
         if (options.port.number > 0) {
             const std::string com = "\\\\.\\COM" + std::to_string(options.port.number);
             device_ = QString::fromStdString(DeviceOfComPort(com).value_or(std::string()));
@@ -205,9 +205,11 @@ class TCli {
         try {
             return LoadSettingsFile(path);
         } catch (const std::exception& error) {
-            report_.Error(QStringLiteral("%1 — %2 could not be read; check its name and that you "
-                                         "may read it")
-                              .arg(FileMessage(error), path));
+            lastError_ = QStringLiteral(
+                             "%1 — %2 could not be read; check its name and that you "
+                             "may read it")
+                             .arg(FileMessage(error), path);
+            report_.Error(lastError_);
             code = kExitFile;
             return std::nullopt;
         }
@@ -520,9 +522,11 @@ class TCli {
         if (!file)
             return false;
         if (!file->replaced.empty()) {
-            for (const TReplacedLine& line : file->replaced)
-                report_.Error(QStringLiteral("%1: %2; nothing was sent, fix the file")
-                                  .arg(o_.files[0], line.text));
+            for (const TReplacedLine& line : file->replaced) {
+                lastError_ = QStringLiteral("%1: %2; nothing was sent, fix the file")
+                                 .arg(o_.files[0], line.text);
+                report_.Error(lastError_);
+            }
             code = kExitFile;
             return false;
         }
@@ -576,7 +580,7 @@ class TCli {
         if (!ProgramBase(base, code))
             return {code,
                     {{QStringLiteral("command"), QStringLiteral("program")},
-                     {QStringLiteral("error"), QStringLiteral("the settings file was refused")}}};
+                     {QStringLiteral("error"), lastError_}}};
         return ProgramOne(base);
     }
 
@@ -584,7 +588,9 @@ class TCli {
         std::optional<TExServo> base;
         int code = kExitDone;
         if (!ProgramBase(base, code))
-            return code;
+            return Finish({code,
+                           {{QStringLiteral("command"), QStringLiteral("program")},
+                            {QStringLiteral("error"), lastError_}}});
         int servos = 0, programmed = 0, verified = 0, firstFailure = kExitDone;
         for (;;) {
             ++servos;
@@ -679,6 +685,7 @@ class TCli {
 
     const TCliOptions& o_;
     TCliReport report_;
+    QString lastError_;  // of the last settings file refused
 };
 
 }  // namespace

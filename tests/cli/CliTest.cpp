@@ -143,6 +143,7 @@ struct CliCase {
     const char* out;   // a part of standard output ("" for any)
     const char* err;   // a part of standard error ("" for any)
     bool sent = true;  // whether anything may reach the servo
+    Role role = Role::Servo;
 };
 
 void PrintTo(const CliCase& c, std::ostream* os) {
@@ -154,7 +155,7 @@ class CliTable : public CliFixture, public ::testing::WithParamInterface<CliCase
 TEST_P(CliTable, ExitCodeAndOutput) {
     const CliCase& c = GetParam();
     if (c.sim)
-        StartSim(*c.sim, kOther);
+        StartSim(*c.sim, kOther, c.role);
     const CliResult r = Run(Expand(c.args));
     EXPECT_EQ(r.code, c.code) << Show(r);
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << Show(r);
@@ -191,6 +192,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "10\nLimit            50  (upper 2200, lower 800)\n初期化完了\nreset to the "
                 "factory settings complete",
                 ""},
+        CliCase{"readFromTheAdapter",
+                Fault::None,
+                {"read", "--port", "{dev}", "--adapter"},
+                0,
+                "Punch            3\n",
+                "Ombrivax\nを準備してください\nget the Ombrivax ready",
+                true,
+                Role::AdapterSend},
+        CliCase{"programTheAdapter",
+                Fault::None,
+                {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter"},
+                0,
+                "Punch            7\n",
+                "Ombrivax\nを準備してください",
+                true,
+                Role::AdapterRequest},
+        CliCase{"adapterCannotVerify",
+                Fault::None,
+                {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter", "--verify"},
+                2,
+                "",
+                "--verify and --backup need a servo",
+                false,
+                Role::AdapterRequest},
+        CliCase{"adapterSilent",
+                Fault::Unpowered,
+                {"read", "--port", "{dev}", "--adapter", "--timeout", "300"},
+                4,
+                "",
+                "ケーブルの接続かOmbrivaxの電源を確認して下さい",
+                true,
+                Role::AdapterSend},
         CliCase{"showPrintsAFile",
                 std::nullopt,
                 {"show", "{dir}/good.txt"},
