@@ -652,3 +652,23 @@ TEST(CharacterTime, IsOneTenBitCharacterPlusOne) {
 }
 
 }  // namespace
+
+TEST(TransmitLedger, CountsChunksAndBytesAndNeverGoesBelowZero) {
+    TTransmitLedger ledger;
+    ledger.Take(2048);
+    ledger.Take(904);
+    EXPECT_EQ(ledger.PendingChunks(), 2);
+    EXPECT_EQ(ledger.PendingBytes(), 2952);
+    ledger.Release(2048);
+    EXPECT_EQ(ledger.PendingChunks(), 1);
+    EXPECT_EQ(ledger.PendingBytes(), 904);
+    // More released than is pending leaves both counts at 0.
+    ledger.Release(2048);
+    ledger.Release(1);
+    EXPECT_EQ(ledger.PendingChunks(), 0);
+    EXPECT_EQ(ledger.PendingBytes(), 0);
+    ledger.Take(5);
+    ledger.Reset();
+    EXPECT_EQ(ledger.PendingChunks(), 0);
+    EXPECT_EQ(ledger.PendingBytes(), 0);
+}

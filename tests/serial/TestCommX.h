@@ -1,6 +1,4 @@
 #pragma once
-#include <mutex>
-
 #include "serial/CommTransThread.h"
 #include "serial/CommX.h"
 
@@ -14,14 +12,8 @@ class TTestCommX : public TCustomCommX {
     bool HasReceiveThread() const { return ReceiveThread != nullptr; }
     int RtsDelay() const { return TransThread ? TransThread->RtsDelay.load() : -1; }
     bool Aborting() const { return TransThread && TransThread->Aborting; }
-    int PendingChunkCount() {
-        std::lock_guard lock(CounterLock);
-        return PendingChunks;
-    }
-    int PendingByteCount() {
-        std::lock_guard lock(CounterLock);
-        return PendingBytes;
-    }
+    int PendingChunkCount() const { return Ledger.PendingChunks(); }
+    int PendingByteCount() const { return Ledger.PendingBytes(); }
     const TDcb& State() const { return PortState; }
 };
 
