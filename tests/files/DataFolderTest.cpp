@@ -187,6 +187,8 @@ TEST_P(ConfigFolderWindow, WritesThereAndReadsItBack) {
         TForm1 f;
         EXPECT_EQ(SettingsValuesOf(f.Servo(), f.CommPortNumber->ItemIndex() + 1),
                   (TSettingsValues{3, 3, 1, 2, 1, 10, 2200, 800, 1}));
+        EXPECT_EQ(f.OpenDialog1.NativeFileName(),
+                  (QFileInfo(ini).path() + QStringLiteral("/ServoData.txt")).toStdString());
         f.ApplyStretch(2);
         f.CommPortNumber->SetItemIndex(3);
     }
