@@ -15,7 +15,7 @@
 #include "platform/comm/DeviceKind.h"
 #include "platform/comm/PortNames.h"
 #include "platform/comm/PortResolver.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/DataFolder.h"
 
 namespace {
 
@@ -324,9 +324,9 @@ class TCli {
     }
 
     int Ports() {
-        // Without the program's folder no port link can be found: every port is
+        // Without the data folder no port link can be found: every port is
         // shown as the commands would meet it, missing.
-        const std::optional<std::string> folder = ProgramFolder();
+        const std::optional<std::string> folder = DataFolder();
         std::vector<TResolvedPort> ports;
         if (folder)
             ports = ResolveComPorts(kListedPorts, *folder, MachineDeviceTree());
