@@ -485,8 +485,10 @@ TEST_F(CliWindowFiles, WindowSaveProgramsFromTheShell) {
 TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
     StartSim(Fault::None, kOther);
     const QString backup = Path("before.txt");
-    const CliResult r = Run({QStringLiteral("program"), Path("other.txt"), QStringLiteral("--port"),
-                             sim.DevicePath(), QStringLiteral("--backup"), backup});
+    // The file's settings, with one of them changed on top.
+    const CliResult r = Run({QStringLiteral("program"), Path("other.txt"), QStringLiteral("--set"),
+                             QStringLiteral("Speed=3"), QStringLiteral("--port"), sim.DevicePath(),
+                             QStringLiteral("--backup"), backup});
     ASSERT_EQ(r.code, 0) << Show(r);
     EXPECT_EQ(ReadRaw(backup), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n")
         << "the backup holds the settings before the write";
@@ -494,7 +496,7 @@ TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.front(), 0xC5) << "the read came first";
     EXPECT_EQ(bytes[1], 0xD5);
-    EXPECT_EQ(sim.Settings()[servosim::kSimPunch], 7);
+    EXPECT_EQ(sim.Settings(), (SimSettings{1, 3, 7, 4, 2, 5, 1900, 1100}));
 }
 
 TEST_F(CliFixture, NoWriteAfterAFailedBackup) {
