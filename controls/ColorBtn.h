@@ -82,6 +82,10 @@ class TColorBtn : public TButton, public TMouseNotifiable {
     }
 
     void FocusChanged(QWidget* now);
+    int FocusInset() const;
+    // The button's font, condensed where a caption line would not fit inside
+    // the focus rectangle.
+    QFont CaptionFont(const QStringList& lines) const;
     QString CaptionText() const;
     QRect CaptionRect(int textHeight, bool selected, bool focused) const;
     void DrawCaption(QPainter& canvas, const QStringList& lines, const QRect& place) const;
@@ -104,4 +108,9 @@ class TColorBtn : public TButton, public TMouseNotifiable {
     bool mouseOver_ = false;
     // The left mouse button went down on the button and is still held.
     bool leftButtonDown_ = false;
+    // The last caption font worked out, and what it was worked out for.
+    mutable QStringList fitLines_;
+    mutable int fitRoom_ = -1;
+    mutable QFont fitBase_;
+    mutable QFont fitFont_;
 };

@@ -30,6 +30,9 @@ QString OpenFailureText(int portNo, TOpenFailure cause) {
 
 int TForm1::OpenSelectedPort() {
     CommX1->Close();
+    // Text typed into the port box counts once it names a port; the box never
+    // shows another port than the one used.
+    CommPortNumber->CommitTypedText();
     try {
         CommX1->SetPortNo(CommPortNumber->ItemIndex() + 1);
         CommX1->Open();

@@ -54,6 +54,8 @@ QWidget* CreateControl(const std::string& className, QWidget* parent) {
 void SetCaption(QWidget* control, const QString& caption) {
     if (auto* label = qobject_cast<TLabel*>(control))
         label->SetCaption(caption);
+    else if (auto* radio = qobject_cast<TRadioButton*>(control))
+        radio->SetCaption(caption);
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -64,7 +66,7 @@ void SetCaption(QWidget* control, const QString& caption) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
     Form1 = this;
     CreateControls();
     BindHandlers();
@@ -247,7 +249,7 @@ void TForm1::FormDestroy(QObject*) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    TForm::showEvent(event);
     // Centred on the desktop.
     if (!event->spontaneous())
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -261,20 +263,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
-}
-
-bool TForm1::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate && !focusPlaced_) {
-        focusPlaced_ = true;
-        // On first activation the focus goes to the first control in tab order
-        // that takes it, as a focus move that raises its enter handler.
-        if (QWidget* focused = focusWidget())
-            focused->clearFocus();
-        focusNextPrevChild(true);
-    }
-    return handled;
+    TForm::closeEvent(event);
 }
 
 void TForm1::SetFormEnabled(bool enabled) {

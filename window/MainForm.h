@@ -8,6 +8,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "settings/SettingsRules.h"
 
@@ -21,7 +22,7 @@ class TEdit2;
 class TCommX;
 
 // The program's one window.
-class TForm1 : public QWidget, public ISettingsSetters {
+class TForm1 : public TForm, public ISettingsSetters {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -178,7 +179,6 @@ class TForm1 : public QWidget, public ISettingsSetters {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
   private:
     void CreateControls();
@@ -205,7 +205,6 @@ class TForm1 : public QWidget, public ISettingsSetters {
 
     std::unique_ptr<TExServo> ExServo;
     std::vector<std::function<void()>> unbinders_;
-    bool focusPlaced_ = false;
     QPointer<QWidget> focusBeforeDisable_;
     bool commandRunning_ = false;
 };

@@ -13,5 +13,8 @@ int main(int argc, char** argv) {
     if (TerminationRequested())
         return 0;
     form.show();
+    // Asked for, since without a window manager nothing activates a new window
+    // and keys would not reach it.
+    form.activateWindow();
     return app.exec();
 }

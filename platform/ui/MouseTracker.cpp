@@ -146,6 +146,27 @@ void TMouseTracker::Update() {
     }
 }
 
+void TMouseTracker::EnterAgain() {
+    if (delivering_) {
+        again_ = true;
+        return;
+    }
+    pointerKnown_ = true;
+    pointerPos_ = QCursor::pos();
+    Deliver(Target());
+}
+
+void TMouseTracker::Adopt() {
+    QWidget* target = Target();
+    if (target == control_ || delivering_)
+        return;
+    const QPointer<QWidget> left = control_;
+    control_ = target;
+    TFlagScope delivering(delivering_);
+    if (left)
+        RunGuarded([&] { SendMouseNotification(left, TMouseNotification::MouseLeave); });
+}
+
 void TMouseTracker::Deliver(QWidget* target) {
     // The new control is recorded first: whatever the handlers do, the tracker
     // never tells the same control twice.
@@ -204,6 +225,9 @@ bool TMouseTracker::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::Leave && widget->isWindow()) {
         // The pointer left one of our windows, perhaps for another one of them.
         PointerAt(QCursor::pos());
+    } else if (type == QEvent::Hide && widget->isWindow() && widget->isModal()) {
+        Adopt();
+        layoutChanged_ = false;
     } else if (MayMoveControls(type)) {
         layoutChanged_ = true;
         if (!idle_.isActive())

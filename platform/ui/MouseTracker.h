@@ -39,7 +39,10 @@ void PassMouseNotification(QWidget* control, TMouseNotification notification);
 //
 // It follows the real pointer through the application's mouse events and looks
 // again whenever the application becomes idle after widgets were shown, hidden,
-// moved or resized. Tests may drive it with PointerAt and PointerOver.
+// moved or resized. A modal window (a message box, a dialog) closing is no
+// entering: the control then under the pointer is taken as the current one
+// without being told, so that what a command showed stays until the pointer
+// moves to another control. Tests may drive it with PointerAt and PointerOver.
 class TMouseTracker : public QObject {
     Q_OBJECT
   public:
@@ -59,6 +62,9 @@ class TMouseTracker : public QObject {
     void PointerOver(QWidget* control);
     // Looks the control up again from the pointer's last known place.
     void Update();
+    // The control under the pointer counts as entered anew: it is told the
+    // pointer left it (if it was told it entered), then that it entered.
+    void EnterAgain();
 
     // The control at a global position: the widget there, a part of a composite
     // standard control (the edit field of a combo box) counting as the control.
@@ -72,6 +78,8 @@ class TMouseTracker : public QObject {
 
     QWidget* Target() const;
     void Deliver(QWidget* target);
+    // Takes the control under the pointer as the current one without telling it.
+    void Adopt();
     void TrackButtons(QWidget* receiver, const QEvent* event);
     void OnIdle();
 

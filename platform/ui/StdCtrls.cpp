@@ -1,8 +1,14 @@
 #include "platform/ui/StdCtrls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,7 +36,43 @@ bool KeyPressConsumed(const TKeyPressEvent& handler, QObject* sender, QKeyEvent*
     return key == 0;
 }
 
+// Condensing stops here; a caption still too wide is cut off.
+constexpr int kNarrowestStretch = 50;
+
+int WidestLine(const QFont& font, const QStringList& lines) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// Gives a control the font it inherits, condensed where the lines do not fit.
+void FitControlFont(QWidget* control, const QStringList& lines, int room) {
+    const QFont inherited =
+        control->parentWidget() ? control->parentWidget()->font() : QApplication::font();
+    const QFont fitted = FittingFont(inherited, lines, room);
+    // An empty font takes everything from the parent again.
+    control->setFont(fitted == inherited ? QFont() : fitted);
+}
+
 }  // namespace
+
+QFont FittingFont(const QFont& font, const QStringList& lines, int room) {
+    const int natural = WidestLine(font, lines);
+    if (natural <= room || natural <= 0)
+        return font;
+    // Hinted glyphs take whole pixels, so the width falls in steps: start from
+    // the proportional guess and go narrower until the text fits.
+    QFont condensed = font;
+    int stretch = std::clamp(100 * std::max(room, 0) / natural + 1, kNarrowestStretch, 99);
+    for (; stretch > kNarrowestStretch; --stretch) {
+        condensed.setStretch(stretch);
+        if (WidestLine(condensed, lines) <= room)
+            return condensed;
+    }
+    condensed.setStretch(kNarrowestStretch);
+    return condensed;
+}
 
 int VirtualKeyOf(int qtKey) {
     switch (qtKey) {
@@ -54,7 +96,18 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::SetCaption(const QString& caption) {
     setText(caption);
-    resize(fontMetrics().horizontalAdvance(caption), height());
+    FitCaption();
+}
+
+void TLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    FitCaption();
+}
+
+void TLabel::FitCaption() {
+    FitControlFont(this, {text()}, contentsRect().width());
+    const bool tall = fontMetrics().height() > contentsRect().height();
+    setAlignment(Qt::AlignLeft | (tall ? Qt::AlignBottom : Qt::AlignTop));
 }
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
@@ -62,13 +115,23 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
+    // The text starts right inside the border, as on the framework's panel.
+    setIndent(0);
+}
+
+QStringList TStaticText::Lines() const {
+    return caption_.split(QStringLiteral("\r\n"));
 }
 
 void TStaticText::SetCaption(const QString& caption) {
     caption_ = caption;
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setText(shown);
+    FitControlFont(this, Lines(), contentsRect().width());
+    setText(Lines().join(QLatin1Char('\n')));
+}
+
+void TStaticText::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    FitControlFont(this, Lines(), contentsRect().width());
 }
 
 TBevel::TBevel(QWidget* parent) : QFrame(parent) {
@@ -97,6 +160,23 @@ TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
     connect(this, &QRadioButton::toggled, this, &TRadioButton::Toggled);
 }
 
+void TRadioButton::SetCaption(const QString& caption) {
+    setText(caption);
+    FitCaption();
+}
+
+void TRadioButton::resizeEvent(QResizeEvent* event) {
+    QRadioButton::resizeEvent(event);
+    FitCaption();
+}
+
+void TRadioButton::FitCaption() {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    FitControlFont(this, {text()}, room.width());
+}
+
 void TRadioButton::SetChecked(bool on) {
     if (on) {
         setChecked(true);
@@ -121,12 +201,71 @@ void TRadioButton::focusInEvent(QFocusEvent* event) {
         RaiseEvent(OnEnter, this);
 }
 
+void TRadioButton::keyPressEvent(QKeyEvent* event) {
+    int step = 0;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+    // The group in the order its buttons were made, which is their order in the row.
+    QList<TRadioButton*> group;
+    if (QWidget* parent = parentWidget())
+        for (TRadioButton* b : parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (b == this || (b->isEnabled() && b->isVisibleTo(parent)))
+                group << b;
+    const qsizetype here = group.indexOf(this);
+    if (here < 0 || group.size() < 2)
+        return;
+    TRadioButton* target = group.at((here + step + group.size()) % group.size());
+    target->setFocus(Qt::OtherFocusReason);
+    target->SetChecked(true);
+}
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+        case Qt::MouseFocusReason:
+            focusByClick_ = true;
+            break;
+        case Qt::PopupFocusReason:
+        case Qt::ActiveWindowFocusReason:
+            break;  // the focus comes back: the selection stays as it was
+        default:
+            selectAll();
+            break;
+    }
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
+}
+
+bool TEdit::OnText(int x) {
+    const int caret = cursorPosition();
+    setCursorPosition(0);
+    const int first = cursorRect().center().x();
+    setCursorPosition(int(text().size()));
+    const int last = cursorRect().center().x();
+    setCursorPosition(caret);
+    return first < last && x >= first && x <= last;
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event) {
+    const bool focusedByThisClick = std::exchange(focusByClick_, false);
+    const bool onText = OnText(int(event->position().x()));
+    QLineEdit::mousePressEvent(event);
+    if (focusedByThisClick && event->button() == Qt::LeftButton && !onText)
+        selectAll();
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -183,6 +322,34 @@ void TComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    // Opening the drop-down list keeps the field's text as it is.
+    if (event->reason() != Qt::PopupFocusReason)
+        CommitTypedText();
+}
+
+void TComboBox::CommitTypedText() {
+    if (!isEditable())
+        return;
+    auto bare = [](const QString& text) {
+        QString kept;
+        for (QChar c : text)
+            if (!c.isSpace())
+                kept += c;
+        return kept;
+    };
+    const QString typed = bare(currentText());
+    for (int i = 0; i < count(); ++i) {
+        if (bare(itemText(i)).compare(typed, Qt::CaseInsensitive) == 0) {
+            setCurrentIndex(i);
+            setEditText(itemText(i));
+            return;
+        }
+    }
+    setEditText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {

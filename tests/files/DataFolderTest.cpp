@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -187,6 +188,8 @@ TEST_P(ConfigFolderWindow, WritesThereAndReadsItBack) {
         TForm1 f;
         EXPECT_EQ(SettingsValuesOf(f.Servo(), f.CommPortNumber->ItemIndex() + 1),
                   (TSettingsValues{3, 3, 1, 2, 1, 10, 2200, 800, 1}));
+        EXPECT_EQ(f.OpenDialog1.NativeFileName(),
+                  (QFileInfo(ini).path() + QStringLiteral("/ServoData.txt")).toStdString());
         f.ApplyStretch(2);
         f.CommPortNumber->SetItemIndex(3);
     }
@@ -228,6 +231,20 @@ TEST_F(InstalledWindow, NoHomeStartsAndReportsOnceAtExit) {
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Kestrune.ini"))) << errors[0].toStdString();
     EXPECT_EQ(Tree(root.path()), before);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative")));
+}
+
+// The port box's tips look for the links where the ports are opened from.
+TEST_F(InstalledWindow, PortTipsShowLinksOfTheConfigurationFolder) {
+    const std::string xdg = Bytes("xdg");
+    const ScopedEnv xdgEnv("XDG_CONFIG_HOME", xdg.c_str());
+    ASSERT_TRUE(QDir().mkpath(Path("xdg/Kestrune/ports")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/kestrune-test-device"),
+                            Path("xdg/Kestrune/ports/COM2")));
+    TForm1 f;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), f.CommPortNumber->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(f.CommPortNumber, &tip);
+    EXPECT_TRUE(f.CommPortNumber->toolTip().contains(QStringLiteral("(ports/COM2)")))
+        << f.CommPortNumber->toolTip().toStdString();
 }
 
 // A file where the configuration folder or its parent goes: one error box at

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QTest>
 #include <random>
 
@@ -8,6 +10,7 @@
 #include "controls/Edit2.h"
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
+#include "link/LinkTexts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MouseTracker.h"
 #include "support/WindowFixture.h"
@@ -63,6 +66,35 @@ TEST_F(Explanation, TextsAreExactWithFullWidthDigitsAndCrLf) {
     }
     EXPECT_TRUE(ExplanationText(10).startsWith(QStringLiteral("【Erase】")));
     EXPECT_TRUE(ExplanationText(3).contains(QChar(0xFF5E)));
+}
+
+TEST_F(Explanation, EveryTextKeepsItsOwnLinesInTheTextPanel) {
+    TForm1& f = ShownForm();
+    QStringList texts;
+    for (int i = 1; i < kExplanationCount; ++i) texts << ExplanationText(i);
+    for (const char* t : {kTextReadComplete, kTextWriteComplete, kTextResetComplete,
+                          kTextCheckServo, kTextCheckAdapter, kTextFailed})
+        texts << QString::fromUtf8(t);
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        f.StaticText1->SetCaption(text);
+        // Wrapping would make the text taller than it is with room to spare.
+        EXPECT_EQ(f.StaticText1->heightForWidth(f.StaticText1->width()),
+                  f.StaticText1->heightForWidth(10000));
+        EXPECT_LE(f.StaticText1->heightForWidth(f.StaticText1->width()), f.StaticText1->height());
+    }
+}
+
+TEST_F(Explanation, APointerRestingOnARowAtStartEntersItOnceTheWindowIsShown) {
+    TForm1& f = Form();
+    // Where the Punch row lies once the window is centred on the desktop.
+    const QPoint origin =
+        QGuiApplication::primaryScreen()->availableGeometry().center() - f.rect().center();
+    QCursor::setPos(origin + QPoint(280, 77));
+    ShownForm();
+    QTest::qWait(20);
+    ExpectShown(f, "PulsePunchPicture", "PunchPanel", 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.PunchEdit);
 }
 
 TEST_F(Explanation, BeforeActivationShowsLogoThenFocusShowsPulseStretch) {
