@@ -120,10 +120,16 @@ class TDeviceRun {
                              .arg(attempt + 1)
                              .arg(options_.retries));
         }
+        const int code = ExitCodeOfResult(resultText);
         error_ = QStringLiteral("%1: %2 (%3)")
                      .arg(options_.port.text, resultText, EnglishOfResult(resultText));
+        if (code == kExitExchange)
+            error_ += QStringLiteral("; --hex shows the bytes, --retries N tries again");
+        else if (options_.adapter)
+            error_ += QStringLiteral("; start the adapter's transfer within %1 ms (--timeout)")
+                          .arg(options_.timeoutMs);
         report_.Error(error_);
-        return ExitCodeOfResult(resultText);
+        return code;
     }
 
     // The error line of the last failure.
