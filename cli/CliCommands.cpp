@@ -15,7 +15,7 @@
 #include "platform/comm/DeviceKind.h"
 #include "platform/comm/PortNames.h"
 #include "platform/comm/PortResolver.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/DataFolder.h"
 
 namespace {
 
@@ -120,10 +120,16 @@ class TDeviceRun {
                              .arg(attempt + 1)
                              .arg(options_.retries));
         }
+        const int code = ExitCodeOfResult(resultText);
         error_ = QStringLiteral("%1: %2 (%3)")
                      .arg(options_.port.text, resultText, EnglishOfResult(resultText));
+        if (code == kExitExchange)
+            error_ += QStringLiteral("; --hex shows the bytes, --retries N tries again");
+        else if (options_.adapter)
+            error_ += QStringLiteral("; start the adapter's transfer within %1 ms (--timeout)")
+                          .arg(options_.timeoutMs);
         report_.Error(error_);
-        return ExitCodeOfResult(resultText);
+        return code;
     }
 
     // The error line of the last failure.
@@ -318,9 +324,9 @@ class TCli {
     }
 
     int Ports() {
-        // Without the program's folder no port link can be found: every port is
+        // Without the data folder no port link can be found: every port is
         // shown as the commands would meet it, missing.
-        const std::optional<std::string> folder = ProgramFolder();
+        const std::optional<std::string> folder = DataFolder();
         std::vector<TResolvedPort> ports;
         if (folder)
             ports = ResolveComPorts(kListedPorts, *folder, MachineDeviceTree());

@@ -8,6 +8,10 @@ int main(int argc, char** argv) {
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
     QuitOnTerminationSignals();
     TForm1 form;
+    // A request to end that came while a box of the start was open: the event
+    // loop has not run yet, so end here; the window still writes its last settings.
+    if (TerminationRequested())
+        return 0;
     form.show();
     // Asked for, since without a window manager nothing activates a new window
     // and keys would not reach it.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
 #include "controls/Edit2.h"
 #include "platform/comm/PortResolver.h"
 #include "platform/core/ProgramFolder.h"
@@ -484,8 +485,10 @@ TEST_F(CliWindowFiles, WindowSaveProgramsFromTheShell) {
 TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
     StartSim(Fault::None, kOther);
     const QString backup = Path("before.txt");
-    const CliResult r = Run({QStringLiteral("program"), Path("other.txt"), QStringLiteral("--port"),
-                             sim.DevicePath(), QStringLiteral("--backup"), backup});
+    // The file's settings, with one of them changed on top.
+    const CliResult r = Run({QStringLiteral("program"), Path("other.txt"), QStringLiteral("--set"),
+                             QStringLiteral("Speed=3"), QStringLiteral("--port"), sim.DevicePath(),
+                             QStringLiteral("--backup"), backup});
     ASSERT_EQ(r.code, 0) << Show(r);
     EXPECT_EQ(ReadRaw(backup), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n")
         << "the backup holds the settings before the write";
@@ -493,7 +496,7 @@ TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.front(), 0xC5) << "the read came first";
     EXPECT_EQ(bytes[1], 0xD5);
-    EXPECT_EQ(sim.Settings()[servosim::kSimPunch], 7);
+    EXPECT_EQ(sim.Settings(), (SimSettings{1, 3, 7, 4, 2, 5, 1900, 1100}));
 }
 
 TEST_F(CliFixture, NoWriteAfterAFailedBackup) {
@@ -661,6 +664,56 @@ TEST_F(CliFixture, PortInUseIsExitThree) {
         << Show(r);
     EXPECT_TRUE(r.err.contains(QStringLiteral("is in use by another program"))) << Show(r);
     EXPECT_TRUE(Received().empty());
+}
+
+// ---- command-line forms that the table above does not reach ----
+
+TEST(CliCommandLine, FormsOfOptionsAndValues) {
+    const auto parse = [](const std::vector<const char*>& args) {
+        QStringList list;
+        for (const char* a : args) list << QString::fromUtf8(a);
+        return ParseCommandLine(list);
+    };
+    TParsedCommandLine p = parse({"--port=com3", "read", "--timeout=250", "--retries", "2"});
+    ASSERT_TRUE(p.options) << p.error.toStdString();
+    EXPECT_EQ(p.options->port.text, "COM3");
+    EXPECT_EQ(p.options->port.number, 3);
+    EXPECT_EQ(p.options->timeoutMs, 250);
+    EXPECT_EQ(p.options->retries, 2);
+
+    // The last --set of a setting wins; names are read without regard to case.
+    p = parse(
+        {"program", "--set", "punch=4", "--set", "Limit=0", "--set", "Punch=6", "--", "-odd.txt"});
+    ASSERT_TRUE(p.options) << p.error.toStdString();
+    ASSERT_EQ(p.options->sets.size(), 2u);
+    EXPECT_EQ(p.options->sets[0].name, TSettingName::Punch);
+    EXPECT_EQ(p.options->sets[0].value, 6);
+    EXPECT_EQ(p.options->sets[1].value, 0);
+    EXPECT_EQ(p.options->files, QStringList{"-odd.txt"});
+
+    const std::pair<std::vector<const char*>, const char*> refused[] = {
+        {{}, "no command given"},
+        {{"read", "--port", "COM0"}, "--port COM0"},
+        {{"read", "--port", "COM07"}, "--port COM07"},
+        {{"read", "--port", "ttyUSB0"}, "--port ttyUSB0"},
+        {{"read", "--json=yes"}, "--json takes no value"},
+        {{"read", "extra"}, "read takes no file or value (unexpected \"extra\")"},
+        {{"program"}, "program needs a settings FILE or --set"},
+        {{"program", "a.txt", "b.txt"}, "program takes one settings FILE, not 2"},
+        {{"program", "a.txt", "--each", "--backup", "b.txt"}, "cannot go with --each"},
+        {{"program", "--adapter", "--set", "Punch=2"},
+         "with --adapter, program needs a settings FILE"},
+        {{"diff", "a.txt"}, "diff needs two settings files"},
+        {{"read", "--retries", "1001"}, "--retries 1001"},
+        {{"program", "--set", "Limit=51"}, "Limit takes 0 to 50"},
+        {{"program", "--set", "Damping=3"}, "Damping takes 1 or 2"},
+        {{"program", "--set", "Punch"}, "write NAME=VALUE"},
+    };
+    for (const auto& [args, error] : refused) {
+        p = parse(args);
+        EXPECT_FALSE(p.options) << error;
+        EXPECT_TRUE(p.error.contains(QString::fromUtf8(error))) << p.error.toStdString();
+    }
 }
 
 TEST_F(CliFixture, HelpAndVersion) {

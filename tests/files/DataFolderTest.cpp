@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -230,6 +231,20 @@ TEST_F(InstalledWindow, NoHomeStartsAndReportsOnceAtExit) {
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Kestrune.ini"))) << errors[0].toStdString();
     EXPECT_EQ(Tree(root.path()), before);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative")));
+}
+
+// The port box's tips look for the links where the ports are opened from.
+TEST_F(InstalledWindow, PortTipsShowLinksOfTheConfigurationFolder) {
+    const std::string xdg = Bytes("xdg");
+    const ScopedEnv xdgEnv("XDG_CONFIG_HOME", xdg.c_str());
+    ASSERT_TRUE(QDir().mkpath(Path("xdg/Kestrune/ports")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/kestrune-test-device"),
+                            Path("xdg/Kestrune/ports/COM2")));
+    TForm1 f;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), f.CommPortNumber->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(f.CommPortNumber, &tip);
+    EXPECT_TRUE(f.CommPortNumber->toolTip().contains(QStringLiteral("(ports/COM2)")))
+        << f.CommPortNumber->toolTip().toStdString();
 }
 
 // A file where the configuration folder or its parent goes: one error box at

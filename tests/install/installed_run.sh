@@ -69,6 +69,9 @@ if [ -x "$bin/kestrune-cli" ]; then
   for _ in $(seq 50); do [ -L "$config/ports/COM1" ] && break; sleep 0.1; done
   timeout 60 "$bin/kestrune-cli" read --port COM1 >"$work/cli.log" 2>&1
   expect "kestrune-cli reads the servo linked in the configuration folder" "$?" 0
+  pty=$(readlink "$config/ports/COM1")
+  com1=$(timeout 30 "$bin/kestrune-cli" ports | grep '^COM1 ')
+  expect "kestrune-cli ports shows that link for COM1" "$(grep -cF "$pty" <<<"$com1")" 1
   kill $sim_pid; wait $sim_pid 2>/dev/null
 fi
 
