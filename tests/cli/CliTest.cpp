@@ -25,6 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "settings/SettingsFile.h"
 #include "support/QtPrinters.h"
+#include "support/SimStart.h"
 #include "tools/servo-sim/ServoSim.h"
 #include "window/MainForm.h"
 
@@ -83,14 +84,9 @@ class CliFixture : public ::testing::Test {
     void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
                   Role role = Role::Servo, int port = 1) {
         sim.Stop();
-        SimOptions o;
-        o.role = role;
-        o.fault = fault;
-        o.folder = dir.path();
-        o.port = port;
+        SimOptions o = SimOn(dir.path(), role, fault, port);
         o.settings = settings;
-        QString error;
-        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+        ASSERT_TRUE(Started(sim, o));
     }
 
     // {dev}: the simulator's device; {dir}: the program folder.
