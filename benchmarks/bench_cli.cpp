@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/Median.h"
 #include "tools/servo-sim/ServoSim.h"
 
 extern char** environ;
@@ -53,11 +54,6 @@ int RunProcess(const std::vector<std::string>& argv) {
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
-}
-
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
 }
 
 double TimedMs(const std::vector<std::string>& argv, bool& ok) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "benchmarks/Median.h"
 #include "controls/ColorBtn.h"
 #include "link/ServoLink.h"
 #include "platform/ui/Application.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kByteMs = 1000.0 * 10 / 1200;  // 10 bits a character
 constexpr int kRuns = 12;
 // What Open and Close pause by design: the threads' start, then before and after
@@ -26,14 +26,7 @@ constexpr int kRuns = 12;
 constexpr double kOpenCloseMs = 100 + 100 + 200;
 
 double MedianMs(const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return MedianTime<std::milli>(kRuns, [&](int) { work(); });
 }
 
 void Report(const char* name, double ms, double referenceMs) {
