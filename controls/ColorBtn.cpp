@@ -88,7 +88,7 @@ Qt::Alignment HorizontalFormat(TNHAlignment alignment) {
 
 }  // namespace
 
-TColorBtn::TColorBtn(QWidget* parent) : TButton(parent) {
+TColorBtn::TColorBtn(QWidget* parent) : TButton(parent), THoverEvents(this, TPassOn::PassAfter) {
     resize(kCreationWidth, kCreationHeight);
     // Moves without a button held tell the button the pointer is over it.
     setMouseTracking(true);
@@ -346,17 +346,18 @@ void TColorBtn::mouseMoveEvent(QMouseEvent* event) {
     TButton::mouseMoveEvent(event);
 }
 
-void TColorBtn::MouseNotification(TMouseNotification notification, QWidget* /*source*/) {
+void TColorBtn::MouseNotification(TMouseNotification notification, QWidget* source) {
     if (notification == TMouseNotification::MouseEnter) {
-        if (!mouseOver_ || leftButtonDown_) {
-            mouseOver_ = true;
-            update();
-            RaiseEvent(OnMouseEnter, this);
+        // Entering again while the pointer is over it raises nothing, unless the
+        // left button is held on it.
+        if (mouseOver_ && !leftButtonDown_) {
+            PassMouseNotification(this, notification);
+            return;
         }
+        mouseOver_ = true;
     } else {
         mouseOver_ = false;
-        update();
-        RaiseEvent(OnMouseLeave, this);
     }
-    PassMouseNotification(this, notification);
+    update();
+    THoverEvents::MouseNotification(notification, source);
 }

@@ -16,7 +16,7 @@ enum TNVAlignment { vaTop, vaCenter, vaBottom };
 // A push button that paints itself: face colour, edge colours, caption placement
 // and frame style are properties; it reports the mouse entering and leaving it.
 // Clicking by mouse, Space and Enter works as on the standard button.
-class TColorBtn : public TButton, public TMouseNotifiable {
+class TColorBtn : public TButton, public THoverEvents {
     Q_OBJECT
   public:
     explicit TColorBtn(QWidget* parent = nullptr);
@@ -49,9 +49,6 @@ class TColorBtn : public TButton, public TMouseNotifiable {
     void SetEdgeHighlight(TColor value) { Store(edgeHighlight_, value); }
     TColor EdgeShadow() const { return edgeShadow_; }
     void SetEdgeShadow(TColor value) { Store(edgeShadow_, value); }
-
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
 
     // The button is the window's active default button: it has the focus, or it
     // is the Default button while the focus is on a control that is no button.

@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "serial/CommX.h"
 #include "window/Logo.h"
+#include "window/MainFormBindings.h"
 #include "window/MainFormLayout.h"
 #include "window/PortTips.h"
 
@@ -103,17 +104,18 @@ void TForm1::CreateControls() {
             tabStops.emplace(std::make_pair(d.parent ? d.parent : "", d.tabOrder), control);
     }
 
-    auto get = [&](const char* name) { return byName.value(QString::fromLatin1(name)); };
-    auto label = [&](const char* n) { return static_cast<TLabel*>(get(n)); };
-    auto panel2 = [&](const char* n) { return static_cast<TPanel2*>(get(n)); };
-    auto radio = [&](const char* n) { return static_cast<TRadioButton2*>(get(n)); };
-    auto button = [&](const char* n) { return static_cast<TColorBtn*>(get(n)); };
-    auto edit = [&](const char* n) { return static_cast<TEdit2*>(get(n)); };
-    auto image = [&](const char* n) { return static_cast<TImage*>(get(n)); };
-    auto bevel = [&](const char* n) { return static_cast<TBevel*>(get(n)); };
+    // Every control through one checked lookup: a name or class that does not
+    // match the description stops the program here, in every build.
+    auto label = [&](const char* n) { return RequireControl<TLabel>(*this, n); };
+    auto panel2 = [&](const char* n) { return RequireControl<TPanel2>(*this, n); };
+    auto radio = [&](const char* n) { return RequireControl<TRadioButton2>(*this, n); };
+    auto button = [&](const char* n) { return RequireControl<TColorBtn>(*this, n); };
+    auto edit = [&](const char* n) { return RequireControl<TEdit2>(*this, n); };
+    auto image = [&](const char* n) { return RequireControl<TImage>(*this, n); };
+    auto bevel = [&](const char* n) { return RequireControl<TBevel>(*this, n); };
 
     Label14 = label("Label14");
-    Bevel21 = static_cast<TBevel2*>(get("Bevel21"));
+    Bevel21 = RequireControl<TBevel2>(*this, "Bevel21");
     StretchPanel = panel2("StretchPanel");
     SpeedPanel = panel2("SpeedPanel");
     PunchPanel = panel2("PunchPanel");
@@ -142,6 +144,32 @@ void TForm1::CreateControls() {
     PunchEdit = edit("PunchEdit");
     FailSafeEdit = edit("FailSafeEdit");
     LimitEdit = edit("LimitEdit");
+    // Up in a box without a number steps Punch and ProtectionTimer nowhere (the
+    // fallback lies above the range) and takes Limit to 0.
+    PunchRow = {PunchPanel,
+                PunchLabel,
+                PunchDec,
+                PunchEdit,
+                PunchInc,
+                kPunchMin,
+                kPunchMax,
+                &TForm1::ApplyPunch,
+                [](const TExServo& s) { return int(s.Punch); },
+                kPunchMax + 1,
+                false};
+    FailSafeRow = {FailSafePanel,
+                   FailSafeLabel,
+                   FailSafeDec,
+                   FailSafeEdit,
+                   FailSafeInc,
+                   kTimerMin,
+                   kTimerMax,
+                   &TForm1::ApplyProtectionTimer,
+                   [](const TExServo& s) { return int(s.ProtectionTimer); },
+                   kTimerMax + 1,
+                   false};
+    LimitRow = {LimitPanel, LimitLabel,          LimitDec,    LimitEdit, LimitInc, kLimitMin,
+                kLimitMax,  &TForm1::ApplyLimit, &LimitIndex, -1,        true};
 
     Label9 = label("Label9");
     Label10 = label("Label10");
@@ -157,8 +185,8 @@ void TForm1::CreateControls() {
     ColorBtn11 = button("ColorBtn11");
     ColorBtn10 = button("ColorBtn10");
     CloseButton = button("CloseButton");
-    CommPortNumber = static_cast<TComboBox2*>(get("CommPortNumber"));
-    Panel1 = static_cast<TPanel*>(get("Panel1"));
+    CommPortNumber = RequireControl<TComboBox2>(*this, "CommPortNumber");
+    Panel1 = RequireControl<TPanel>(*this, "Panel1");
     TargetButton1 = radio("TargetButton1");
     TargetButton2 = radio("TargetButton2");
     Image1 = image("Image1");
@@ -172,7 +200,7 @@ void TForm1::CreateControls() {
     PulseStretchPicture = image("PulseStretchPicture");
     DeadBandWidthPicture = image("DeadBandWidthPicture");
     PulsePunchPicture = image("PulsePunchPicture");
-    StaticText1 = static_cast<TStaticText*>(get("StaticText1"));
+    StaticText1 = RequireControl<TStaticText>(*this, "StaticText1");
 
     // Fixed properties of the description.
     for (auto* row :

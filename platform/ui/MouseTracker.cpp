@@ -69,6 +69,19 @@ class TFlagScope {
 
 }  // namespace
 
+void THoverEvents::RaiseMouseEvent(TMouseNotification notification) {
+    RaiseEvent(notification == TMouseNotification::MouseEnter ? OnMouseEnter : OnMouseLeave,
+               control_);
+}
+
+void THoverEvents::MouseNotification(TMouseNotification notification, QWidget* /*source*/) {
+    if (passOn_ == TPassOn::PassFirst)
+        PassMouseNotification(control_, notification);
+    RaiseMouseEvent(notification);
+    if (passOn_ == TPassOn::PassAfter)
+        PassMouseNotification(control_, notification);
+}
+
 void SendMouseNotification(QWidget* control, TMouseNotification notification, QWidget* source) {
     if (!control)
         return;

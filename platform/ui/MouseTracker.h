@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/ui/Events.h"
+
 class QApplication;
 
 // The framework's mouse-enter and mouse-leave notifications.
@@ -21,6 +23,40 @@ class TMouseNotifiable {
 
   protected:
     ~TMouseNotifiable() = default;
+};
+
+// When a hover-aware control hands a notification on to its parent (the
+// standard handling), relative to raising its own event:
+//   PassFirst  the parent is told, then the event is raised (TRadioButton2,
+//              TBevel2, TComboBox2);
+//   PassAfter  the event is raised, then the parent is told (TColorBtn);
+//   Never      the event is raised and the parent is not told (TPanel2, TEdit2).
+// So the pointer moving from a row's panel onto a control in it gives: the
+// panel's OnMouseLeave, then for a radio button the panel's OnMouseEnter and the
+// button's, for a colour button the button's OnMouseEnter and the panel's, for
+// an edit box only the box's OnMouseEnter; a plain label passes its enter on, so
+// the panel raises OnMouseEnter again. Leaving back reverses each sequence.
+enum class TPassOn { PassFirst, PassAfter, Never };
+
+// The OnMouseEnter and OnMouseLeave events of the hover-aware controls, raised
+// for the tracker's notifications (Sender: the control itself, also when a child
+// passed the notification on), with the pass-on policy of the control's class.
+class THoverEvents : public TMouseNotifiable {
+  public:
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+  protected:
+    THoverEvents(QWidget* control, TPassOn passOn) : control_(control), passOn_(passOn) {}
+    ~THoverEvents() = default;
+    void MouseNotification(TMouseNotification notification, QWidget* source) override;
+    // The event for a notification, raised with the control as Sender.
+    void RaiseMouseEvent(TMouseNotification notification);
+    QWidget* HoverControl() const { return control_; }
+
+  private:
+    QWidget* control_;
+    TPassOn passOn_;
 };
 
 // Delivers a notification to a control: to its own handler if it has one, else

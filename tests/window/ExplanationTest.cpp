@@ -118,17 +118,8 @@ struct PointCase {
 class Pointing : public WindowFixture, public ::testing::WithParamInterface<PointCase> {};
 
 TNotifyEvent* MouseEvent(QObject* c, bool leave) {
-    if (auto* b = qobject_cast<TColorBtn*>(c))
-        return leave ? &b->OnMouseLeave : &b->OnMouseEnter;
-    if (auto* r = qobject_cast<TRadioButton2*>(c))
-        return leave ? &r->OnMouseLeave : &r->OnMouseEnter;
-    if (auto* p = qobject_cast<TPanel2*>(c))
-        return leave ? &p->OnMouseLeave : &p->OnMouseEnter;
-    if (auto* e = qobject_cast<TEdit2*>(c))
-        return leave ? &e->OnMouseLeave : &e->OnMouseEnter;
-    if (auto* x = qobject_cast<TComboBox2*>(c))
-        return leave ? &x->OnMouseLeave : &x->OnMouseEnter;
-    return nullptr;
+    auto* h = dynamic_cast<THoverEvents*>(c);
+    return h ? (leave ? &h->OnMouseLeave : &h->OnMouseEnter) : nullptr;
 }
 
 TEST_P(Pointing, ShowsPictureTextRowAndMovesFocus) {

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "support/BoxAnswerer.h"
 #include "support/WindowFixture.h"
+#include "window/MainFormBindings.h"
 
 namespace {
 
@@ -199,6 +200,55 @@ TEST_F(MainForm, EveryCaptionShowsInFullWithinItsControl) {
         ++checked;
     }
     EXPECT_EQ(checked, 14 + 15 + 12);  // labels, radio buttons, buttons
+}
+
+// The message of the wiring error a call raises, or "" when it raises none.
+template <class F>
+std::string WiringError(F&& call) {
+    try {
+        call();
+    } catch (const EWiringError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST_F(MainForm, WiringThatDoesNotMatchTheWindowFailsNamingControlAndClass) {
+    TForm1& form = Form();
+    EXPECT_EQ(WiringError([&] { RequireControl<TColorBtn>(form, "ReadButon"); }),
+              "window description: no TColorBtn named \"ReadButon\"");
+    EXPECT_EQ(WiringError([&] { RequireControl<TEdit2>(form, "ReadButton"); }),
+              "window description: no TEdit2 named \"ReadButton\" (it is a TColorBtn)");
+
+    struct {
+        const char* name;
+        std::vector<THandlerRow> rows;
+        std::string says;
+    } cases[] = {
+        {"misspelled",
+         {{"ReadButton WriteButon", TEventKind::OnClick, &TForm1::ReadButtonClick}},
+         "handler table: no control \"WriteButon\" with OnClick (TButton, TRadioButton)"},
+        {"noSuchEvent",
+         {{"Label9", TEventKind::OnMouseEnter, &TForm1::ReadButtonMouseEnter}},
+         "handler table: no control \"Label9\" with OnMouseEnter (TColorBtn and the hover-aware "
+         "controls)"},
+        {"boundTwice",
+         {{"ReadButton", TEventKind::OnClick, &TForm1::ReadButtonClick},
+          {"WriteButton ReadButton", TEventKind::OnClick, &TForm1::WriteButtonClick}},
+         "handler table: bound twice: \"ReadButton\" with OnClick (TButton, TRadioButton)"},
+        {"empty",
+         {{"", TEventKind::OnEnter, &TForm1::WriteButtonEnter}},
+         "handler table: a row of OnEnter (TButton, TRadioButton, TEdit, TComboBox) names no "
+         "control"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::function<void()>> unbinders;
+        EXPECT_EQ(WiringError([&] { BindHandlerRows(form, c.rows, unbinders); }), c.says);
+    }
+    // The window's own table binds every row.
+    std::vector<std::function<void()>> unbinders;
+    EXPECT_EQ(WiringError([&] { BindHandlerRows(form, HandlerRows(), unbinders); }), "");
 }
 
 TEST_F(MainForm, StartsWithCaptionSizeDefaultsAndLogo) {
