@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/BenchSim.h"
+#include "benchmarks/Median.h"
 #include "tools/servo-sim/ServoSim.h"
 
 extern char** environ;
@@ -55,11 +57,6 @@ int RunProcess(const std::vector<std::string>& argv) {
     return WEXITSTATUS(status);
 }
 
-double Median(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 double TimedMs(const std::vector<std::string>& argv, bool& ok) {
     const auto start = Clock::now();
     ok = RunProcess(argv) == 0 && ok;
@@ -78,15 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     servosim::ServoSim sim;
-    servosim::SimOptions options;
-    options.folder = folder.path();
-    options.port = 1;
-    options.logFile.clear();
-    QString error;
-    if (!sim.Start(options, &error)) {
-        std::fprintf(stderr, "bench_cli: %s\n", qPrintable(error));
-        return 1;
-    }
+    StartServoOnCom1(sim, folder.path(), "bench_cli");
 
     bool ok = true;
     const std::string program = cli.toStdString();

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <functional>
 
@@ -185,6 +186,12 @@ class TCli {
         : o_(options), report_(streams, options.json) {}
 
     int Run() {
+        // A file to be written must have a place to go before the servo is asked.
+        for (const QString& target : {o_.output, o_.backup})
+            if (const QString problem = TargetProblem(target); !problem.isEmpty())
+                return Finish({kExitFile,
+                               {{QStringLiteral("command"), CommandName(o_.command)},
+                                {QStringLiteral("error"), problem}}});
         switch (o_.command) {
             case TCliCommand::Show:
                 return Show();
@@ -205,6 +212,24 @@ class TCli {
     }
 
   private:
+    // Why a settings file cannot be written at path, reported; empty when it may be.
+    QString TargetProblem(const QString& path) const {
+        if (path.isEmpty())
+            return {};
+        const QFileInfo target(path);
+        QString problem;
+        if (target.isDir())
+            problem = QStringLiteral("%1 is a folder; name a settings file to write").arg(path);
+        else if (!QFileInfo(target.absolutePath()).isDir())
+            problem = QStringLiteral(
+                          "%1 cannot be written: the folder %2 does not exist; nothing "
+                          "was sent")
+                          .arg(path, target.absolutePath());
+        if (!problem.isEmpty())
+            report_.Error(problem);
+        return problem;
+    }
+
     // ---- offline ----
 
     std::optional<TLoadedFile> Load(const QString& path, int& code) {

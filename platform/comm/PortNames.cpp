@@ -1,7 +1,8 @@
 #include "platform/comm/PortNames.h"
 
-#include <sys/stat.h>
+#include <limits>
 
+#include "platform/comm/PortResolver.h"
 #include "platform/core/DataFolder.h"
 
 namespace {
@@ -33,16 +34,17 @@ std::optional<long long> ComPortNumber(const std::string& windowsPath) {
 
 std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
     const std::optional<long long> number = ComPortNumber(windowsPath);
-    if (!number)
+    if (!number || *number > std::numeric_limits<int>::max())
         return std::nullopt;
     // Without the data folder there is no rule to follow: no device is
     // guessed in its place.
-    const std::optional<std::string> link = DataFilePath("ports/COM" + std::to_string(*number));
-    if (!link)
+    const std::optional<std::string> folder = DataFolder();
+    if (!folder)
         return std::nullopt;
-    struct stat info {};
-    // The link counts even when it dangles: it names the device, which is missing.
-    if (::lstat(link->c_str(), &info) == 0)
-        return link;
-    return "/dev/ttyS" + std::to_string(*number - 1);
+    // Looked up afresh each time: a cable plugged in since counts.
+    std::string device =
+        ResolveComPort(static_cast<int>(*number), *folder, MachineDeviceTree()).device;
+    if (device.empty())
+        return std::nullopt;
+    return device;
 }

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,15 +25,11 @@
 #include "platform/ui/Dialogs.h"
 #include "settings/SettingsFile.h"
 #include "support/QtPrinters.h"
+#include "support/SimStart.h"
 #include "tools/servo-sim/ServoSim.h"
 #include "window/MainForm.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using servosim::SimSettings;
-using Fault = SimOptions::Fault;
-using Role = SimOptions::Role;
 
 namespace {
 
@@ -68,6 +66,8 @@ class CliFixture : public ::testing::Test {
         WriteRaw(Path("other.txt"), "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");
         WriteRaw(Path("bad.txt"), "1\r\n2\r\nabc\r\n4\r\n2\r\n5\r\n1900\r\n1000\r\n");
         WriteRaw(Path("regular"), "not a device");
+        // A node that is no regular file: nothing is written over it.
+        ASSERT_EQ(::mkfifo(Path("fifo").toLocal8Bit(), 0600), 0);
         // Never the machine's own ports: COM5 names a device that is not there.
         ASSERT_EQ(::symlink("/nonexistent/ttyKestrune", Path("ports/COM5").toLocal8Bit()), 0);
     }
@@ -79,14 +79,9 @@ class CliFixture : public ::testing::Test {
     void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
                   Role role = Role::Servo, int port = 1) {
         sim.Stop();
-        SimOptions o;
-        o.role = role;
-        o.fault = fault;
-        o.folder = dir.path();
-        o.port = port;
+        SimOptions o = SimOn(dir.path(), role, fault, port);
         o.settings = settings;
-        QString error;
-        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+        ASSERT_TRUE(Started(sim, o));
     }
 
     // {dev}: the simulator's device; {dir}: the program folder.
@@ -160,7 +155,7 @@ TEST_P(CliTable, ExitCodeAndOutput) {
     const CliResult r = Run(Expand(c.args));
     EXPECT_EQ(r.code, c.code) << Show(r);
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << Show(r);
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << Show(r);
+    EXPECT_TRUE(r.err.contains(Expand({c.err})[0])) << Show(r);
     if (c.code >= 2) {
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("kestrune-cli: ")) ||
                     r.err.contains(QStringLiteral("\nkestrune-cli: ")))
@@ -371,9 +366,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "bad.txt: line 3 (Punch): no usable number",
                 false},
-        CliCase{"readOutputUnwritable",
+        CliCase{"readOutputInAMissingFolder",
                 Fault::None,
                 {"read", "--port", "{dev}", "-o", "{dir}/none/out.txt"},
+                7,
+                "",
+                "the folder {dir}/none does not exist",
+                false},
+        CliCase{"readOutputOnAPipe",
+                Fault::None,
+                {"read", "--port", "{dev}", "-o", "{dir}/fifo"},
                 7,
                 "読込み完了",
                 "could not be written"}),
@@ -500,16 +502,30 @@ TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
 }
 
 TEST_F(CliFixture, NoWriteAfterAFailedBackup) {
-    for (const bool readFails : {true, false}) {
-        SCOPED_TRACE(readFails ? "backup read fails" : "backup file cannot be written");
-        StartSim(readFails ? Fault::WrongChecksum : Fault::None, kOther);
-        const QString backup = readFails ? Path("before.txt") : Path("none/before.txt");
+    // The read fails; the read succeeds but the backup cannot be written (a pipe
+    // stands at its name); the backup has no folder to go to, which is found
+    // before the servo is asked at all.
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* backup;
+        int code;
+        std::vector<std::uint8_t> sent;
+    } cases[] = {
+        {"read fails", Fault::WrongChecksum, "before.txt", 5, {0xC5}},
+        {"backup not written", Fault::None, "fifo", 7, {0xC5}},
+        {"no folder", Fault::None, "none/before.txt", 7, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSim(c.fault, kOther);
+        const QString backup = Path(c.backup);
         const CliResult r =
             Run({QStringLiteral("program"), Path("good.txt"), QStringLiteral("--port"),
                  sim.DevicePath(), QStringLiteral("--backup"), backup});
-        EXPECT_EQ(r.code, readFails ? 5 : 7) << Show(r);
-        EXPECT_FALSE(QFile::exists(backup));
-        EXPECT_EQ(Received(), std::vector<std::uint8_t>{0xC5}) << "a program request went out";
+        EXPECT_EQ(r.code, c.code) << Show(r);
+        EXPECT_EQ(QFileInfo(backup).isFile(), false);
+        EXPECT_EQ(Received(), c.sent) << "a program request went out";
     }
 }
 

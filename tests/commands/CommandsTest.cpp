@@ -18,22 +18,15 @@
 #include "serial/CommX.h"
 #include "settings/SettingsFile.h"
 #include "support/BoxAnswerer.h"
+#include "support/SimStart.h"
 #include "support/WindowFixture.h"
 #include "tools/servo-sim/ServoSim.h"
 #include "window/ExplanationTexts.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using Fault = SimOptions::Fault;
-using Role = SimOptions::Role;
 using Box = BoxAnswerer;
 
 namespace {
-
-QString Text(const char* t) {
-    return QString::fromUtf8(t);
-}
 
 class Commands : public WindowFixture {
   protected:
@@ -44,14 +37,9 @@ class Commands : public WindowFixture {
 
     void StartSim(Role role, Fault fault,
                   servosim::SimSettings settings = servosim::kFactorySettings) {
-        SimOptions o;
-        o.role = role;
-        o.fault = fault;
-        o.folder = folder.path();
-        o.port = 1;
+        SimOptions o = SimOn(folder.path(), role, fault);
         o.settings = settings;
-        QString error;
-        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+        ASSERT_TRUE(Started(sim, o));
     }
 
     // The window with a receive time-out short enough for failing attempts.
@@ -135,7 +123,7 @@ TEST_F(Commands, SilentServoRetryThenAbort) {
         EXPECT_FALSE(s.windowEnabled);
     }
     EXPECT_EQ(sim.Received(), (std::vector<std::uint8_t>{kReadRequest, kReadRequest}));
-    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextCheckServo));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextCheckServo));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(f.Servo().Stretch, before.Stretch);
@@ -161,7 +149,7 @@ TEST_F(Commands, ABoxClosingOverAControlLeavesTheResultTextShown) {
     // The row was not entered: not explained, the result text shown.
     EXPECT_NE(f.PunchPanel->Color(), clLime);
     EXPECT_FALSE(f.PulsePunchPicture->isVisibleTo(&f));
-    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextCheckServo));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextCheckServo));
     // Moving on to another control explains that one again.
     QCursor::setPos(f.ReadButton->mapToGlobal(f.ReadButton->rect().center()));
     QTest::qWait(20);
@@ -212,7 +200,7 @@ TEST_P(CommandSuccess, ShowsTheResultTextAndRestoresTheWindow) {
     Box boxes(&f, {});
     f.findChild<TColorBtn*>(QString::fromLatin1(c.button))->click();
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_EQ(f.StaticText1->Caption(), Text(c.text));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(c.text));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(f.CommX1->Handle(), 4294967295u);
@@ -257,7 +245,7 @@ TEST_F(Commands, AdapterReadAsksToPrepareTheAdapterOnce) {
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ombrivax\r\nを準備してください"));
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
     EXPECT_EQ(boxes.seen[0].title, QStringLiteral("情報"));
-    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextReadComplete));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextReadComplete));
     EXPECT_EQ(f.Servo().Punch, 6);
     EXPECT_EQ(LimitIndex(f.Servo()), 30);
     EXPECT_TRUE(sim.WaitFor(
@@ -278,7 +266,7 @@ TEST_F(Commands, AdapterProgramFailureRetriesWithoutAskingAgain) {
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
     EXPECT_EQ(boxes.seen[1].text, QStringLiteral("通信に失敗しました"));
     EXPECT_EQ(boxes.seen[2].text, QStringLiteral("通信に失敗しました"));
-    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextFailed));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextFailed));
 }
 
 }  // namespace

@@ -25,17 +25,6 @@ class CommXFake : public ::testing::Test {
   protected:
     CommXFake() { comm.SetPauses(kNoPauses); }
 
-    // Runs f and returns the message of the ECommError it raised, or "" if none.
-    template <class F>
-    static QString ErrorOf(F&& f) {
-        try {
-            f();
-        } catch (const ECommError& error) {
-            return error.Message();
-        }
-        return QString();
-    }
-
     std::vector<std::string> CallsStartingWith(const std::string& prefix) {
         std::vector<std::string> found;
         for (const std::string& call : fake->Calls())

@@ -17,5 +17,16 @@ class TTestCommX : public TCustomCommX {
     const TDcb& State() const { return PortState; }
 };
 
+// Runs f and returns the message of the ECommError it raised, or "" if none.
+template <class F>
+QString ErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const ECommError& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
 inline constexpr TCommPauses kNoPauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                        std::chrono::milliseconds(0)};
