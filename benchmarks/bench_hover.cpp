@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "benchmarks/Median.h"
 #include "controls/Panel2.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MouseTracker.h"
@@ -15,18 +16,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 400;
 
 double MedianUs(const std::function<void(int)>& work) {
-    std::vector<double> us;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = Clock::now();
-        work(i);
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(us.begin(), us.end());
-    return us[us.size() / 2];
+    return MedianTime<std::micro>(kRuns, work);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "benchmarks/BenchSim.h"
+#include "benchmarks/Median.h"
 #include "controls/ColorBtn.h"
 #include "link/ServoLink.h"
 #include "platform/ui/Application.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kByteMs = 1000.0 * 10 / 1200;  // 10 bits a character
 constexpr int kRuns = 12;
 // What Open and Close pause by design: the threads' start, then before and after
@@ -26,14 +27,7 @@ constexpr int kRuns = 12;
 constexpr double kOpenCloseMs = 100 + 100 + 200;
 
 double MedianMs(const std::function<void()>& work) {
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = Clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return MedianTime<std::milli>(kRuns, [&](int) { work(); });
 }
 
 // The Windows build under Wine reports the same figures under names of their own.
@@ -55,14 +49,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QTemporaryDir folder;
     servosim::ServoSim sim;
-    servosim::SimOptions options;
-    options.folder = folder.path();
-    options.port = 1;
-    QString error;
-    if (!sim.Start(options, &error)) {
-        std::fprintf(stderr, "bench_link: %s\n", qPrintable(error));
-        return 1;
-    }
+    StartServoOnCom1(sim, folder.path(), "bench_link");
     SetProgramFolder(folder.path() + QLatin1Char('/'));
 
     {

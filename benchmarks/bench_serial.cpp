@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchmarks/Median.h"
 #include "platform/comm/UniqueFd.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
@@ -42,11 +43,6 @@ constexpr int kPortNo = 5;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double CpuSeconds() {

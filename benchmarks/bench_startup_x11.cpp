@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/Median.h"
 #include "platform/ui/Application.h"
 #include "window/MainForm.h"
 
@@ -102,11 +103,6 @@ Sample RunOnce(const char* self, const char* which) {
         std::exit(1);
     }
     return {std::chrono::duration<double, std::milli>(end - start).count(), kib};
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <functional>
 
@@ -9,22 +10,24 @@
 #include "cli/SettingsCheck.h"
 #include "cli/TracingCommX.h"
 #include "link/AdapterLink.h"
+#include "link/CommandTexts.h"
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
 #include "platform/comm/DeviceKind.h"
 #include "platform/comm/PortNames.h"
+#include "platform/comm/PortResolver.h"
+#include "platform/core/DataFolder.h"
 
 namespace {
 
 constexpr int kCommBitRate = 1200;
-constexpr int kNameWidth = 17;  // as the settings are listed
-const char kPortMissing[] = " は存在しません";
-const char kPrepareAdapter[] = "Ombrivax\nを準備してください";
-const char kAdapterCannotReset[] = "Ombrivax\nにリセットは行えません";
+constexpr int kNameWidth = 17;   // as the settings are listed
+constexpr int kListedPorts = 8;  // COM1 to COM8, the window's port list
 const char kNextServo[] = "connect the next servo and press Enter (Ctrl-D to stop)";
 
+// A text of the commands for a terminal: line breaks as LF.
 QString Jp(const char* text) {
-    return QString::fromUtf8(text);
+    return QString::fromUtf8(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 int ExitCodeOfResult(const QString& resultText) {
@@ -56,7 +59,7 @@ class TDeviceRun {
         comm_.SetFlowCtrl(cfcNone);
         comm_.SetTimeOutReceive(options.timeoutMs);
         if (options.hex)
-            comm_.SetTrace(stderr);
+            comm_.SetTrace(report.ErrorStream());
         if (options.port.number > 0) {
             const std::string com = "\\\\.\\COM" + std::to_string(options.port.number);
             device_ = QString::fromStdString(DeviceOfComPort(com).value_or(std::string()));
@@ -96,9 +99,10 @@ class TDeviceRun {
             comm_.OpenAndStartClock();
             comm_.SetDtr(false);
             return kExitDone;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             comm_.Close();
-            return PortError(OpenFailure());
+            const auto* commError = dynamic_cast<const ECommError*>(&error);
+            return PortError(OpenFailure(commError ? commError->Cause() : ofOther, error));
         }
     }
 
@@ -117,10 +121,16 @@ class TDeviceRun {
                              .arg(attempt + 1)
                              .arg(options_.retries));
         }
+        const int code = ExitCodeOfResult(resultText);
         error_ = QStringLiteral("%1: %2 (%3)")
                      .arg(options_.port.text, resultText, EnglishOfResult(resultText));
+        if (code == kExitExchange)
+            error_ += QStringLiteral("; --hex shows the bytes, --retries N tries again");
+        else if (options_.adapter)
+            error_ += QStringLiteral("; start the adapter's transfer within %1 ms (--timeout)")
+                          .arg(options_.timeoutMs);
         report_.Error(error_);
-        return ExitCodeOfResult(resultText);
+        return code;
     }
 
     // The error line of the last failure.
@@ -133,16 +143,34 @@ class TDeviceRun {
         return kExitPort;
     }
 
-    QString OpenFailure() const {
+    // The window's warning for the cause, in one line, and what to do in English.
+    QString OpenFailure(TOpenFailure cause, const std::exception& error) const {
+        const char* tail = kPortMissing;
+        QString english = QStringLiteral(
+            "is missing: check that the cable is plugged in "
+            "(kestrune-cli ports lists the ports)");
+        if (cause == ofInUse) {
+            tail = kPortInUse;
+            english = QStringLiteral(
+                "is in use by another program: close that program and try "
+                "again");
+        } else if (cause == ofNoPermission) {
+            tail = kPortNoPermission;
+            english = QStringLiteral(
+                "may not be opened by you: add yourself to the dialout group "
+                "(sudo usermod -aG dialout \"$USER\"), then log in again");
+        } else if (cause == ofOther) {
+            english = QStringLiteral("could not be set up (%1): check the cable and the device")
+                          .arg(FileMessage(error));
+        }
         const QString name =
-            options_.port.number > 0
-                ? QStringLiteral("COM%1").arg(options_.port.number) + Jp(kPortMissing)
-                : device_;
-        return QStringLiteral(
-                   "%1 — the port could not be opened (%2): it is missing, in use by another "
-                   "program, or you lack permission; for permission: sudo usermod -aG dialout "
-                   "\"$USER\", then log in again")
-            .arg(name, device_.isEmpty() ? options_.port.text : device_);
+            options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
+        const QString where = device_.isEmpty() || device_ == name
+                                  ? name
+                                  : QStringLiteral("%1 (%2)").arg(name, device_);
+        return QStringLiteral("%1 — %2 %3")
+            .arg(Jp(tail).prepend(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), where,
+                 english);
     }
 
     const TCliOptions& options_;
@@ -158,6 +186,12 @@ class TCli {
         : o_(options), report_(streams, options.json) {}
 
     int Run() {
+        // A file to be written must have a place to go before the servo is asked.
+        for (const QString& target : {o_.output, o_.backup})
+            if (const QString problem = TargetProblem(target); !problem.isEmpty())
+                return Finish({kExitFile,
+                               {{QStringLiteral("command"), CommandName(o_.command)},
+                                {QStringLiteral("error"), problem}}});
         switch (o_.command) {
             case TCliCommand::Show:
                 return Show();
@@ -178,15 +212,35 @@ class TCli {
     }
 
   private:
+    // Why a settings file cannot be written at path, reported; empty when it may be.
+    QString TargetProblem(const QString& path) const {
+        if (path.isEmpty())
+            return {};
+        const QFileInfo target(path);
+        QString problem;
+        if (target.isDir())
+            problem = QStringLiteral("%1 is a folder; name a settings file to write").arg(path);
+        else if (!QFileInfo(target.absolutePath()).isDir())
+            problem = QStringLiteral(
+                          "%1 cannot be written: the folder %2 does not exist; nothing "
+                          "was sent")
+                          .arg(path, target.absolutePath());
+        if (!problem.isEmpty())
+            report_.Error(problem);
+        return problem;
+    }
+
     // ---- offline ----
 
     std::optional<TLoadedFile> Load(const QString& path, int& code) {
         try {
             return LoadSettingsFile(path);
         } catch (const std::exception& error) {
-            report_.Error(QStringLiteral("%1 — %2 could not be read; check its name and that you "
-                                         "may read it")
-                              .arg(FileMessage(error), path));
+            lastError_ = QStringLiteral(
+                             "%1 — %2 could not be read; check its name and that you "
+                             "may read it")
+                             .arg(FileMessage(error), path);
+            report_.Error(lastError_);
             code = kExitFile;
             return std::nullopt;
         }
@@ -271,9 +325,78 @@ class TCli {
         return result;
     }
 
+    static QString StateName(TPortState state) {
+        switch (state) {
+            case TPortState::Free:
+                return QStringLiteral("free");
+            case TPortState::InUse:
+                return QStringLiteral("in use");
+            case TPortState::NoPermission:
+                return QStringLiteral("no permission");
+            case TPortState::NoDevice:
+                break;
+        }
+        return QStringLiteral("no device");
+    }
+
+    // A name from the device tree, readable on one line whatever bytes it holds.
+    static QString Readable(const std::string& name) {
+        QString text = QString::fromLocal8Bit(name);
+        for (QChar& c : text)
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char('?');
+        return text;
+    }
+
     int Ports() {
-        report_.Error(QStringLiteral("ports is not available in this build"));
-        return kExitUsage;
+        // Without the data folder no port link can be found: every port is
+        // shown as the commands would meet it, missing.
+        const std::optional<std::string> folder = DataFolder();
+        std::vector<TResolvedPort> ports;
+        if (folder)
+            ports = ResolveComPorts(kListedPorts, *folder, MachineDeviceTree());
+        else
+            for (int n = 1; n <= kListedPorts; ++n) ports.push_back({n, {}, {}, {}});
+        const std::vector<std::string> devices = SerialDevicesWithHardware(MachineDeviceTree());
+
+        QJsonArray portArray;
+        QString text;
+        for (const TResolvedPort& port : ports) {
+            const TPortState state = ProbePortState(port.device);
+            QString line = QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
+                           StateName(state).leftJustified(15);
+            // What the port stands for: what its link names, else the device found.
+            const std::string& device = !port.linkTarget.empty() ? port.linkTarget : port.device;
+            line += Readable(device);
+            if (!port.byIdName.empty())
+                line += QStringLiteral("  %1").arg(Readable(port.byIdName));
+            if (!port.linkTarget.empty())
+                line += QStringLiteral("  (ports/COM%1)").arg(port.number);
+            text += line.trimmed() + QLatin1Char('\n');
+            portArray.append(
+                QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
+                            {QStringLiteral("device"), Readable(port.device)},
+                            {QStringLiteral("byId"), Readable(port.byIdName)},
+                            {QStringLiteral("link"), Readable(port.linkTarget)},
+                            {QStringLiteral("state"), StateName(state)}});
+        }
+        QJsonArray deviceArray;
+        text += QStringLiteral("serial devices with hardware behind them:");
+        if (devices.empty())
+            text += QStringLiteral(" none");
+        text += QLatin1Char('\n');
+        for (const std::string& device : devices) {
+            deviceArray.append(Readable(device));
+            text += QStringLiteral("  %1\n").arg(Readable(device));
+        }
+        if (report_.Json())
+            report_.Object({{QStringLiteral("command"), QStringLiteral("ports")},
+                            {QStringLiteral("ports"), portArray},
+                            {QStringLiteral("serialDevices"), deviceArray},
+                            {QStringLiteral("exitCode"), kExitDone}});
+        else
+            report_.Out(text);
+        return kExitDone;
     }
 
     // ---- against the port ----
@@ -430,9 +553,11 @@ class TCli {
         if (!file)
             return false;
         if (!file->replaced.empty()) {
-            for (const TReplacedLine& line : file->replaced)
-                report_.Error(QStringLiteral("%1: %2; nothing was sent, fix the file")
-                                  .arg(o_.files[0], line.text));
+            for (const TReplacedLine& line : file->replaced) {
+                lastError_ = QStringLiteral("%1: %2; nothing was sent, fix the file")
+                                 .arg(o_.files[0], line.text);
+                report_.Error(lastError_);
+            }
             code = kExitFile;
             return false;
         }
@@ -486,7 +611,7 @@ class TCli {
         if (!ProgramBase(base, code))
             return {code,
                     {{QStringLiteral("command"), QStringLiteral("program")},
-                     {QStringLiteral("error"), QStringLiteral("the settings file was refused")}}};
+                     {QStringLiteral("error"), lastError_}}};
         return ProgramOne(base);
     }
 
@@ -494,7 +619,9 @@ class TCli {
         std::optional<TExServo> base;
         int code = kExitDone;
         if (!ProgramBase(base, code))
-            return code;
+            return Finish({code,
+                           {{QStringLiteral("command"), QStringLiteral("program")},
+                            {QStringLiteral("error"), lastError_}}});
         int servos = 0, programmed = 0, verified = 0, firstFailure = kExitDone;
         for (;;) {
             ++servos;
@@ -589,6 +716,7 @@ class TCli {
 
     const TCliOptions& o_;
     TCliReport report_;
+    QString lastError_;  // of the last settings file refused
 };
 
 }  // namespace

@@ -49,8 +49,10 @@ const char kPorts[] = R"(Usage: kestrune-cli ports [--json]
 
 Lists COM1 to COM8 with the device each stands for and its state (free, in use,
 no permission, no device), then every serial device of the machine that has
-hardware behind it. The names resolve as in the window: a link ports/COMn beside
-the program names the device; without one, COMn is the n-th serial device.
+hardware behind it. The names resolve as in the window: a link ports/COMn in the
+data folder (beside the program when run from where it was built or unpacked,
+else ~/.config/Kestrune) names the device; without one, COMn is the n-th serial
+device.
 
 Example:
   kestrune-cli ports

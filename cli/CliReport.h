@@ -18,6 +18,8 @@ class TCliReport {
     TCliReport(const TCliStreams& streams, bool json) : streams_(streams), json_(json) {}
 
     bool Json() const { return json_; }
+    // The error stream itself, for the --hex trace.
+    std::FILE* ErrorStream() const { return streams_.err; }
     // Text for the output stream; nothing in JSON mode.
     void Out(const QString& text) const;
     // One JSON object on one line of the output stream.

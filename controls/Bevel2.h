@@ -2,16 +2,10 @@
 #include "platform/ui/MouseTracker.h"
 #include "platform/ui/StdCtrls.h"
 
-// TBevel with the mouse-enter and mouse-leave events.
-// The notifications go on to the parent first, then the control raises its
-// event.
-class TBevel2 : public TBevel, public TMouseNotifiable {
+// TBevel with the mouse-enter and mouse-leave events; it tells its parent
+// first (see TPassOn).
+class TBevel2 : public TBevel, public THoverEvents {
     Q_OBJECT
   public:
     explicit TBevel2(QWidget* parent = nullptr);
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
-
-  protected:
-    void MouseNotification(TMouseNotification notification, QWidget* source) override;
 };

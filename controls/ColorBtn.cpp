@@ -24,6 +24,8 @@ constexpr int kEmbossShift = 1;   // the light copy under a disabled caption
 // Inset of the focus rectangle from the client edge.
 constexpr int kFocusInsetStd = 4;
 constexpr int kFocusInsetIELike = 2;
+// Free pixels between a caption and the focus rectangle.
+constexpr int kCaptionGap = 1;
 
 const QString kLineJoin = QStringLiteral("\r\n");
 
@@ -86,7 +88,7 @@ Qt::Alignment HorizontalFormat(TNHAlignment alignment) {
 
 }  // namespace
 
-TColorBtn::TColorBtn(QWidget* parent) : TButton(parent) {
+TColorBtn::TColorBtn(QWidget* parent) : TButton(parent), THoverEvents(this, TPassOn::PassAfter) {
     resize(kCreationWidth, kCreationHeight);
     // Moves without a button held tell the button the pointer is over it.
     setMouseTracking(true);
@@ -224,9 +226,7 @@ void TColorBtn::DrawFrame(QPainter& canvas, bool selected, bool focused) const {
 // clear pixels the text colour (clBlack): on the button face the dots come out
 // black, and drawing it twice restores the face.
 void TColorBtn::DrawFocusLine(QImage& bitmap) const {
-    const int inset = buttonStyle_ == bsStd      ? kFocusInsetStd
-                      : buttonStyle_ == bsIELike ? kFocusInsetIELike
-                                                 : 0;
+    const int inset = FocusInset();
     const QRect r = bitmap.rect().adjusted(inset, inset, -inset, -inset);
     if (r.isEmpty())
         return;
@@ -247,6 +247,24 @@ void TColorBtn::DrawFocusLine(QImage& bitmap) const {
     }
 }
 
+int TColorBtn::FocusInset() const {
+    return buttonStyle_ == bsStd      ? kFocusInsetStd
+           : buttonStyle_ == bsIELike ? kFocusInsetIELike
+                                      : 0;
+}
+
+QFont TColorBtn::CaptionFont(const QStringList& lines) const {
+    // Inside the focus rectangle, a pixel away from it.
+    const int room = width() - 2 * (FocusInset() + 1 + kCaptionGap);
+    if (lines != fitLines_ || room != fitRoom_ || font() != fitBase_) {
+        fitLines_ = lines;
+        fitRoom_ = room;
+        fitBase_ = font();
+        fitFont_ = FittingFont(font(), lines, room);
+    }
+    return fitFont_;
+}
+
 void TColorBtn::DrawButton(QPaintDevice& target, bool selected, bool focused) const {
     if (width() <= 0 || height() <= 0)
         return;
@@ -255,14 +273,14 @@ void TColorBtn::DrawButton(QPaintDevice& target, bool selected, bool focused) co
         QPainter canvas(&bitmap);
         canvas.setRenderHint(QPainter::Antialiasing, false);
         canvas.setRenderHint(QPainter::TextAntialiasing, false);
-        QFont canvasFont = font();
+        const QString caption = CaptionText();
+        const QStringList lines = caption.isEmpty() ? QStringList() : caption.split(LineBreak());
+        QFont canvasFont = CaptionFont(lines);
         canvasFont.setStyleStrategy(QFont::NoAntialias);
         canvas.setFont(canvasFont);
 
         canvas.fillRect(bitmap.rect(), ToQColor(isEnabled() ? Color() : clBtnFace));
 
-        const QString caption = CaptionText();
-        const QStringList lines = caption.isEmpty() ? QStringList() : caption.split(LineBreak());
         const int textHeight = int(lines.size()) * canvas.fontMetrics().height();
         DrawCaption(canvas, lines, CaptionRect(textHeight, selected, focused));
         DrawFrame(canvas, selected, focused);
@@ -328,17 +346,18 @@ void TColorBtn::mouseMoveEvent(QMouseEvent* event) {
     TButton::mouseMoveEvent(event);
 }
 
-void TColorBtn::MouseNotification(TMouseNotification notification, QWidget* /*source*/) {
+void TColorBtn::MouseNotification(TMouseNotification notification, QWidget* source) {
     if (notification == TMouseNotification::MouseEnter) {
-        if (!mouseOver_ || leftButtonDown_) {
-            mouseOver_ = true;
-            update();
-            RaiseEvent(OnMouseEnter, this);
+        // Entering again while the pointer is over it raises nothing, unless the
+        // left button is held on it.
+        if (mouseOver_ && !leftButtonDown_) {
+            PassMouseNotification(this, notification);
+            return;
         }
+        mouseOver_ = true;
     } else {
         mouseOver_ = false;
-        update();
-        RaiseEvent(OnMouseLeave, this);
     }
-    PassMouseNotification(this, notification);
+    update();
+    THoverEvents::MouseNotification(notification, source);
 }

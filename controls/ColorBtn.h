@@ -16,7 +16,7 @@ enum TNVAlignment { vaTop, vaCenter, vaBottom };
 // A push button that paints itself: face colour, edge colours, caption placement
 // and frame style are properties; it reports the mouse entering and leaving it.
 // Clicking by mouse, Space and Enter works as on the standard button.
-class TColorBtn : public TButton, public TMouseNotifiable {
+class TColorBtn : public TButton, public THoverEvents {
     Q_OBJECT
   public:
     explicit TColorBtn(QWidget* parent = nullptr);
@@ -50,9 +50,6 @@ class TColorBtn : public TButton, public TMouseNotifiable {
     TColor EdgeShadow() const { return edgeShadow_; }
     void SetEdgeShadow(TColor value) { Store(edgeShadow_, value); }
 
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
-
     // The button is the window's active default button: it has the focus, or it
     // is the Default button while the focus is on a control that is no button.
     bool DefaultActive() const { return defaultActive_; }
@@ -82,6 +79,10 @@ class TColorBtn : public TButton, public TMouseNotifiable {
     }
 
     void FocusChanged(QWidget* now);
+    int FocusInset() const;
+    // The button's font, condensed where a caption line would not fit inside
+    // the focus rectangle.
+    QFont CaptionFont(const QStringList& lines) const;
     QString CaptionText() const;
     QRect CaptionRect(int textHeight, bool selected, bool focused) const;
     void DrawCaption(QPainter& canvas, const QStringList& lines, const QRect& place) const;
@@ -104,4 +105,9 @@ class TColorBtn : public TButton, public TMouseNotifiable {
     bool mouseOver_ = false;
     // The left mouse button went down on the button and is still held.
     bool leftButtonDown_ = false;
+    // The last caption font worked out, and what it was worked out for.
+    mutable QStringList fitLines_;
+    mutable int fitRoom_ = -1;
+    mutable QFont fitBase_;
+    mutable QFont fitFont_;
 };

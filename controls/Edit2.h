@@ -2,16 +2,10 @@
 #include "platform/ui/MouseTracker.h"
 #include "platform/ui/StdCtrls.h"
 
-// TEdit with the mouse-enter and mouse-leave events.
-// It raises its event for its own notifications and for those its children pass
-// on, and passes nothing on to its parent.
-class TEdit2 : public TEdit, public TMouseNotifiable {
+// TEdit with the mouse-enter and mouse-leave events; it never tells its parent
+// (see TPassOn).
+class TEdit2 : public TEdit, public THoverEvents {
     Q_OBJECT
   public:
     explicit TEdit2(QWidget* parent = nullptr);
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
-
-  protected:
-    void MouseNotification(TMouseNotification notification, QWidget* source) override;
 };

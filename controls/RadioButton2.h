@@ -2,16 +2,10 @@
 #include "platform/ui/MouseTracker.h"
 #include "platform/ui/StdCtrls.h"
 
-// TRadioButton with the mouse-enter and mouse-leave events.
-// The notifications go on to the parent first, then the control raises its
-// event.
-class TRadioButton2 : public TRadioButton, public TMouseNotifiable {
+// TRadioButton with the mouse-enter and mouse-leave events; it tells its parent
+// first (see TPassOn).
+class TRadioButton2 : public TRadioButton, public THoverEvents {
     Q_OBJECT
   public:
     explicit TRadioButton2(QWidget* parent = nullptr);
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
-
-  protected:
-    void MouseNotification(TMouseNotification notification, QWidget* source) override;
 };

@@ -2,17 +2,14 @@
 
 #include <QByteArray>
 
+#include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
 #include "serial/CommX.h"
 
 namespace {
 
-constexpr int kFrameSize = 1 + kBlockSize + 1;  // first byte, block, checksum
-constexpr int kReplySize = kBlockSize + 1;      // block, checksum
-
-QString Text(const char* text) {
-    return QString::fromUtf8(text);
-}
+constexpr int kFrameSize = kProgramRequestSize;  // first byte, block, checksum
+constexpr int kReplySize = kSettingsReplySize;   // block, checksum
 
 }  // namespace
 
@@ -20,17 +17,12 @@ bool ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& sett
     comm.PurgeReceive();
     unsigned char frame[kFrameSize] = {};
     const int n = comm.Receive(frame, kFrameSize);
-    if (n == 0 || n == 1)
-        servo.StatusText = Text(kTextCheckAdapter);
-    else if (n == kFrameSize)
-        servo.StatusText = Text(kTextReadComplete);
-    else
-        servo.StatusText = Text(kTextFailed);
+    servo.StatusText = ReadReplyText(n, kFrameSize, kTextCheckAdapter);
     if (n != kFrameSize)
         return false;
     const unsigned char* block = frame + 1;  // the first byte is never examined
     if ((SettingsChecksum(block) & 0xFF) != frame[kFrameSize - 1] || block[kOffHeader] == 0) {
-        servo.StatusText = Text(kTextFailed);
+        servo.StatusText = LinkText(kTextFailed);
         return false;
     }
     // The adapter hears of the success before the values are applied.
@@ -47,15 +39,15 @@ bool ProgramAdapter(TCustomCommX& comm, TExServo& servo) {
     Q_ASSERT(reply.size() == kReplySize);
 
     comm.PurgeReceive();
-    servo.StatusText = Text(kTextWriteComplete);
+    servo.StatusText = LinkText(kTextWriteComplete);
     unsigned char request = 0;
     const int n = comm.Receive(&request, 1);
     if (n != 1) {
-        servo.StatusText = Text(kTextCheckServo);
+        servo.StatusText = LinkText(kTextCheckServo);
         return false;
     }
     if (request != kReadRequest) {
-        servo.StatusText = Text(kTextFailed);
+        servo.StatusText = LinkText(kTextFailed);
         return false;
     }
     comm.SendText(reply);

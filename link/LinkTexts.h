@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 // Result texts of the exchanges, as the status panel shows them.
 inline constexpr char kTextReadComplete[] = "読込み完了";
@@ -8,7 +9,15 @@ inline constexpr char kTextCheckServo[] = "ケーブルの接続かサーボの�
 inline constexpr char kTextCheckAdapter[] = "ケーブルの接続かOmbrivaxの電源を確認して下さい";
 inline constexpr char kTextFailed[] = "通信に失敗しました";
 
-// Codes on both links.
-inline constexpr unsigned char kReadRequest = 0xC5;
-inline constexpr unsigned char kProgramRequest = 0xD5;
-inline constexpr unsigned char kAcknowledge = 0x06;
+inline QString LinkText(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The result text of a read whose reply of n bytes should have been whole bytes
+// long, before its checksum is looked at: nothing or a single byte means the
+// device does not answer (notAnswering).
+inline QString ReadReplyText(int n, int whole, const char* notAnswering) {
+    if (n == 0 || n == 1)
+        return LinkText(notAnswering);
+    return LinkText(n == whole ? kTextReadComplete : kTextFailed);
+}

@@ -2,18 +2,14 @@
 
 #include <QByteArray>
 
+#include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
 #include "serial/CommX.h"
 
 namespace {
 
-constexpr int kReadReplySize = 1 + kBlockSize + 1;       // echo, block, checksum
-constexpr int kProgramRequestSize = 1 + kBlockSize + 1;  // 0xD5, block, checksum
-constexpr int kProgramReplySize = kProgramRequestSize + 1;
-
-QString Text(const char* text) {
-    return QString::fromUtf8(text);
-}
+constexpr int kReadReplySize = kProgramRequestSize;         // echo, block, checksum
+constexpr int kProgramReplySize = kProgramRequestSize + 1;  // echo, acknowledge
 
 QByteArray ProgramRequest(const TSettingsBlock& block) {
     QByteArray request;
@@ -31,11 +27,11 @@ bool SendProgramRequest(TCustomCommX& comm, TExServo& servo, const TSettingsBloc
     unsigned char reply[kProgramReplySize] = {};
     const int n = comm.Receive(reply, kProgramReplySize);
     if (n == 0 || n == kProgramRequestSize) {
-        servo.StatusText = Text(kTextCheckServo);  // nothing, or only the echo
+        servo.StatusText = LinkText(kTextCheckServo);  // nothing, or only the echo
         return false;
     }
     if (n != kProgramReplySize || reply[kProgramReplySize - 1] != kAcknowledge) {
-        servo.StatusText = Text(kTextFailed);
+        servo.StatusText = LinkText(kTextFailed);
         return false;
     }
     return true;
@@ -48,17 +44,12 @@ bool ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setter
     comm.SendText(QByteArray(1, char(kReadRequest)));
     unsigned char reply[kReadReplySize] = {};
     const int n = comm.Receive(reply, kReadReplySize);
-    if (n == 0 || n == 1)
-        servo.StatusText = Text(kTextCheckServo);
-    else if (n == kReadReplySize)
-        servo.StatusText = Text(kTextReadComplete);
-    else
-        servo.StatusText = Text(kTextFailed);
+    servo.StatusText = ReadReplyText(n, kReadReplySize, kTextCheckServo);
     if (n != kReadReplySize)
         return false;
     const unsigned char* block = reply + 1;
     if ((SettingsChecksum(block) & 0xFF) != reply[kReadReplySize - 1]) {
-        servo.StatusText = Text(kTextFailed);
+        servo.StatusText = LinkText(kTextFailed);
         return false;
     }
     TakeSettingsBlock(block, setters);
@@ -68,7 +59,7 @@ bool ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setter
 bool ProgramServo(TCustomCommX& comm, TExServo& servo) {
     if (!SendProgramRequest(comm, servo, BuildSettingsBlock(servo)))
         return false;
-    servo.StatusText = Text(kTextWriteComplete);
+    servo.StatusText = LinkText(kTextWriteComplete);
     return true;
 }
 
@@ -76,6 +67,6 @@ bool ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) 
     if (!SendProgramRequest(comm, servo, kFactoryBlock))
         return false;
     ApplyFactoryValues(setters);
-    servo.StatusText = Text(kTextResetComplete);
+    servo.StatusText = LinkText(kTextResetComplete);
     return true;
 }

@@ -13,27 +13,6 @@ TCommReceiveThread::TCommReceiveThread(IPortApi& api, ICommPort& port, TMessageW
         throw std::runtime_error("no wake event for the receive thread");
 }
 
-TCommReceiveThread::~TCommReceiveThread() {
-    if (thread_.joinable()) {
-        Terminate();
-        thread_.join();
-    }
-}
-
-void TCommReceiveThread::Start() {
-    thread_ = std::thread([this] { Execute(); });
-}
-
-void TCommReceiveThread::Terminate() {
-    terminated_ = true;
-    WakeEvent->Set();
-}
-
-void TCommReceiveThread::Join() {
-    if (thread_.joinable())
-        thread_.join();
-}
-
 void TCommReceiveThread::Execute() {
     for (;;) {
         std::uint32_t mask = 0;
@@ -41,7 +20,7 @@ void TCommReceiveThread::Execute() {
         // has gone) waits for Close.
         if (!Port.WaitCommEvent(mask, *WakeEvent))
             WakeEvent->Wait();
-        if (terminated_)
+        if (Terminated())
             break;
         ReportLineErrors(Port, NotifyWindow);
         if (mask & EV_BREAK)

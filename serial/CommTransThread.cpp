@@ -3,8 +3,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "serial/CommX.h"
-
 namespace {
 
 // The line settles this long before RTS is turned for a burst.
@@ -19,36 +17,25 @@ std::unique_ptr<TCommEvent> MakeSignal(IPortApi& api) {
 
 }  // namespace
 
-TCommTransThread::TCommTransThread(TCustomCommX& comm, IPortApi& api, ICommPort& port,
-                                   TMessageWindow& notifyWindow)
-    : Comm(comm), Port(port), NotifyWindow(notifyWindow), queue_(MakeSignal(api)) {}
-
-TCommTransThread::~TCommTransThread() {
-    if (thread_.joinable()) {
-        Terminate();
-        thread_.join();
-    }
-}
-
-void TCommTransThread::Start() {
-    thread_ = std::thread([this] { Execute(); });
-}
+TCommTransThread::TCommTransThread(IPortApi& api, ICommPort& port, TMessageWindow& notifyWindow,
+                                   TTransmitLedger& ledger, std::mutex& writeLock,
+                                   const std::atomic<TCommFlowCtrls>& flowCtrl)
+    : Port(port),
+      NotifyWindow(notifyWindow),
+      Ledger(ledger),
+      WriteLock(writeLock),
+      FlowCtrl(flowCtrl),
+      queue_(MakeSignal(api)) {}
 
 bool TCommTransThread::Post(TThreadMessage message) {
     return queue_.Post(std::move(message));
 }
 
-void TCommTransThread::Terminate() {
-    terminated_ = true;
+void TCommTransThread::Wake() {
     TThreadMessage wake;
     wake.Message = TM_COMM_WAKE;
     if (!queue_.Post(std::move(wake)))
         queue_.Interrupt();
-}
-
-void TCommTransThread::Join() {
-    if (thread_.joinable())
-        thread_.join();
 }
 
 void TCommTransThread::Execute() {
@@ -71,7 +58,7 @@ void TCommTransThread::Execute() {
             }
             if (burst)
                 EndBurstRts();
-            if (terminated_)
+            if (Terminated())
                 break;
         }
     } catch (...) {
@@ -92,7 +79,7 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
         std::uint32_t written = 0;
         bool done = false;
         {
-            std::lock_guard lock(Comm.WriteLock);
+            std::lock_guard lock(WriteLock);
             // Tested again under the lock, so that no purge falls between the test
             // and the write.
             if (Stopping())
@@ -117,15 +104,11 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
 
 void TCommTransThread::Release(TThreadMessage& message) {
     message.Chunk.reset();
-    const int size = static_cast<int>(message.WParam);
-    std::lock_guard lock(Comm.CounterLock);
-    Comm.PendingBytes = Comm.PendingBytes - size > 0 ? Comm.PendingBytes - size : 0;
-    if (Comm.PendingChunks > 0)
-        --Comm.PendingChunks;
+    Ledger.Release(static_cast<int>(message.WParam));
 }
 
 void TCommTransThread::BeginBurstRts() {
-    const TCommFlowCtrls flow = Comm.FFlowCtrl;
+    const TCommFlowCtrls flow = FlowCtrl;
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(kRtsLead);
@@ -134,7 +117,7 @@ void TCommTransThread::BeginBurstRts() {
 }
 
 void TCommTransThread::EndBurstRts() {
-    const TCommFlowCtrls flow = Comm.FFlowCtrl;
+    const TCommFlowCtrls flow = FlowCtrl;
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));

@@ -1,33 +1,29 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <memory>
-#include <thread>
+#include <mutex>
 
 #include "platform/comm/MessageWindow.h"
 #include "platform/comm/PortApi.h"
 #include "platform/comm/ThreadMessageQueue.h"
-
-class TCustomCommX;
+#include "serial/CommX.h"
+#include "serial/TransmitLedger.h"
+#include "serial/WorkerThread.h"
 
 // The transmit thread: takes the chunks that Send posts, writes each to the port,
-// releases it, and in the half-duplex modes turns RTS around each burst.
-class TCommTransThread {
+// releases it in the ledger, and in the half-duplex modes turns RTS around each
+// burst. It sees of the component only what it is handed here.
+class TCommTransThread final : public TWorkerThread {
   public:
-    // Made suspended. Throws when its queue cannot be made.
-    TCommTransThread(TCustomCommX& comm, IPortApi& api, ICommPort& port,
-                     TMessageWindow& notifyWindow);
-    // Stops and joins the thread if Close has not.
-    ~TCommTransThread();
-    TCommTransThread(const TCommTransThread&) = delete;
-    TCommTransThread& operator=(const TCommTransThread&) = delete;
+    // Made suspended. Throws when its queue cannot be made. flowCtrl is the
+    // component's, read afresh for every burst.
+    TCommTransThread(IPortApi& api, ICommPort& port, TMessageWindow& notifyWindow,
+                     TTransmitLedger& ledger, std::mutex& writeLock,
+                     const std::atomic<TCommFlowCtrls>& flowCtrl);
+    ~TCommTransThread() { Stop(); }
 
-    void Start();
     // PostThreadMessage: false when the thread will never take the message.
     bool Post(TThreadMessage message);
-    // Sets the terminate request and wakes the thread's message wait.
-    void Terminate();
-    void Join();
     // The loop has ended and every chunk has been released.
     bool Finished() const { return finished_; }
 
@@ -35,18 +31,20 @@ class TCommTransThread {
     std::atomic<int> RtsDelay = 0;       // one character time, ms
 
   private:
-    void Execute();
+    void Execute() override;
+    // Posts TM_COMM_WAKE, so that the message wait returns.
+    void Wake() override;
     void WriteChunk(const std::uint8_t* data, std::uint32_t count);
     void Release(TThreadMessage& message);
     void BeginBurstRts();
     void EndBurstRts();
-    bool Stopping() const { return Aborting || terminated_; }
+    bool Stopping() const { return Aborting || Terminated(); }
 
-    TCustomCommX& Comm;
     ICommPort& Port;
     TMessageWindow& NotifyWindow;
+    TTransmitLedger& Ledger;
+    std::mutex& WriteLock;
+    const std::atomic<TCommFlowCtrls>& FlowCtrl;
     TThreadMessageQueue queue_;
-    std::atomic<bool> terminated_ = false;
     std::atomic<bool> finished_ = false;
-    std::thread thread_;
 };

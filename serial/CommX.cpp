@@ -136,11 +136,7 @@ void TCustomCommX::Open() {
     if (!IsOpen())
         throw ECommError(kCannotOpen, OpenFailureOf(LastCommError()));
     try {
-        {
-            std::lock_guard lock(CounterLock);
-            PendingBytes = 0;
-            PendingChunks = 0;
-        }
+        Ledger.Reset();
         ApplyBuffers();
         Port->PurgeComm(PURGE_TXABORT | PURGE_TXCLEAR);
         Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
@@ -166,7 +162,8 @@ void TCustomCommX::StartThreads() {
     TransThread.reset();
     ReceiveThread.reset();
     try {
-        TransThread = std::make_unique<TCommTransThread>(*this, *Api, *Port, *MessageWindow);
+        TransThread = std::make_unique<TCommTransThread>(*Api, *Port, *MessageWindow, Ledger,
+                                                         WriteLock, FFlowCtrl);
         TransThread->RtsDelay = CharacterTime(FBitRate);
         TransThread->Start();
     } catch (const std::exception&) {
@@ -224,12 +221,7 @@ bool TCustomCommX::DrainTransmit() {
     const int boundMs = FTimeOutTrans > 0 ? FTimeOutTrans : kDefaultDrainMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (std::chrono::steady_clock::now() < deadline && !TransThread->Finished()) {
-        int pending = 0;
-        {
-            std::lock_guard lock(CounterLock);
-            pending = PendingBytes;
-        }
-        if (pending == 0) {
+        if (Ledger.PendingBytes() == 0) {
             std::uint32_t errors = 0;
             TComStat stat;
             if (!Port->ClearCommError(errors, &stat))
@@ -469,12 +461,7 @@ bool TCustomCommX::Send(const void* data, int count) {
     while (count > 0) {
         if (!IsOpen() || !TransThread)
             return false;
-        int chunks = 0;
-        {
-            std::lock_guard lock(CounterLock);
-            chunks = PendingChunks;
-        }
-        if (chunks >= MAX_PENDING_CHUNKS) {
+        if (Ledger.PendingChunks() >= MAX_PENDING_CHUNKS) {
             ProcessMessages();
             MessageWindow->DispatchPending();
             std::this_thread::sleep_for(kStep);
@@ -486,21 +473,14 @@ bool TCustomCommX::Send(const void* data, int count) {
         std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[size]);
         if (chunk) {
             std::memcpy(chunk.get(), next, static_cast<std::size_t>(size));
-            {
-                std::lock_guard lock(CounterLock);
-                PendingBytes += size;
-                ++PendingChunks;
-            }
+            Ledger.Take(size);
             TThreadMessage message;
             message.Message = TM_COMM_SEND;
             message.WParam = static_cast<std::uintptr_t>(size);
             message.Chunk = std::move(chunk);
-            if (!TransThread->Post(std::move(message))) {
-                // The thread will never release it: keep the counters in step.
-                std::lock_guard lock(CounterLock);
-                PendingBytes -= size;
-                --PendingChunks;
-            }
+            // The thread will never release a chunk it refused: keep the ledger in step.
+            if (!TransThread->Post(std::move(message)))
+                Ledger.Release(size);
         }
         count -= size;
         next += size;
@@ -572,12 +552,7 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
             Port->PurgeComm(purgeFlags);
         }
         std::this_thread::sleep_for(kStep);
-        int pending = 0;
-        {
-            std::lock_guard lock(CounterLock);
-            pending = PendingBytes;
-        }
-        if (pending == 0 || TransThread->Finished())
+        if (Ledger.PendingBytes() == 0 || TransThread->Finished())
             break;
     }
     TransThread->Aborting = false;

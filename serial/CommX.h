@@ -12,6 +12,7 @@
 #include "platform/comm/MessageWindow.h"
 #include "platform/comm/PortApi.h"
 #include "platform/core/Exception.h"
+#include "serial/TransmitLedger.h"
 
 // The serial port component: owns one COM port, holds its settings as properties,
 // sends through a transmit thread, receives with a blocking time-limited read that
@@ -174,7 +175,7 @@ class TCustomCommX : public QObject {
     std::unique_ptr<TCommTransThread> TransThread;
     std::unique_ptr<TCommReceiveThread> ReceiveThread;
     std::mutex WriteLock;
-    std::mutex CounterLock;
+    TTransmitLedger Ledger;           // PendingBytes and PendingChunks, under CounterLock
     std::unique_ptr<ICommPort> Port;  // the open port, none while closed
     int FPortNo = 1;
     std::string FDeviceName;
@@ -191,14 +192,10 @@ class TCustomCommX : public QObject {
     int FBufLenReceive = 2048;
     TDcb PortState{DCB_LENGTH};
     TOverlapped ReadOverlapped;
-    int PendingBytes = 0;   // guarded by CounterLock
-    int PendingChunks = 0;  // guarded by CounterLock
 
     std::shared_ptr<IPortApi> Api;
     TCommPauses Pauses;
     bool ReadUnderWay = false;
-
-    friend class TCommTransThread;
 };
 
 // The component as a form stores it; every property is already public.

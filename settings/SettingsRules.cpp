@@ -28,6 +28,11 @@ int LimitIndex(const TExServo& servo) {
     return (servo.LimitHigh - kLimitHighMin) / kLimitStep;
 }
 
+void SetLimitIndex(TExServo& servo, int index) {
+    servo.LimitHigh = kLimitHighMin + kLimitStep * index;
+    servo.LimitLow = kLimitLowMax - kLimitStep * index;
+}
+
 int LimitIndexFromPair(int high, int low) {
     if (high >= kLimitHighMin && high <= kLimitHighMax)
         return (high - kLimitHighMin) / kLimitStep;
@@ -105,8 +110,7 @@ void TRecordSetters::ApplyProtectionTimer(int value) {
 void TRecordSetters::ApplyLimit(int index) {
     if (!IsLimitIndex(index))
         return;
-    servo_.LimitHigh = kLimitHighMin + kLimitStep * index;
-    servo_.LimitLow = kLimitLowMax - kLimitStep * index;
+    SetLimitIndex(servo_, index);
 }
 
 void TRecordSetters::ApplyLimitPair(int high, int low) {

@@ -56,6 +56,8 @@ TSettingsBlock BuildSettingsBlock(const TExServo& servo);
 
 // Limit index of the record: (LimitHigh - 1700) / 10, truncated toward zero.
 int LimitIndex(const TExServo& servo);
+// Sets both limits from a Limit index: LimitHigh = 1700 + 10 L, LimitLow = 1300 - 10 L.
+void SetLimitIndex(TExServo& servo, int index);
 // The index a pair of limits stands for: the high value if usable, else the low, else 30.
 int LimitIndexFromPair(int high, int low);
 

@@ -3,6 +3,7 @@
 #include "controls/ComboBox2.h"
 #include "controls/RadioButton2.h"
 #include "link/AdapterLink.h"
+#include "link/CommandTexts.h"
 #include "link/ServoLink.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -11,12 +12,6 @@
 
 namespace {
 
-const char kPortMissing[] = " は存在しません";
-const char kPortInUse[] = " は他のプログラムが使用中です";
-const char kPortNoPermission[] =
-    " を開く権限がありません\r\nユーザーを dialout グループに追加してください";
-const char kPrepareAdapter[] = "Ombrivax\r\nを準備してください";
-const char kAdapterCannotReset[] = "Ombrivax\r\nにリセットは行えません";
 const char kCommunicationFailed[] = "通信に失敗しました";
 const char kCommunicating[] = "通信中";
 
@@ -35,6 +30,9 @@ QString OpenFailureText(int portNo, TOpenFailure cause) {
 
 int TForm1::OpenSelectedPort() {
     CommX1->Close();
+    // Text typed into the port box counts once it names a port; the box never
+    // shows another port than the one used.
+    CommPortNumber->CommitTypedText();
     try {
         CommX1->SetPortNo(CommPortNumber->ItemIndex() + 1);
         CommX1->Open();

@@ -13,17 +13,9 @@ namespace {
 
 // Fallbacks for edit-box text that is not a whole number.
 constexpr int kNoNumber = -1;
-constexpr int kNoNumberUp = 11;
 
 int ReadNumber(const TEdit2* edit, int fallback) {
     return ParseWholeNumber(edit->text()).value_or(fallback);
-}
-
-// Shows a numeric row's value and enables its step buttons by the range.
-void ShowNumericRow(TEdit2* edit, TColorBtn* dec, TColorBtn* inc, int value, int min, int max) {
-    edit->setText(QString::number(value));
-    dec->setEnabled(value > min);
-    inc->setEnabled(value < max);
 }
 
 // A step never leaves the row's range: a row left outside it (an unusable
@@ -94,13 +86,19 @@ void TForm1::ApplyDamping(int value) {
 
 // Numeric rows.
 
+void TForm1::ShowNumericRow(const TNumericRow& row, int value) {
+    row.edit->setText(QString::number(value));
+    row.dec->setEnabled(value > row.least);
+    row.inc->setEnabled(value < row.greatest);
+}
+
 void TForm1::ApplyPunch(int value) {
     if (!IsPunchValue(value)) {
         PunchEdit->setText(QString::number(ExServo->Punch));
         return;
     }
     ExServo->Punch = value;
-    ShowNumericRow(PunchEdit, PunchDec, PunchInc, value, kPunchMin, kPunchMax);
+    ShowNumericRow(PunchRow, value);
     DrawPunchPicture(*PulsePunchPicture, value);
 }
 
@@ -110,7 +108,7 @@ void TForm1::ApplyProtectionTimer(int value) {
         return;
     }
     ExServo->ProtectionTimer = value;
-    ShowNumericRow(FailSafeEdit, FailSafeDec, FailSafeInc, value, kTimerMin, kTimerMax);
+    ShowNumericRow(FailSafeRow, value);
 }
 
 void TForm1::ShowLimit(int index) {
@@ -123,9 +121,8 @@ void TForm1::ApplyLimit(int index) {
         ShowLimit(LimitIndex(*ExServo));
         return;
     }
-    ExServo->LimitHigh = kLimitHighMin + kLimitStep * index;
-    ExServo->LimitLow = kLimitLowMax - kLimitStep * index;
-    ShowNumericRow(LimitEdit, LimitDec, LimitInc, index, kLimitMin, kLimitMax);
+    SetLimitIndex(*ExServo, index);
+    ShowNumericRow(LimitRow, index);
     DrawLimitPicture(*LimitPicture, index);
 }
 
@@ -135,95 +132,84 @@ void TForm1::ApplyLimitPair(int high, int low) {
 
 // Step buttons: they start from the record, not from the edit box.
 
+void TForm1::StepRow(const TNumericRow& row, int delta) {
+    (this->*row.apply)(Stepped(row.stored(*ExServo), delta, row.least, row.greatest));
+}
+
 void TForm1::PunchDecClick(QObject*) {
-    ApplyPunch(Stepped(ExServo->Punch, -1, kPunchMin, kPunchMax));
+    StepRow(PunchRow, -1);
 }
-
 void TForm1::PunchIncClick(QObject*) {
-    ApplyPunch(Stepped(ExServo->Punch, +1, kPunchMin, kPunchMax));
+    StepRow(PunchRow, +1);
 }
-
 void TForm1::FailSafeDecClick(QObject*) {
-    ApplyProtectionTimer(Stepped(ExServo->ProtectionTimer, -1, kTimerMin, kTimerMax));
+    StepRow(FailSafeRow, -1);
 }
-
 void TForm1::FailSafeIncClick(QObject*) {
-    ApplyProtectionTimer(Stepped(ExServo->ProtectionTimer, +1, kTimerMin, kTimerMax));
+    StepRow(FailSafeRow, +1);
 }
-
 void TForm1::LimitDecClick(QObject*) {
-    ApplyLimit(Stepped(LimitIndex(*ExServo), -1, kLimitMin, kLimitMax));
+    StepRow(LimitRow, -1);
 }
-
 void TForm1::LimitIncClick(QObject*) {
-    ApplyLimit(Stepped(LimitIndex(*ExServo), +1, kLimitMin, kLimitMax));
+    StepRow(LimitRow, +1);
 }
 
 // Keys in the edit boxes: the arrows step from the typed text.
 
+void TForm1::RowKeyDown(const TNumericRow& row, int& key) {
+    bool stepped = false;
+    if (key == VK_UP) {
+        const int n = ReadNumber(row.edit, row.upFallback);
+        if ((stepped = n < row.greatest))
+            (this->*row.apply)(n + 1);
+    } else if (key == VK_DOWN) {
+        const int n = ReadNumber(row.edit, kNoNumber);
+        if ((stepped = n > row.least))
+            (this->*row.apply)(n - 1);
+    }
+    if (stepped && row.consumesStep)
+        key = 0;
+}
+
+void TForm1::CommitRow(const TNumericRow& row) {
+    (this->*row.apply)(ReadNumber(row.edit, kNoNumber));
+}
+
 void TForm1::PunchEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    if (Key == VK_UP) {
-        const int n = ReadNumber(PunchEdit, kNoNumberUp);
-        if (n < kPunchMax)
-            ApplyPunch(n + 1);
-    } else if (Key == VK_DOWN) {
-        const int n = ReadNumber(PunchEdit, kNoNumber);
-        if (n > kPunchMin)
-            ApplyPunch(n - 1);
-    }
+    RowKeyDown(PunchRow, Key);
 }
-
 void TForm1::FailSafeEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    if (Key == VK_UP) {
-        const int n = ReadNumber(FailSafeEdit, kNoNumberUp);
-        if (n < kTimerMax)
-            ApplyProtectionTimer(n + 1);
-    } else if (Key == VK_DOWN) {
-        const int n = ReadNumber(FailSafeEdit, kNoNumber);
-        if (n > kTimerMin)
-            ApplyProtectionTimer(n - 1);
-    }
+    RowKeyDown(FailSafeRow, Key);
 }
-
 void TForm1::LimitEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    const int n = ReadNumber(LimitEdit, kNoNumber);
-    if (Key == VK_UP && n < kLimitMax) {
-        ApplyLimit(n + 1);
-        Key = 0;
-    } else if (Key == VK_DOWN && n > kLimitMin) {
-        ApplyLimit(n - 1);
-        Key = 0;
-    }
+    RowKeyDown(LimitRow, Key);
 }
 
 void TForm1::PunchEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
-        ApplyPunch(ReadNumber(PunchEdit, kNoNumber));
+        CommitRow(PunchRow);
 }
-
 void TForm1::FailSafeEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
-        ApplyProtectionTimer(ReadNumber(FailSafeEdit, kNoNumber));
+        CommitRow(FailSafeRow);
 }
-
 void TForm1::LimitEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
-        ApplyLimit(ReadNumber(LimitEdit, kNoNumber));
+        CommitRow(LimitRow);
 }
 
 // The pointer leaving an edit box commits its text.
 
 void TForm1::PunchEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
-    ApplyPunch(ReadNumber(PunchEdit, kNoNumber));
+    CommitRow(PunchRow);
 }
-
 void TForm1::FailSafeEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
-    ApplyProtectionTimer(ReadNumber(FailSafeEdit, kNoNumber));
+    CommitRow(FailSafeRow);
 }
-
 void TForm1::LimitEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
-    ApplyLimit(ReadNumber(LimitEdit, kNoNumber));
+    CommitRow(LimitRow);
 }

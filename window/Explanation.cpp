@@ -26,11 +26,11 @@ void PaintRadioRow(TColor color, TPanel2* panel, TLabel* label,
 }
 
 // The edit box of a numeric row keeps its own colour.
-void PaintNumericRow(TColor color, TPanel2* panel, TLabel* label, TColorBtn* dec, TColorBtn* inc) {
-    panel->SetColor(color);
-    label->SetColor(color);
-    dec->SetColor(color);
-    inc->SetColor(color);
+void PaintNumericRow(TColor color, const TNumericRow& row) {
+    row.panel->SetColor(color);
+    row.label->SetColor(color);
+    row.dec->SetColor(color);
+    row.inc->SetColor(color);
 }
 
 }  // namespace
@@ -38,11 +38,11 @@ void PaintNumericRow(TColor color, TPanel2* panel, TLabel* label, TColorBtn* dec
 void TForm1::ResetRowColors() {
     PaintRadioRow(NormalColor, StretchPanel, StretchLabel, StretchButtons);
     PaintRadioRow(NormalColor, SpeedPanel, SpeedLabel, SpeedButtons);
-    PaintNumericRow(NormalColor, PunchPanel, PunchLabel, PunchDec, PunchInc);
+    PaintNumericRow(NormalColor, PunchRow);
     PaintRadioRow(NormalColor, DeadBandPanel, DeadBandLabel, DeadBandButtons);
     PaintRadioRow(NormalColor, DunpingPanel, DampingLabel, DunpingButtons);
-    PaintNumericRow(NormalColor, FailSafePanel, FailSafeLabel, FailSafeDec, FailSafeInc);
-    PaintNumericRow(NormalColor, LimitPanel, LimitLabel, LimitDec, LimitInc);
+    PaintNumericRow(NormalColor, FailSafeRow);
+    PaintNumericRow(NormalColor, LimitRow);
 }
 
 void TForm1::HighlightStretchRow() {
@@ -52,7 +52,7 @@ void TForm1::HighlightSpeedRow() {
     PaintRadioRow(HighlightColor, SpeedPanel, SpeedLabel, SpeedButtons);
 }
 void TForm1::HighlightPunchRow() {
-    PaintNumericRow(HighlightColor, PunchPanel, PunchLabel, PunchDec, PunchInc);
+    PaintNumericRow(HighlightColor, PunchRow);
 }
 void TForm1::HighlightDeadBandRow() {
     PaintRadioRow(HighlightColor, DeadBandPanel, DeadBandLabel, DeadBandButtons);
@@ -61,10 +61,10 @@ void TForm1::HighlightDampingRow() {
     PaintRadioRow(HighlightColor, DunpingPanel, DampingLabel, DunpingButtons);
 }
 void TForm1::HighlightProtectionTimerRow() {
-    PaintNumericRow(HighlightColor, FailSafePanel, FailSafeLabel, FailSafeDec, FailSafeInc);
+    PaintNumericRow(HighlightColor, FailSafeRow);
 }
 void TForm1::HighlightLimitRow() {
-    PaintNumericRow(HighlightColor, LimitPanel, LimitLabel, LimitDec, LimitInc);
+    PaintNumericRow(HighlightColor, LimitRow);
 }
 
 void TForm1::ShowExplanation(int pictureIndex, int textIndex) {

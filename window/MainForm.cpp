@@ -16,11 +16,12 @@
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/DataFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "serial/CommX.h"
 #include "window/Logo.h"
+#include "window/MainFormBindings.h"
 #include "window/MainFormLayout.h"
 #include "window/PortTips.h"
 
@@ -54,6 +55,8 @@ QWidget* CreateControl(const std::string& className, QWidget* parent) {
 void SetCaption(QWidget* control, const QString& caption) {
     if (auto* label = qobject_cast<TLabel*>(control))
         label->SetCaption(caption);
+    else if (auto* radio = qobject_cast<TRadioButton*>(control))
+        radio->SetCaption(caption);
     else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -64,7 +67,7 @@ void SetCaption(QWidget* control, const QString& caption) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
     Form1 = this;
     CreateControls();
     BindHandlers();
@@ -101,17 +104,18 @@ void TForm1::CreateControls() {
             tabStops.emplace(std::make_pair(d.parent ? d.parent : "", d.tabOrder), control);
     }
 
-    auto get = [&](const char* name) { return byName.value(QString::fromLatin1(name)); };
-    auto label = [&](const char* n) { return static_cast<TLabel*>(get(n)); };
-    auto panel2 = [&](const char* n) { return static_cast<TPanel2*>(get(n)); };
-    auto radio = [&](const char* n) { return static_cast<TRadioButton2*>(get(n)); };
-    auto button = [&](const char* n) { return static_cast<TColorBtn*>(get(n)); };
-    auto edit = [&](const char* n) { return static_cast<TEdit2*>(get(n)); };
-    auto image = [&](const char* n) { return static_cast<TImage*>(get(n)); };
-    auto bevel = [&](const char* n) { return static_cast<TBevel*>(get(n)); };
+    // Every control through one checked lookup: a name or class that does not
+    // match the description stops the program here, in every build.
+    auto label = [&](const char* n) { return RequireControl<TLabel>(*this, n); };
+    auto panel2 = [&](const char* n) { return RequireControl<TPanel2>(*this, n); };
+    auto radio = [&](const char* n) { return RequireControl<TRadioButton2>(*this, n); };
+    auto button = [&](const char* n) { return RequireControl<TColorBtn>(*this, n); };
+    auto edit = [&](const char* n) { return RequireControl<TEdit2>(*this, n); };
+    auto image = [&](const char* n) { return RequireControl<TImage>(*this, n); };
+    auto bevel = [&](const char* n) { return RequireControl<TBevel>(*this, n); };
 
     Label14 = label("Label14");
-    Bevel21 = static_cast<TBevel2*>(get("Bevel21"));
+    Bevel21 = RequireControl<TBevel2>(*this, "Bevel21");
     StretchPanel = panel2("StretchPanel");
     SpeedPanel = panel2("SpeedPanel");
     PunchPanel = panel2("PunchPanel");
@@ -140,6 +144,32 @@ void TForm1::CreateControls() {
     PunchEdit = edit("PunchEdit");
     FailSafeEdit = edit("FailSafeEdit");
     LimitEdit = edit("LimitEdit");
+    // Up in a box without a number steps Punch and ProtectionTimer nowhere (the
+    // fallback lies above the range) and takes Limit to 0.
+    PunchRow = {PunchPanel,
+                PunchLabel,
+                PunchDec,
+                PunchEdit,
+                PunchInc,
+                kPunchMin,
+                kPunchMax,
+                &TForm1::ApplyPunch,
+                [](const TExServo& s) { return int(s.Punch); },
+                kPunchMax + 1,
+                false};
+    FailSafeRow = {FailSafePanel,
+                   FailSafeLabel,
+                   FailSafeDec,
+                   FailSafeEdit,
+                   FailSafeInc,
+                   kTimerMin,
+                   kTimerMax,
+                   &TForm1::ApplyProtectionTimer,
+                   [](const TExServo& s) { return int(s.ProtectionTimer); },
+                   kTimerMax + 1,
+                   false};
+    LimitRow = {LimitPanel, LimitLabel,          LimitDec,    LimitEdit, LimitInc, kLimitMin,
+                kLimitMax,  &TForm1::ApplyLimit, &LimitIndex, -1,        true};
 
     Label9 = label("Label9");
     Label10 = label("Label10");
@@ -155,8 +185,8 @@ void TForm1::CreateControls() {
     ColorBtn11 = button("ColorBtn11");
     ColorBtn10 = button("ColorBtn10");
     CloseButton = button("CloseButton");
-    CommPortNumber = static_cast<TComboBox2*>(get("CommPortNumber"));
-    Panel1 = static_cast<TPanel*>(get("Panel1"));
+    CommPortNumber = RequireControl<TComboBox2>(*this, "CommPortNumber");
+    Panel1 = RequireControl<TPanel>(*this, "Panel1");
     TargetButton1 = radio("TargetButton1");
     TargetButton2 = radio("TargetButton2");
     Image1 = image("Image1");
@@ -170,7 +200,7 @@ void TForm1::CreateControls() {
     PulseStretchPicture = image("PulseStretchPicture");
     DeadBandWidthPicture = image("DeadBandWidthPicture");
     PulsePunchPicture = image("PulsePunchPicture");
-    StaticText1 = static_cast<TStaticText*>(get("StaticText1"));
+    StaticText1 = RequireControl<TStaticText>(*this, "StaticText1");
 
     // Fixed properties of the description.
     for (auto* row :
@@ -218,7 +248,7 @@ void TForm1::CreateControls() {
 void TForm1::FormCreate(QObject*) {
     ExServo = std::make_unique<TExServo>();
     LoadLastSettings();
-    if (const std::optional<std::string> proposed = ProgramFilePath(kDefaultDataFile))
+    if (const std::optional<std::string> proposed = DataFilePath(kDefaultDataFile))
         OpenDialog1.SetNativeFileName(*proposed);
     // Qt widgets are double buffered already: the window, the row panels and
     // the text panel repaint without flicker.
@@ -247,7 +277,7 @@ void TForm1::FormDestroy(QObject*) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    TForm::showEvent(event);
     // Centred on the desktop.
     if (!event->spontaneous())
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -261,20 +291,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QWidget::closeEvent(event);
-}
-
-bool TForm1::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate && !focusPlaced_) {
-        focusPlaced_ = true;
-        // On first activation the focus goes to the first control in tab order
-        // that takes it, as a focus move that raises its enter handler.
-        if (QWidget* focused = focusWidget())
-            focused->clearFocus();
-        focusNextPrevChild(true);
-    }
-    return handled;
+    TForm::closeEvent(event);
 }
 
 void TForm1::SetFormEnabled(bool enabled) {

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "settings/SettingsRules.h"
 
@@ -19,9 +20,27 @@ class TBevel2;
 class TComboBox2;
 class TEdit2;
 class TCommX;
+class TForm1;
+
+// A numeric row of the parameter area: its controls, its range, its setter and
+// the record's value it shows.
+struct TNumericRow {
+    TPanel2* panel = nullptr;
+    TLabel* label = nullptr;
+    TColorBtn* dec = nullptr;
+    TEdit2* edit = nullptr;
+    TColorBtn* inc = nullptr;
+    int least = 0, greatest = 0;
+    void (TForm1::*apply)(int) = nullptr;
+    int (*stored)(const TExServo&) = nullptr;
+    // What Up reads from a box that holds no number, and whether the box still
+    // sees an arrow key that stepped.
+    int upFallback = -1;
+    bool consumesStep = false;
+};
 
 // The program's one window.
-class TForm1 : public QWidget, public ISettingsSetters {
+class TForm1 : public TForm, public ISettingsSetters {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -46,6 +65,7 @@ class TForm1 : public QWidget, public ISettingsSetters {
     TColorBtn *PunchDec = nullptr, *PunchInc = nullptr, *FailSafeDec = nullptr,
               *FailSafeInc = nullptr, *LimitDec = nullptr, *LimitInc = nullptr;
     TEdit2 *PunchEdit = nullptr, *FailSafeEdit = nullptr, *LimitEdit = nullptr;
+    TNumericRow PunchRow, FailSafeRow, LimitRow;
 
     // "Setting", "File" and "CommPort" groups.
     TLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
@@ -178,7 +198,6 @@ class TForm1 : public QWidget, public ISettingsSetters {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
   private:
     void CreateControls();
@@ -194,6 +213,10 @@ class TForm1 : public QWidget, public ISettingsSetters {
     template <std::size_t N>
     void StoreCheckedButton(std::array<TRadioButton2*, N>& buttons, std::int32_t& field);
     void ShowLimit(int index);
+    void ShowNumericRow(const TNumericRow& row, int value);
+    void StepRow(const TNumericRow& row, int delta);
+    void RowKeyDown(const TNumericRow& row, int& key);
+    void CommitRow(const TNumericRow& row);
     // Disables the whole window for a command; enabling gives the focus back.
     void SetFormEnabled(bool enabled);
     // The shared steps of the three commands around one exchange and its retries.
@@ -205,7 +228,6 @@ class TForm1 : public QWidget, public ISettingsSetters {
 
     std::unique_ptr<TExServo> ExServo;
     std::vector<std::function<void()>> unbinders_;
-    bool focusPlaced_ = false;
     QPointer<QWidget> focusBeforeDisable_;
     bool commandRunning_ = false;
 };

@@ -1,32 +1,21 @@
 // The handlers the window description binds, one line a control group.
-#include <QString>
-#include <QStringList>
+#include "window/MainFormBindings.h"
 
-#include "controls/Bevel2.h"
-#include "controls/ColorBtn.h"
-#include "controls/ComboBox2.h"
-#include "controls/Edit2.h"
-#include "controls/Panel2.h"
-#include "controls/RadioButton2.h"
+#include <QStringList>
+#include <set>
+
 #include "platform/ui/Application.h"
+#include "platform/ui/MouseTracker.h"
 #include "window/MainForm.h"
 
 namespace {
 
-using Handler = void (TForm1::*)(QObject*);
 using KeyDownHandler = void (TForm1::*)(QObject*, int&, Qt::KeyboardModifiers);
 using KeyPressHandler = void (TForm1::*)(QObject*, char16_t&);
-
-enum class Ev { OnClick, OnEnter, OnMouseEnter, OnMouseLeave, OnCloseUp };
-
-struct Binding {
-    const char* controls;  // names separated by blanks
-    Ev event;
-    Handler handler;
-};
+using Ev = TEventKind;
 
 // clang-format off
-const Binding kBindings[] = {
+const THandlerRow kBindings[] = {
     // Parameter area.
     {"StretchPanel",                                 Ev::OnMouseEnter, &TForm1::StretchButton1MouseEnter},
     {"StretchButton1 StretchButton2 StretchButton3", Ev::OnClick,      &TForm1::StretchButton1Click},
@@ -136,50 +125,69 @@ TNotifyEvent* EventOf(QObject* control, Ev event) {
                 return &c->OnCloseUp;
             return nullptr;
         case Ev::OnMouseEnter:
-        case Ev::OnMouseLeave: {
-            const bool enter = event == Ev::OnMouseEnter;
-            if (auto* b = qobject_cast<TColorBtn*>(control))
-                return enter ? &b->OnMouseEnter : &b->OnMouseLeave;
-            if (auto* r = qobject_cast<TRadioButton2*>(control))
-                return enter ? &r->OnMouseEnter : &r->OnMouseLeave;
-            if (auto* p = qobject_cast<TPanel2*>(control))
-                return enter ? &p->OnMouseEnter : &p->OnMouseLeave;
-            if (auto* e = qobject_cast<TEdit2*>(control))
-                return enter ? &e->OnMouseEnter : &e->OnMouseLeave;
-            if (auto* c = qobject_cast<TComboBox2*>(control))
-                return enter ? &c->OnMouseEnter : &c->OnMouseLeave;
-            if (auto* v = qobject_cast<TBevel2*>(control))
-                return enter ? &v->OnMouseEnter : &v->OnMouseLeave;
+        case Ev::OnMouseLeave:
+            if (auto* h = dynamic_cast<THoverEvents*>(control))
+                return event == Ev::OnMouseEnter ? &h->OnMouseEnter : &h->OnMouseLeave;
             return nullptr;
-        }
     }
     return nullptr;
 }
 
+// For the messages: the event's name and the classes that have it.
+const char* Describe(Ev event) {
+    switch (event) {
+        case Ev::OnClick:
+            return "OnClick (TButton, TRadioButton)";
+        case Ev::OnEnter:
+            return "OnEnter (TButton, TRadioButton, TEdit, TComboBox)";
+        case Ev::OnMouseEnter:
+            return "OnMouseEnter (TColorBtn and the hover-aware controls)";
+        case Ev::OnMouseLeave:
+            return "OnMouseLeave (TColorBtn and the hover-aware controls)";
+        case Ev::OnCloseUp:
+            return "OnCloseUp (TComboBox)";
+    }
+    return "?";
+}
+
 }  // namespace
 
-void TForm1::BindHandlers() {
-    auto control = [this](const QString& name) {
-        QObject* found = findChild<QObject*>(name);
-        Q_ASSERT_X(found, "BindHandlers", qPrintable(name));
-        return found;
-    };
-    for (const Binding& b : kBindings) {
-        for (const QString& name :
-             QString::fromLatin1(b.controls).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            TNotifyEvent* event = EventOf(control(name), b.event);
-            Q_ASSERT_X(event, "BindHandlers", qPrintable(name));
+std::span<const THandlerRow> HandlerRows() {
+    return kBindings;
+}
+
+void BindHandlerRows(TForm1& form, std::span<const THandlerRow> rows,
+                     std::vector<std::function<void()>>& unbinders) {
+    std::set<TNotifyEvent*> bound;
+    for (const THandlerRow& row : rows) {
+        const QStringList names =
+            QString::fromLatin1(row.controls).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (names.isEmpty())
+            throw EWiringError(QStringLiteral("handler table: a row of %1 names no control")
+                                   .arg(QLatin1String(Describe(row.event)))
+                                   .toStdString());
+        for (const QString& name : names) {
+            QObject* control = form.findChild<QObject*>(name);
+            TNotifyEvent* event = EventOf(control, row.event);
+            const QString what =
+                QStringLiteral("\"%1\" with %2").arg(name, QLatin1String(Describe(row.event)));
             if (!event)
-                continue;
-            *event = [this, h = b.handler](QObject* sender) {
-                RunGuarded([&] { (this->*h)(sender); });
+                throw EWiringError(("handler table: no control " + what).toStdString());
+            if (!bound.insert(event).second)
+                throw EWiringError(("handler table: bound twice: " + what).toStdString());
+            *event = [&form, h = row.handler](QObject* sender) {
+                RunGuarded([&] { (form.*h)(sender); });
             };
-            unbinders_.push_back([event] { *event = nullptr; });
+            unbinders.push_back([event] { *event = nullptr; });
         }
     }
+}
+
+void TForm1::BindHandlers() {
+    BindHandlerRows(*this, HandlerRows(), unbinders_);
     for (const KeyBinding& k : kKeyBindings) {
-        QObject* c = control(QString::fromLatin1(k.control));
-        if (auto* edit = qobject_cast<TEdit*>(c)) {
+        if (k.keyDown) {
+            auto* edit = RequireControl<TEdit>(*this, k.control);
             edit->OnKeyDown = [this, h = k.keyDown](QObject* s, int& key,
                                                     Qt::KeyboardModifiers shift) {
                 RunGuarded([&] { (this->*h)(s, key, shift); });
@@ -191,7 +199,8 @@ void TForm1::BindHandlers() {
                 edit->OnKeyDown = nullptr;
                 edit->OnKeyPress = nullptr;
             });
-        } else if (auto* combo = qobject_cast<TComboBox*>(c)) {
+        } else {
+            auto* combo = RequireControl<TComboBox>(*this, k.control);
             combo->OnKeyPress = [this, h = k.keyPress](QObject* s, char16_t& key) {
                 RunGuarded([&] { (this->*h)(s, key); });
             };

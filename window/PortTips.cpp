@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/DataFolder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class TPortTipsFilter : public QObject {
     // Without the program's folder no port is opened (its link could not be
     // found), so none is shown as usable either.
     std::vector<TPortSurvey> Survey() const {
-        if (const std::optional<std::string> folder = ProgramFolder())
+        if (const std::optional<std::string> folder = DataFolder())
             return SurveyComPorts(portCount_, *folder);
         std::vector<TPortSurvey> none;
         for (int n = 1; n <= portCount_; ++n) none.push_back({n, {}, false, TPortState::NoDevice});

@@ -1,5 +1,6 @@
 // "Load", "Save" and the last-settings file.
 #include "controls/ComboBox2.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
 #include "settings/SettingsFile.h"
@@ -8,14 +9,18 @@
 namespace {
 
 const char kNoProgramFolder[] = "プログラムのフォルダを特定できないため、%1 を使えません";
+const char kNoDataFolder[] =
+    "設定フォルダを決められないため、%1 を書き込めません"
+    "（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）";
 
-// The last-settings file by the exact bytes of the program's folder. Without a
+// The last-settings file by the exact bytes of the data folder. Without a
 // folder no other place stands in for it: the caller reports the error.
 std::string LastSettingsPath() {
-    const std::optional<std::string> path = ProgramFilePath(kLastSettingsFileName);
-    if (!path)
-        throw EInOutError(
-            QString::fromUtf8(kNoProgramFolder).arg(QLatin1String(kLastSettingsFileName)));
+    const std::optional<std::string> path = DataFilePath(kLastSettingsFileName);
+    if (!path) {
+        const char* message = ProgramFolder() ? kNoDataFolder : kNoProgramFolder;
+        throw EInOutError(QString::fromUtf8(message).arg(QLatin1String(kLastSettingsFileName)));
+    }
     return *path;
 }
 
@@ -49,6 +54,12 @@ void TForm1::ColorBtn10Click(QObject*) {
 }
 
 void TForm1::LoadLastSettings() {
+    // A program that has no configuration folder to keep its file in starts as
+    // on a first start; the exit says that it could not write it.
+    if (ProgramFolder() && !DataFolder()) {
+        ApplyFactoryValues(*this);
+        return;
+    }
     std::optional<TSettingsValues> values;
     try {
         values = ReadLastSettingsFile(LastSettingsPath());
@@ -71,6 +82,8 @@ void TForm1::LoadLastSettings() {
 
 void TForm1::SaveLastSettings() {
     const int portNumber = CommPortNumber->ItemIndex() + 1;
+    // A folder that cannot be made shows as the file that cannot be created.
+    MakeDataFolder();
     WriteFileSafely(LastSettingsPath(),
                     LastSettingsFileText(SettingsValuesOf(Servo(), portNumber)));
 }

@@ -28,10 +28,13 @@ TMessageWindow::TMessageWindow(TWindowProc procedure)
 
 TMessageWindow::~TMessageWindow() {
     notifier_.reset();
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     closed_ = true;
     ReleaseSenders();
     queue_.clear();
+    // An answered sender still takes the lock on its way out: the window may go
+    // only once the last one has left.
+    answered_.wait(lock, [&] { return waitingSenders_ == 0; });
 }
 
 std::intptr_t TMessageWindow::SendMessage(unsigned message, std::uintptr_t wParam,
@@ -51,7 +54,10 @@ std::intptr_t TMessageWindow::SendMessage(unsigned message, std::uintptr_t wPara
         wake_->Set();
     if (!wait)
         return 0;
+    ++waitingSenders_;
     answered_.wait(lock, [&] { return reply.done; });
+    if (--waitingSenders_ == 0 && closed_)
+        answered_.notify_all();
     return reply.result;
 }
 
@@ -91,6 +97,11 @@ void TMessageWindow::DropPending() {
             call.reply->done = true;
     queue_.clear();
     answered_.notify_all();
+}
+
+bool TMessageWindow::HasPending() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty();
 }
 
 void TMessageWindow::ReleaseSenders() {

@@ -1,11 +1,5 @@
 #include "platform/comm/PortNames.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
-#include "platform/core/ProgramFolder.h"
-
 namespace {
 
 constexpr char kComPrefix[] = "\\\\.\\COM";
@@ -32,28 +26,3 @@ std::optional<long long> ComPortNumber(const std::string& windowsPath) {
     }
     return number;
 }
-
-#ifdef _WIN32
-// On Windows "\\.\COMn" is the system's own name of the port.
-std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
-    if (!ComPortNumber(windowsPath))
-        return std::nullopt;
-    return windowsPath;
-}
-#else
-std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
-    const std::optional<long long> number = ComPortNumber(windowsPath);
-    if (!number)
-        return std::nullopt;
-    // Without the program's folder there is no rule to follow: no device is
-    // guessed in its place.
-    const std::optional<std::string> link = ProgramFilePath("ports/COM" + std::to_string(*number));
-    if (!link)
-        return std::nullopt;
-    struct stat info {};
-    // The link counts even when it dangles: it names the device, which is missing.
-    if (::lstat(link->c_str(), &info) == 0)
-        return link;
-    return "/dev/ttyS" + std::to_string(*number - 1);
-}
-#endif

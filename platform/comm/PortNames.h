@@ -3,13 +3,14 @@
 #include <string>
 
 // COM port names on Linux. "\\.\COMn" (n a positive decimal number without
-// leading zeros) names the device that the symbolic link ports/COMn in the
-// program's folder points to; without such a link it is /dev/ttyS(n-1). The
-// link is looked up by the folder's exact bytes.
+// leading zeros) names the device that the port resolver finds for COMn
+// (PortResolver.h), the ports/ links looked up in the data folder by its exact
+// bytes.
 
 // The port number of "\\.\COMn", or nothing when the path has another form.
 std::optional<long long> ComPortNumber(const std::string& windowsPath);
 
-// The Linux device of "\\.\COMn" (on Windows the name itself), or nothing when
-// the path has another form or the program's folder is unknown.
+// The device of "\\.\COMn", or nothing when the path has another form. On
+// Linux also nothing when the data folder is unknown or COMn is missing (defined
+// with the resolver); on Windows it is the name itself, the system's own port.
 std::optional<std::string> DeviceOfComPort(const std::string& windowsPath);

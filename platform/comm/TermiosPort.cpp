@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/comm/CustomBaud.h"
+#include "platform/comm/LowLatency.h"
 #include "platform/comm/PortApi.h"
 #include "platform/comm/PortNames.h"
 #include "platform/comm/TermiosSettings.h"
@@ -82,7 +83,8 @@ TDeadline TotalDeadline(std::uint32_t multiplier, std::uint32_t constant, std::u
 // closing a descriptor does not wake a thread that waits on it.
 class TTermiosPort final : public ICommPort {
   public:
-    static std::unique_ptr<TTermiosPort> Open(const std::string& device);
+    static std::unique_ptr<TTermiosPort> Open(const std::string& device,
+                                              const TSerialRequests& requests);
     // Restores the settings found at open, lets the device go and closes it.
     ~TTermiosPort() override;
 
@@ -118,6 +120,7 @@ class TTermiosPort final : public ICommPort {
     TUniqueFd fd_;
     TUniqueFd epoll_;
     termios saved_{};
+    TLowLatency lowLatency_;
     std::unique_ptr<TCommEvent> rxAbort_;
     std::unique_ptr<TCommEvent> txAbort_;
     std::unique_ptr<TCommEvent> maskChanged_;
@@ -138,10 +141,16 @@ class TTermiosPort final : public ICommPort {
     } counters_;
 };
 
-std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
+std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device,
+                                                 const TSerialRequests& requests) {
     TUniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
-        FailWithErrno();
+        // Kept apart, so that the user learns which of the two to mend: another
+        // holder (as Windows reports it) or the user's own rights.
+        const int error = errno;
+        Fail(error == EACCES || error == EPERM ? ERROR_PRIVILEGE_NOT_HELD
+             : error == EBUSY                  ? ERROR_ACCESS_DENIED
+                                               : ErrorFromErrno(error));
         return nullptr;
     }
     // The kernel lets root past another holder's TIOCEXCL, so ask the device
@@ -199,6 +208,7 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
         std::lock_guard lock(port->mutex_);
         port->SampleLineCounters();
     }
+    port->lowLatency_ = TLowLatency::Request(port->fd_.Get(), MachineDeviceTree(), requests);
     Succeed();
     return port;
 }
@@ -206,6 +216,7 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device) {
 TTermiosPort::~TTermiosPort() {
     if (!fd_.Valid())
         return;
+    lowLatency_.Restore(fd_.Get());
     ::tcsetattr(fd_.Get(), TCSANOW, &saved_);
     ::ioctl(fd_.Get(), TIOCNXCL);
 }
@@ -553,6 +564,8 @@ bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& t
 
 class TTermiosPortApi final : public IPortApi {
   public:
+    explicit TTermiosPortApi(TSerialRequests requests) : requests_(std::move(requests)) {}
+
     std::unique_ptr<ICommPort> CreateFile(const std::string& path) override {
         std::optional<std::string> device = DeviceOfComPort(path);
         // A device path of the system's own, as CreateFile takes one on Windows.
@@ -562,13 +575,20 @@ class TTermiosPortApi final : public IPortApi {
             SetLastCommError(ERROR_FILE_NOT_FOUND);
             return nullptr;
         }
-        return TTermiosPort::Open(*device);
+        return TTermiosPort::Open(*device, requests_);
     }
+
+  private:
+    TSerialRequests requests_;
 };
 
 }  // namespace
 
 std::shared_ptr<IPortApi> SystemPortApi() {
-    static const std::shared_ptr<IPortApi> api = std::make_shared<TTermiosPortApi>();
+    static const std::shared_ptr<IPortApi> api = TermiosPortApi(TSerialRequests::System());
     return api;
+}
+
+std::shared_ptr<IPortApi> TermiosPortApi(TSerialRequests requests) {
+    return std::make_shared<TTermiosPortApi>(std::move(requests));
 }

@@ -61,6 +61,9 @@ QFont WindowFont() {
                       QStringLiteral("IPAPGothic")});
     font.setPixelSize(12);
     font.setStyleStrategy(QFont::NoAntialias);
+    // Fully hinted glyphs take whole pixels each: at 12 pixels without
+    // antialiasing anything less spaces the letters unevenly.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

@@ -1,8 +1,12 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <vector>
 
 const char kWarningTitle[] = "警告";
@@ -60,11 +64,27 @@ class AbortRetryBox : public QMessageBox {
     }
 };
 
+// The application's style, but with a button order that puts the reject role
+// before the accept role: Abort, then Retry, as on the framework's platform.
+class RejectFirstStyle : public QProxyStyle {
+  public:
+    RejectFirstStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::GnomeLayout;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 }  // namespace
 
 bool AskAbortRetry(QWidget* parent, const QString& text) {
+    RejectFirstStyle buttonOrder;  // outlives the box
     AbortRetryBox box(QMessageBox::Warning, QString::fromUtf8(kWarningTitle), text,
                       QMessageBox::Abort | QMessageBox::Retry, parent);
+    if (auto* buttons = box.findChild<QDialogButtonBox*>())
+        buttons->setStyle(&buttonOrder);
     box.setDefaultButton(QMessageBox::Retry);
     box.setEscapeButton(box.button(QMessageBox::Retry));
     const TOpenBox open(box);

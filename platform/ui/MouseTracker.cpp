@@ -69,6 +69,19 @@ class TFlagScope {
 
 }  // namespace
 
+void THoverEvents::RaiseMouseEvent(TMouseNotification notification) {
+    RaiseEvent(notification == TMouseNotification::MouseEnter ? OnMouseEnter : OnMouseLeave,
+               control_);
+}
+
+void THoverEvents::MouseNotification(TMouseNotification notification, QWidget* /*source*/) {
+    if (passOn_ == TPassOn::PassFirst)
+        PassMouseNotification(control_, notification);
+    RaiseMouseEvent(notification);
+    if (passOn_ == TPassOn::PassAfter)
+        PassMouseNotification(control_, notification);
+}
+
 void SendMouseNotification(QWidget* control, TMouseNotification notification, QWidget* source) {
     if (!control)
         return;
@@ -146,6 +159,27 @@ void TMouseTracker::Update() {
     }
 }
 
+void TMouseTracker::EnterAgain() {
+    if (delivering_) {
+        again_ = true;
+        return;
+    }
+    pointerKnown_ = true;
+    pointerPos_ = QCursor::pos();
+    Deliver(Target());
+}
+
+void TMouseTracker::Adopt() {
+    QWidget* target = Target();
+    if (target == control_ || delivering_)
+        return;
+    const QPointer<QWidget> left = control_;
+    control_ = target;
+    TFlagScope delivering(delivering_);
+    if (left)
+        RunGuarded([&] { SendMouseNotification(left, TMouseNotification::MouseLeave); });
+}
+
 void TMouseTracker::Deliver(QWidget* target) {
     // The new control is recorded first: whatever the handlers do, the tracker
     // never tells the same control twice.
@@ -204,6 +238,9 @@ bool TMouseTracker::eventFilter(QObject* watched, QEvent* event) {
     } else if (type == QEvent::Leave && widget->isWindow()) {
         // The pointer left one of our windows, perhaps for another one of them.
         PointerAt(QCursor::pos());
+    } else if (type == QEvent::Hide && widget->isWindow() && widget->isModal()) {
+        Adopt();
+        layoutChanged_ = false;
     } else if (MayMoveControls(type)) {
         layoutChanged_ = true;
         if (!idle_.isActive())

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/ui/Events.h"
+
 class QApplication;
 
 // The framework's mouse-enter and mouse-leave notifications.
@@ -21,6 +23,40 @@ class TMouseNotifiable {
 
   protected:
     ~TMouseNotifiable() = default;
+};
+
+// When a hover-aware control hands a notification on to its parent (the
+// standard handling), relative to raising its own event:
+//   PassFirst  the parent is told, then the event is raised (TRadioButton2,
+//              TBevel2, TComboBox2);
+//   PassAfter  the event is raised, then the parent is told (TColorBtn);
+//   Never      the event is raised and the parent is not told (TPanel2, TEdit2).
+// So the pointer moving from a row's panel onto a control in it gives: the
+// panel's OnMouseLeave, then for a radio button the panel's OnMouseEnter and the
+// button's, for a colour button the button's OnMouseEnter and the panel's, for
+// an edit box only the box's OnMouseEnter; a plain label passes its enter on, so
+// the panel raises OnMouseEnter again. Leaving back reverses each sequence.
+enum class TPassOn { PassFirst, PassAfter, Never };
+
+// The OnMouseEnter and OnMouseLeave events of the hover-aware controls, raised
+// for the tracker's notifications (Sender: the control itself, also when a child
+// passed the notification on), with the pass-on policy of the control's class.
+class THoverEvents : public TMouseNotifiable {
+  public:
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+  protected:
+    THoverEvents(QWidget* control, TPassOn passOn) : control_(control), passOn_(passOn) {}
+    ~THoverEvents() = default;
+    void MouseNotification(TMouseNotification notification, QWidget* source) override;
+    // The event for a notification, raised with the control as Sender.
+    void RaiseMouseEvent(TMouseNotification notification);
+    QWidget* HoverControl() const { return control_; }
+
+  private:
+    QWidget* control_;
+    TPassOn passOn_;
 };
 
 // Delivers a notification to a control: to its own handler if it has one, else
@@ -39,7 +75,10 @@ void PassMouseNotification(QWidget* control, TMouseNotification notification);
 //
 // It follows the real pointer through the application's mouse events and looks
 // again whenever the application becomes idle after widgets were shown, hidden,
-// moved or resized. Tests may drive it with PointerAt and PointerOver.
+// moved or resized. A modal window (a message box, a dialog) closing is no
+// entering: the control then under the pointer is taken as the current one
+// without being told, so that what a command showed stays until the pointer
+// moves to another control. Tests may drive it with PointerAt and PointerOver.
 class TMouseTracker : public QObject {
     Q_OBJECT
   public:
@@ -59,6 +98,9 @@ class TMouseTracker : public QObject {
     void PointerOver(QWidget* control);
     // Looks the control up again from the pointer's last known place.
     void Update();
+    // The control under the pointer counts as entered anew: it is told the
+    // pointer left it (if it was told it entered), then that it entered.
+    void EnterAgain();
 
     // The control at a global position: the widget there, a part of a composite
     // standard control (the edit field of a combo box) counting as the control.
@@ -72,6 +114,8 @@ class TMouseTracker : public QObject {
 
     QWidget* Target() const;
     void Deliver(QWidget* target);
+    // Takes the control under the pointer as the current one without telling it.
+    void Adopt();
     void TrackButtons(QWidget* receiver, const QEvent* event);
     void OnIdle();
 

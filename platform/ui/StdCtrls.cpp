@@ -1,8 +1,14 @@
 #include "platform/ui/StdCtrls.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,7 +36,57 @@ bool KeyPressConsumed(const TKeyPressEvent& handler, QObject* sender, QKeyEvent*
     return key == 0;
 }
 
+// The stretches tried in turn. Hinted 12-pixel glyphs change width only at
+// whole pixels of the horizontal size (95 % is 11 pixels, 87 % 10, ...): finer
+// steps would only make more font engines. A caption still too wide at the last
+// is cut off.
+constexpr int kStretchLadder[] = {95, 87, 79, 70, 62, 54};
+
+int WidestLine(const QFont& font, const QStringList& lines) {
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+QFont InheritedFont(const QWidget* control) {
+    return control->parentWidget() ? control->parentWidget()->font() : QApplication::font();
+}
+
+// Gives a control a fitted font; a font that stays as it is is not set again,
+// which would lay the control out anew.
+void SetFittedFont(QWidget* control, const QFont& fitted, const QFont& inherited) {
+    if (fitted == inherited) {
+        // An empty font takes everything from the parent again.
+        if (control->testAttribute(Qt::WA_SetFont))
+            control->setFont(QFont());
+    } else if (control->font() != fitted || !control->testAttribute(Qt::WA_SetFont)) {
+        control->setFont(fitted);
+    }
+}
+
+// Gives a control the font it inherits, condensed where the lines do not fit.
+void FitControlFont(QWidget* control, const QStringList& lines, int room) {
+    const QFont inherited = InheritedFont(control);
+    SetFittedFont(control, FittingFont(inherited, lines, room), inherited);
+}
+
+// The text panel shows the same few texts again and again.
+constexpr qsizetype kMaxRememberedFits = 64;
+
 }  // namespace
+
+QFont FittingFont(const QFont& font, const QStringList& lines, int room) {
+    if (WidestLine(font, lines) <= room)
+        return font;
+    QFont condensed = font;
+    for (int stretch : kStretchLadder) {
+        condensed.setStretch(stretch);
+        if (WidestLine(condensed, lines) <= room)
+            break;
+    }
+    return condensed;
+}
 
 int VirtualKeyOf(int qtKey) {
     switch (qtKey) {
@@ -54,7 +110,18 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::SetCaption(const QString& caption) {
     setText(caption);
-    resize(fontMetrics().horizontalAdvance(caption), height());
+    FitCaption();
+}
+
+void TLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    FitCaption();
+}
+
+void TLabel::FitCaption() {
+    FitControlFont(this, {text()}, contentsRect().width());
+    const bool tall = fontMetrics().height() > contentsRect().height();
+    setAlignment(Qt::AlignLeft | (tall ? Qt::AlignBottom : Qt::AlignTop));
 }
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
@@ -62,13 +129,37 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
+    // The text starts right inside the border, as on the framework's panel.
+    setIndent(0);
+}
+
+QStringList TStaticText::Lines() const {
+    return caption_.split(QStringLiteral("\r\n"));
 }
 
 void TStaticText::SetCaption(const QString& caption) {
     caption_ = caption;
-    QString shown = caption;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setText(shown);
+    FitCaption();
+    setText(Lines().join(QLatin1Char('\n')));
+}
+
+void TStaticText::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    FitCaption();
+}
+
+void TStaticText::FitCaption() {
+    const QFont inherited = InheritedFont(this);
+    const int room = contentsRect().width();
+    if (room != fitRoom_ || inherited != fitBase_ || fits_.size() >= kMaxRememberedFits) {
+        fits_.clear();
+        fitRoom_ = room;
+        fitBase_ = inherited;
+    }
+    auto fit = fits_.constFind(caption_);
+    if (fit == fits_.constEnd())
+        fit = fits_.insert(caption_, FittingFont(inherited, Lines(), room));
+    SetFittedFont(this, *fit, inherited);
 }
 
 TBevel::TBevel(QWidget* parent) : QFrame(parent) {
@@ -97,6 +188,23 @@ TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
     connect(this, &QRadioButton::toggled, this, &TRadioButton::Toggled);
 }
 
+void TRadioButton::SetCaption(const QString& caption) {
+    setText(caption);
+    FitCaption();
+}
+
+void TRadioButton::resizeEvent(QResizeEvent* event) {
+    QRadioButton::resizeEvent(event);
+    FitCaption();
+}
+
+void TRadioButton::FitCaption() {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    FitControlFont(this, {text()}, room.width());
+}
+
 void TRadioButton::SetChecked(bool on) {
     if (on) {
         setChecked(true);
@@ -121,12 +229,71 @@ void TRadioButton::focusInEvent(QFocusEvent* event) {
         RaiseEvent(OnEnter, this);
 }
 
+void TRadioButton::keyPressEvent(QKeyEvent* event) {
+    int step = 0;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            step = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            step = 1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+    // The group in the order its buttons were made, which is their order in the row.
+    QList<TRadioButton*> group;
+    if (QWidget* parent = parentWidget())
+        for (TRadioButton* b : parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (b == this || (b->isEnabled() && b->isVisibleTo(parent)))
+                group << b;
+    const qsizetype here = group.indexOf(this);
+    if (here < 0 || group.size() < 2)
+        return;
+    TRadioButton* target = group.at((here + step + group.size()) % group.size());
+    target->setFocus(Qt::OtherFocusReason);
+    target->SetChecked(true);
+}
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+        case Qt::MouseFocusReason:
+            focusByClick_ = true;
+            break;
+        case Qt::PopupFocusReason:
+        case Qt::ActiveWindowFocusReason:
+            break;  // the focus comes back: the selection stays as it was
+        default:
+            selectAll();
+            break;
+    }
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
+}
+
+bool TEdit::OnText(int x) {
+    const int caret = cursorPosition();
+    setCursorPosition(0);
+    const int first = cursorRect().center().x();
+    setCursorPosition(int(text().size()));
+    const int last = cursorRect().center().x();
+    setCursorPosition(caret);
+    return first < last && x >= first && x <= last;
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event) {
+    const bool focusedByThisClick = std::exchange(focusByClick_, false);
+    const bool onText = OnText(int(event->position().x()));
+    QLineEdit::mousePressEvent(event);
+    if (focusedByThisClick && event->button() == Qt::LeftButton && !onText)
+        selectAll();
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -183,6 +350,34 @@ void TComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     if (IsRealFocusIn(event))
         RaiseEvent(OnEnter, this);
+}
+
+void TComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    // Opening the drop-down list keeps the field's text as it is.
+    if (event->reason() != Qt::PopupFocusReason)
+        CommitTypedText();
+}
+
+void TComboBox::CommitTypedText() {
+    if (!isEditable())
+        return;
+    auto bare = [](const QString& text) {
+        QString kept;
+        for (QChar c : text)
+            if (!c.isSpace())
+                kept += c;
+        return kept;
+    };
+    const QString typed = bare(currentText());
+    for (int i = 0; i < count(); ++i) {
+        if (bare(itemText(i)).compare(typed, Qt::CaseInsensitive) == 0) {
+            setCurrentIndex(i);
+            setEditText(itemText(i));
+            return;
+        }
+    }
+    setEditText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +28,13 @@ using TKeyPressEvent = std::function<void(QObject* Sender, char16_t& Key)>;
 // The virtual key code of a Qt key, or 0 for keys the program does not name.
 int VirtualKeyOf(int qtKey);
 
-// A label sizes itself to its caption's width, keeping its height.
+// The font, condensed horizontally (font stretch) just enough for the widest of
+// the lines to take at most room pixels; the font itself when they fit.
+QFont FittingFont(const QFont& font, const QStringList& lines, int room);
+
+// A label keeps the size it is given. A caption wider than that is condensed;
+// one whose line is taller than the label sits on its bottom edge, so that only
+// the empty space above the letters is lost, never their descenders.
 class TLabel : public QLabel {
     Q_OBJECT
   public:
@@ -35,9 +42,16 @@ class TLabel : public QLabel {
     void SetCaption(const QString& caption);
     void SetColor(TColor color) { SetWidgetColor(this, color); }
     TColor Color() const { return WidgetColor(this); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void FitCaption();
 };
 
-// A text panel whose caption may hold CR LF line breaks.
+// A text panel whose caption may hold CR LF line breaks. Each line of a caption
+// keeps to one line of the panel: a line wider than the panel is condensed.
 class TStaticText : public QLabel {
     Q_OBJECT
   public:
@@ -45,8 +59,17 @@ class TStaticText : public QLabel {
     void SetCaption(const QString& caption);
     const QString& Caption() const { return caption_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    QStringList Lines() const;
+    void FitCaption();
     QString caption_;
+    // The fonts worked out for the captions shown so far, for this room and font.
+    QHash<QString, QFont> fits_;
+    int fitRoom_ = -1;
+    QFont fitBase_;
 };
 
 class TBevel : public QFrame {
@@ -76,11 +99,15 @@ class TButton : public QPushButton {
 
 // Checking a button from code unchecks its siblings; unchecking works too. Only
 // the checked button of a group is a tab stop. OnClick is raised whenever the
-// button goes from unchecked to checked, whoever checked it.
+// button goes from unchecked to checked, whoever checked it. The arrow keys move
+// to the previous (Up, Left) or next (Down, Right) button of the group, the
+// buttons of one parent, wrapping around, and check it. A caption wider than
+// the room beside the check mark is condensed.
 class TRadioButton : public QRadioButton {
     Q_OBJECT
   public:
     explicit TRadioButton(QWidget* parent = nullptr);
+    void SetCaption(const QString& caption);
     void SetChecked(bool on);
     void SetColor(TColor color) { SetWidgetColor(this, color); }
     TColor Color() const { return WidgetColor(this); }
@@ -89,11 +116,16 @@ class TRadioButton : public QRadioButton {
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void Toggled(bool checked);
+    void FitCaption();
 };
 
+// Getting the focus selects the whole text, unless a click on the text placed
+// the caret.
 class TEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -105,9 +137,18 @@ class TEdit : public QLineEdit {
   protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    // Whether x (in the box) lies on the text, between its first and last character.
+    bool OnText(int x);
+    // The focus came with a click, which decides about the selection.
+    bool focusByClick_ = false;
 };
 
-// A drop-down list with an edit field.
+// A drop-down list with an edit field. Text typed into the field that names an
+// item (case and blanks ignored) selects that item when the box loses the focus
+// or CommitTypedText is called; other text gives way to the selected item's.
 class TComboBox : public QComboBox {
     Q_OBJECT
   public:
@@ -116,6 +157,7 @@ class TComboBox : public QComboBox {
     void SetItemIndex(int index);
     // The height of the drop-down list's items, in pixels.
     void SetItemHeight(int height);
+    void CommitTypedText();
     TNotifyEvent OnEnter;
     TNotifyEvent OnCloseUp;
     TKeyPressEvent OnKeyPress;
@@ -123,5 +165,6 @@ class TComboBox : public QComboBox {
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

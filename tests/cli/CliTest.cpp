@@ -2,11 +2,14 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -16,20 +19,19 @@
 #include <optional>
 #include <thread>
 
+#include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
 #include "controls/Edit2.h"
+#include "platform/comm/PortResolver.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/SettingsFile.h"
 #include "support/QtPrinters.h"
+#include "support/SimStart.h"
 #include "tools/servo-sim/ServoSim.h"
 #include "window/MainForm.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using servosim::SimSettings;
-using Fault = SimOptions::Fault;
-using Role = SimOptions::Role;
 
 namespace {
 
@@ -70,7 +72,13 @@ class CliFixture : public ::testing::Test {
         WriteRaw(Path("other.txt"), "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");
         WriteRaw(Path("bad.txt"), "1\r\n2\r\nabc\r\n4\r\n2\r\n5\r\n1900\r\n1000\r\n");
         WriteRaw(Path("regular"), "not a device");
-#ifndef _WIN32
+#ifdef _WIN32
+        // A node that is no regular file: nothing is written over it. Windows
+        // folders hold no pipes; a folder stands in for one.
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("fifo")));
+#else
+        // A node that is no regular file: nothing is written over it.
+        ASSERT_EQ(::mkfifo(Path("fifo").toLocal8Bit(), 0600), 0);
         // Never the machine's own ports: COM5 names a device that is not there.
         // (Under Wine every COMn without a test link leads nowhere already.)
         ASSERT_EQ(::symlink("/nonexistent/ttyKestrune", Path("ports/COM5").toLocal8Bit()), 0);
@@ -86,16 +94,11 @@ class CliFixture : public ::testing::Test {
     }
 
     void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
-                  Role role = Role::Servo) {
+                  Role role = Role::Servo, int port = 1) {
         sim.Stop();
-        SimOptions o;
-        o.role = role;
-        o.fault = fault;
-        o.folder = dir.path();
-        o.port = 1;
+        SimOptions o = SimOn(dir.path(), role, fault, port);
         o.settings = settings;
-        QString error;
-        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+        ASSERT_TRUE(Started(sim, o));
     }
 
     // {dev}: the simulator's device; {dir}: the program folder.
@@ -160,6 +163,7 @@ struct CliCase {
     const char* out;   // a part of standard output ("" for any)
     const char* err;   // a part of standard error ("" for any)
     bool sent = true;  // whether anything may reach the servo
+    Role role = Role::Servo;
 };
 
 void PrintTo(const CliCase& c, std::ostream* os) {
@@ -171,11 +175,11 @@ class CliTable : public CliFixture, public ::testing::WithParamInterface<CliCase
 TEST_P(CliTable, ExitCodeAndOutput) {
     const CliCase& c = GetParam();
     if (c.sim)
-        StartSim(*c.sim, kOther);
+        StartSim(*c.sim, kOther, c.role);
     const CliResult r = Run(Expand(c.args));
     EXPECT_EQ(r.code, c.code) << Show(r);
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.out))) << Show(r);
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << Show(r);
+    EXPECT_TRUE(r.err.contains(Expand({c.err})[0])) << Show(r);
     if (c.code >= 2) {
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("kestrune-cli: ")) ||
                     r.err.contains(QStringLiteral("\nkestrune-cli: ")))
@@ -208,6 +212,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "10\nLimit            50  (upper 2200, lower 800)\n初期化完了\nreset to the "
                 "factory settings complete",
                 ""},
+        CliCase{"readFromTheAdapter",
+                Fault::None,
+                {"read", "--port", "{dev}", "--adapter"},
+                0,
+                "Punch            3\n",
+                "Ombrivax\nを準備してください\nget the Ombrivax ready",
+                true,
+                Role::AdapterSend},
+        CliCase{"programTheAdapter",
+                Fault::None,
+                {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter"},
+                0,
+                "Punch            7\n",
+                "Ombrivax\nを準備してください",
+                true,
+                Role::AdapterRequest},
+        CliCase{"adapterCannotVerify",
+                Fault::None,
+                {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter", "--verify"},
+                2,
+                "",
+                "--verify and --backup need a servo",
+                false,
+                Role::AdapterRequest},
+        CliCase{"adapterSilent",
+                Fault::Unpowered,
+                {"read", "--port", "{dev}", "--adapter", "--timeout", "300"},
+                4,
+                "",
+                "ケーブルの接続かOmbrivaxの電源を確認して下さい",
+                true,
+                Role::AdapterSend},
         CliCase{"showPrintsAFile",
                 std::nullopt,
                 {"show", "{dir}/good.txt"},
@@ -354,9 +390,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "bad.txt: line 3 (Punch): no usable number",
                 false},
-        CliCase{"readOutputUnwritable",
+        CliCase{"readOutputInAMissingFolder",
                 Fault::None,
                 {"read", "--port", "{dev}", "-o", "{dir}/none/out.txt"},
+                7,
+                "",
+                "the folder {dir}/none does not exist",
+                false},
+        CliCase{"readOutputOnAPipe",
+                Fault::None,
+                {"read", "--port", "{dev}", "-o", "{dir}/fifo"},
                 7,
                 "読込み完了",
                 "could not be written"}),
@@ -472,8 +515,10 @@ TEST_F(CliWindowFiles, WindowSaveProgramsFromTheShell) {
 TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
     StartSim(Fault::None, kOther);
     const QString backup = Path("before.txt");
-    const CliResult r = Run({QStringLiteral("program"), Path("other.txt"), QStringLiteral("--port"),
-                             sim.DevicePath(), QStringLiteral("--backup"), backup});
+    // The file's settings, with one of them changed on top.
+    const CliResult r = Run({QStringLiteral("program"), Path("other.txt"), QStringLiteral("--set"),
+                             QStringLiteral("Speed=3"), QStringLiteral("--port"), sim.DevicePath(),
+                             QStringLiteral("--backup"), backup});
     ASSERT_EQ(r.code, 0) << Show(r);
     EXPECT_EQ(ReadRaw(backup), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n")
         << "the backup holds the settings before the write";
@@ -481,20 +526,34 @@ TEST_F(CliFixture, BackupIsWrittenBeforeTheWrite) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.front(), 0xC5) << "the read came first";
     EXPECT_EQ(bytes[1], 0xD5);
-    EXPECT_EQ(sim.Settings()[servosim::kSimPunch], 7);
+    EXPECT_EQ(sim.Settings(), (SimSettings{1, 3, 7, 4, 2, 5, 1900, 1100}));
 }
 
 TEST_F(CliFixture, NoWriteAfterAFailedBackup) {
-    for (const bool readFails : {true, false}) {
-        SCOPED_TRACE(readFails ? "backup read fails" : "backup file cannot be written");
-        StartSim(readFails ? Fault::WrongChecksum : Fault::None, kOther);
-        const QString backup = readFails ? Path("before.txt") : Path("none/before.txt");
+    // The read fails; the read succeeds but the backup cannot be written (a pipe
+    // stands at its name); the backup has no folder to go to, which is found
+    // before the servo is asked at all.
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* backup;
+        int code;
+        std::vector<std::uint8_t> sent;
+    } cases[] = {
+        {"read fails", Fault::WrongChecksum, "before.txt", 5, {0xC5}},
+        {"backup not written", Fault::None, "fifo", 7, {0xC5}},
+        {"no folder", Fault::None, "none/before.txt", 7, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSim(c.fault, kOther);
+        const QString backup = Path(c.backup);
         const CliResult r =
             Run({QStringLiteral("program"), Path("good.txt"), QStringLiteral("--port"),
                  sim.DevicePath(), QStringLiteral("--backup"), backup});
-        EXPECT_EQ(r.code, readFails ? 5 : 7) << Show(r);
-        EXPECT_FALSE(QFile::exists(backup));
-        EXPECT_EQ(Received(), std::vector<std::uint8_t>{0xC5}) << "a program request went out";
+        EXPECT_EQ(r.code, c.code) << Show(r);
+        EXPECT_EQ(QFileInfo(backup).isFile(), false);
+        EXPECT_EQ(Received(), c.sent) << "a program request went out";
     }
 }
 
@@ -568,6 +627,140 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
     EXPECT_EQ(held[0], file);
     EXPECT_EQ(held[1], servosim::kFactorySettings);
     EXPECT_EQ(held[2], file);
+}
+
+// ---- ports ----
+
+// Runs kestrune-cli in this process, so that it sees a fake device tree.
+CliResult RunHere(const QStringList& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::FILE* in = std::tmpfile();
+    CliResult result;
+    result.code = RunCli(args, TCliStreams{out, err, in});
+    for (auto [stream, text] : {std::pair{out, &result.out}, std::pair{err, &result.err}}) {
+        std::rewind(stream);
+        QByteArray bytes;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        *text = QString::fromUtf8(bytes);
+        std::fclose(stream);
+    }
+    std::fclose(in);
+    return result;
+}
+
+TEST_F(CliFixture, PortsNamesEachComPortAndItsState) {
+    // A fake machine: a UART node that is no device, and a USB cable (a simulated
+    // servo's terminal) with its by-id name; ports/COM3 links to the cable too,
+    // and COM5 to nothing.
+    StartSim(Fault::None, servosim::kFactorySettings, Role::Servo, 3);
+    const QString tree = Path("tree");
+    ASSERT_TRUE(QDir().mkpath(tree + "/sys/class/tty/ttyS1"));
+    ASSERT_TRUE(QDir().mkpath(tree + "/dev/serial/by-id"));
+    WriteRaw(tree + "/sys/class/tty/ttyS1/type", "4\n");
+    WriteRaw(tree + "/dev/ttyS1", "");
+    ASSERT_TRUE(QFile::link(sim.DevicePath(), tree + "/dev/serial/by-id/usb-Servo_Cable-if00"));
+    const TDeviceTree saved = MachineDeviceTree();
+    SetMachineDeviceTree({(tree + "/sys").toStdString(), (tree + "/dev").toStdString()});
+    SetProgramFolder(dir.path());
+
+    const QString cable = sim.DevicePath();
+    CliResult r = RunHere({QStringLiteral("ports")});
+    EXPECT_EQ(r.code, 0) << Show(r);
+    EXPECT_EQ(r.out.split(QLatin1Char('\n')).mid(0, 5),
+              (QStringList{"COM1  no device      " + tree + "/dev/ttyS1",
+                           "COM2  free           " + cable + "  usb-Servo_Cable-if00",
+                           "COM3  free           " + cable + "  (ports/COM3)", "COM4  no device",
+                           "COM5  no device      /nonexistent/ttyKestrune  (ports/COM5)"}))
+        << Show(r);
+    EXPECT_TRUE(r.out.endsWith("serial devices with hardware behind them:\n  " + tree +
+                               "/dev/ttyS1\n  " + cable + "\n"))
+        << Show(r);
+
+    // Held by another program (its lock on the device).
+    const int holder = ::open(cable.toLocal8Bit(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    r = RunHere({QStringLiteral("ports"), QStringLiteral("--json")});
+    ::close(holder);
+    SetMachineDeviceTree(saved);
+    SetProgramFolder(QString());
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    const QJsonArray ports = o.value("ports").toArray();
+    ASSERT_EQ(ports.size(), 8) << Show(r);
+    EXPECT_EQ(ports[1].toObject().value("port").toString(), "COM2");
+    EXPECT_EQ(ports[1].toObject().value("device").toString(), cable);
+    EXPECT_EQ(ports[1].toObject().value("byId").toString(), "usb-Servo_Cable-if00");
+    EXPECT_EQ(ports[1].toObject().value("state").toString(), "in use");
+    EXPECT_EQ(ports[3].toObject().value("state").toString(), "no device");
+    EXPECT_EQ(o.value("serialDevices").toArray().size(), 2);
+}
+
+TEST_F(CliFixture, PortInUseIsExitThree) {
+    StartSim();
+    const int holder = ::open(sim.DevicePath().toLocal8Bit(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const CliResult r =
+        Run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM1")});
+    ::close(holder);
+    EXPECT_EQ(r.code, 3) << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("COM1 は他のプログラムが使用中です — COM1")))
+        << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is in use by another program"))) << Show(r);
+    EXPECT_TRUE(Received().empty());
+}
+
+// ---- command-line forms that the table above does not reach ----
+
+TEST(CliCommandLine, FormsOfOptionsAndValues) {
+    const auto parse = [](const std::vector<const char*>& args) {
+        QStringList list;
+        for (const char* a : args) list << QString::fromUtf8(a);
+        return ParseCommandLine(list);
+    };
+    TParsedCommandLine p = parse({"--port=com3", "read", "--timeout=250", "--retries", "2"});
+    ASSERT_TRUE(p.options) << p.error.toStdString();
+    EXPECT_EQ(p.options->port.text, "COM3");
+    EXPECT_EQ(p.options->port.number, 3);
+    EXPECT_EQ(p.options->timeoutMs, 250);
+    EXPECT_EQ(p.options->retries, 2);
+
+    // The last --set of a setting wins; names are read without regard to case.
+    p = parse(
+        {"program", "--set", "punch=4", "--set", "Limit=0", "--set", "Punch=6", "--", "-odd.txt"});
+    ASSERT_TRUE(p.options) << p.error.toStdString();
+    ASSERT_EQ(p.options->sets.size(), 2u);
+    EXPECT_EQ(p.options->sets[0].name, TSettingName::Punch);
+    EXPECT_EQ(p.options->sets[0].value, 6);
+    EXPECT_EQ(p.options->sets[1].value, 0);
+    EXPECT_EQ(p.options->files, QStringList{"-odd.txt"});
+
+    const std::pair<std::vector<const char*>, const char*> refused[] = {
+        {{}, "no command given"},
+        {{"read", "--port", "COM0"}, "--port COM0"},
+        {{"read", "--port", "COM07"}, "--port COM07"},
+        {{"read", "--port", "ttyUSB0"}, "--port ttyUSB0"},
+        {{"read", "--json=yes"}, "--json takes no value"},
+        {{"read", "extra"}, "read takes no file or value (unexpected \"extra\")"},
+        {{"program"}, "program needs a settings FILE or --set"},
+        {{"program", "a.txt", "b.txt"}, "program takes one settings FILE, not 2"},
+        {{"program", "a.txt", "--each", "--backup", "b.txt"}, "cannot go with --each"},
+        {{"program", "--adapter", "--set", "Punch=2"},
+         "with --adapter, program needs a settings FILE"},
+        {{"diff", "a.txt"}, "diff needs two settings files"},
+        {{"read", "--retries", "1001"}, "--retries 1001"},
+        {{"program", "--set", "Limit=51"}, "Limit takes 0 to 50"},
+        {{"program", "--set", "Damping=3"}, "Damping takes 1 or 2"},
+        {{"program", "--set", "Punch"}, "write NAME=VALUE"},
+    };
+    for (const auto& [args, error] : refused) {
+        p = parse(args);
+        EXPECT_FALSE(p.options) << error;
+        EXPECT_TRUE(p.error.contains(QString::fromUtf8(error))) << p.error.toStdString();
+    }
 }
 
 TEST_F(CliFixture, HelpAndVersion) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #endif
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -10,28 +11,25 @@
 #include "controls/ColorBtn.h"
 #include "controls/ComboBox2.h"
 #include "controls/Edit2.h"
+#include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
 #include "link/LinkTexts.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MouseTracker.h"
 #include "serial/CommX.h"
 #include "settings/SettingsFile.h"
 #include "support/BoxAnswerer.h"
 #include "support/ConsoleSignal.h"
+#include "support/SimStart.h"
 #include "support/WindowFixture.h"
 #include "tools/servo-sim/ServoSim.h"
+#include "window/ExplanationTexts.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using Fault = SimOptions::Fault;
-using Role = SimOptions::Role;
 using Box = BoxAnswerer;
 
 namespace {
-
-QString Text(const char* t) {
-    return QString::fromUtf8(t);
-}
 
 class Commands : public WindowFixture {
   protected:
@@ -42,14 +40,9 @@ class Commands : public WindowFixture {
 
     void StartSim(Role role, Fault fault,
                   servosim::SimSettings settings = servosim::kFactorySettings) {
-        SimOptions o;
-        o.role = role;
-        o.fault = fault;
-        o.folder = folder.path();
-        o.port = 1;
+        SimOptions o = SimOn(folder.path(), role, fault);
         o.settings = settings;
-        QString error;
-        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+        ASSERT_TRUE(Started(sim, o));
     }
 
     // The window with a receive time-out short enough for failing attempts.
@@ -86,6 +79,29 @@ TEST_F(Commands, MissingPortWarnsAndKeepsTheStatusText) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
 }
 
+TEST_F(Commands, ACommandTakesThePortTypedIntoTheBoxOrTheSelectedOne) {
+    LinkMissingPort(2);
+    LinkMissingPort(5);
+    TForm1& f = Window();
+    f.CommPortNumber->SetItemIndex(1);
+    struct {
+        const char* typed;
+        const char* port;  // named by the warning and shown by the box
+    } cases[] = {{" com5", "COM5"}, {"xyz", "COM5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.CommPortNumber->setFocus(Qt::TabFocusReason);
+        f.CommPortNumber->lineEdit()->selectAll();
+        QTest::keyClicks(f.CommPortNumber->lineEdit(), QString::fromLatin1(c.typed));
+        Box boxes(&f, {Box::Click(QMessageBox::Ok)});
+        f.ReadButton->click();  // the focus stays in the box
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text,
+                  QString::fromLatin1(c.port) + QStringLiteral(" は存在しません"));
+        EXPECT_EQ(f.CommPortNumber->currentText(), QString::fromLatin1(c.port));
+    }
+}
+
 TEST_F(Commands, NoSelectedPortTriesComZero) {
     TForm1& f = Window();
     f.CommPortNumber->SetItemIndex(-1);
@@ -110,11 +126,37 @@ TEST_F(Commands, SilentServoRetryThenAbort) {
         EXPECT_FALSE(s.windowEnabled);
     }
     EXPECT_EQ(sim.Received(), (std::vector<std::uint8_t>{kReadRequest, kReadRequest}));
-    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextCheckServo));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextCheckServo));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(f.Servo().Stretch, before.Stretch);
     EXPECT_EQ(f.CommX1->Handle(), 4294967295u);  // closed again
+}
+
+TEST_F(Commands, ABoxClosingOverAControlLeavesTheResultTextShown) {
+    StartSim(Role::Servo, Fault::Silent);
+    TForm1& f = Window();
+    // The box's Abort button lies over the Punch row; the pointer goes onto it
+    // and clicks it.
+    const QPoint overRow = f.PunchPanel->mapToGlobal(QPoint(260, 12));
+    Box boxes(&f, {[overRow](QMessageBox& box) {
+        QAbstractButton* abort = box.button(QMessageBox::Abort);
+        box.move(box.pos() + overRow - abort->mapToGlobal(abort->rect().center()));
+        QCursor::setPos(overRow);
+        QTest::mouseClick(abort, Qt::LeftButton);
+    }});
+    f.ReadButton->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    QTest::qWait(50);
+    EXPECT_EQ(TMouseTracker::Instance()->Control(), static_cast<QWidget*>(f.PunchPanel));
+    // The row was not entered: not explained, the result text shown.
+    EXPECT_NE(f.PunchPanel->Color(), clLime);
+    EXPECT_FALSE(f.PulsePunchPicture->isVisibleTo(&f));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextCheckServo));
+    // Moving on to another control explains that one again.
+    QCursor::setPos(f.ReadButton->mapToGlobal(f.ReadButton->rect().center()));
+    QTest::qWait(20);
+    EXPECT_EQ(f.StaticText1->Caption(), ExplanationText(8));
 }
 
 TEST_F(Commands, EnterRetriesAndEscapeDoesNothing) {
@@ -161,7 +203,7 @@ TEST_P(CommandSuccess, ShowsTheResultTextAndRestoresTheWindow) {
     Box boxes(&f, {});
     f.findChild<TColorBtn*>(QString::fromLatin1(c.button))->click();
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_EQ(f.StaticText1->Caption(), Text(c.text));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(c.text));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(f.CommX1->Handle(), 4294967295u);
@@ -206,7 +248,7 @@ TEST_F(Commands, AdapterReadAsksToPrepareTheAdapterOnce) {
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ombrivax\r\nを準備してください"));
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
     EXPECT_EQ(boxes.seen[0].title, QStringLiteral("情報"));
-    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextReadComplete));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextReadComplete));
     EXPECT_EQ(f.Servo().Punch, 6);
     EXPECT_EQ(LimitIndex(f.Servo()), 30);
     EXPECT_TRUE(sim.WaitFor(
@@ -227,7 +269,7 @@ TEST_F(Commands, AdapterProgramFailureRetriesWithoutAskingAgain) {
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
     EXPECT_EQ(boxes.seen[1].text, QStringLiteral("通信に失敗しました"));
     EXPECT_EQ(boxes.seen[2].text, QStringLiteral("通信に失敗しました"));
-    EXPECT_EQ(f.StaticText1->Caption(), Text(kTextFailed));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextFailed));
 }
 
 }  // namespace

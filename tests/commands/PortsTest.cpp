@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QTextDocumentFragment>
 
+#include "FakePortApi.h"
 #include "controls/ColorBtn.h"
 #include "controls/ComboBox2.h"
 #include "platform/comm/PortResolver.h"
@@ -168,6 +169,16 @@ TEST_F(OpenFailure, PortHeldByAnotherProgram) {
     ASSERT_EQ(::flock(holder.Get(), LOCK_EX | LOCK_NB), 0);
     LinkCom1(pty.device);
     ExpectWarning(QStringLiteral("COM1 は他のプログラムが使用中です"));
+}
+
+TEST_F(OpenFailure, NoPermission) {
+    // Through the port layer's seam: the test runs as root, who may open anything.
+    TForm1& f = ShownForm();
+    auto api = std::make_shared<TFakePortApi>();
+    api->FailCall("CreateFile", 1, ERROR_PRIVILEGE_NOT_HELD);
+    f.CommX1 = std::make_unique<TCommX>(nullptr, api);
+    ExpectWarning(QStringLiteral(
+        "COM1 を開く権限がありません\r\nユーザーを dialout グループに追加してください"));
 }
 
 TEST_F(OpenFailure, NotASerialDevice) {

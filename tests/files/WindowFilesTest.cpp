@@ -1,6 +1,8 @@
 // "Load", "Save" and the last-settings file through the real window: the
 // dialogs answered by a hook, the default error box replaced by a list.
 #ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,9 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "controls/ColorBtn.h"
 #include "controls/ComboBox2.h"
@@ -518,3 +523,73 @@ TEST_F(WindowFiles, SaveOntoAPipeLeavesIt) {
 #endif
 
 }  // namespace
+
+#ifndef _WIN32
+// Folder names as bytes of no valid UTF-8 are Linux's; Windows names files in
+// wide characters.
+namespace {
+
+void WriteBytes(const std::string& path, const QByteArray& bytes) {
+    QFile file;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const std::string& path) {
+    QFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return QByteArray("<cannot open>");
+    return file.readAll();
+}
+
+// The names in a folder as bytes, sorted; Qt would show such names only in part.
+std::vector<std::string> EntriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A program folder whose name is no valid UTF-8 (Shift-JIS, as a Windows
+// archive unpacks): the last-settings file and the proposed settings file are
+// the ones in that very folder, reached by its bytes.
+TEST_F(WindowFiles, FolderNamedInShiftJisKeepsItsOwnFiles) {
+    const std::string folder =
+        QFile::encodeName(dir.path()).toStdString() + "/\x83\x54\x81\x5b\x83\x6f/";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    SetProgramFolder(folder);
+    WriteBytes(folder + kLastSettingsFileName, kStartIni);
+    WriteBytes(folder + "ServoData.txt", "1\r\n3\r\n9\r\n5\r\n1\r\n2\r\n2100\r\n900\r\n");
+    {
+        TForm1 f;
+        EXPECT_EQ(Shown(f), kStart);
+        AcceptProposed();
+        f.ColorBtn11->click();
+        EXPECT_EQ(Shown(f), Values(1, 3, 9, 5, 1, 2, 2100, 900, 3));
+        f.ApplyPunch(4);
+        AcceptProposed();
+        f.ColorBtn10->click();
+    }
+    EXPECT_EQ(ReadBytes(folder + "ServoData.txt"), "1\r\n3\r\n4\r\n5\r\n1\r\n2\r\n2100\r\n900\r\n");
+    EXPECT_EQ(ReadBytes(folder + kLastSettingsFileName),
+              LastSettingsFileText(Values(1, 3, 4, 5, 1, 2, 2100, 900, 3)));
+    const std::string top = QFile::encodeName(dir.path()).toStdString() + '/';
+    EXPECT_EQ(EntriesOf(top), std::vector<std::string>{"\x83\x54\x81\x5b\x83\x6f"});
+    EXPECT_EQ(EntriesOf(folder),
+              (std::vector<std::string>{kLastSettingsFileName, "ServoData.txt"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    // Qt cannot name this folder to remove it.
+    for (const std::string& name : EntriesOf(folder)) ::unlink((folder + name).c_str());
+    ::rmdir(folder.c_str());
+}
+
+}  // namespace
+#endif

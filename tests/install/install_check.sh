@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs this build folder into a temporary root (DESTDIR) and checks what a
 # desktop reads of it: the menu entry, the metadata and the theme icons.
-#   install_check.sh <cmake executable> <build folder>
+# Then starts the installed program with a read-only bin/ (installed_run.sh).
+#   install_check.sh <cmake executable> <build folder> <Kestrune executable> <servo-sim executable>
 set -uo pipefail
 cmake=$1
 build=$2
+program=$3
+sim=$4
+here=$(dirname "$0")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 root=$work/root
 prefix=/usr
 DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -29,4 +33,29 @@ for icon in "$share"/icons/hicolor/*/apps/org.kestrune.Kestrune.png; do
   icons=$((icons + 1))
 done
 check "icons at 16 to 256 pixels" test "$icons" -eq 6
+
+# A read-only bin/: root passes every permission check, so for root it is a
+# read-only mount of its own, in a mount namespace of the run's own. There the
+# machine's /dev/ttyS* are masked too, so that a port looked up in the wrong
+# folder can never reach the console. Root runs it a second time with bin/
+# writable, as "sudo Kestrune" would: an installed program still keeps out of it.
+bin=$root$prefix/bin
+chmod a-w "$bin"
+mkdir -p "$work/read-only" "$work/writable"
+if [ "$(id -u)" -eq 0 ]; then
+  in_namespace() {  # in_namespace MOUNT-BIN-READ-ONLY COMMAND...
+    unshare -m --propagation private bash -c '
+      if [ "$1" = yes ]; then mount --bind -o ro "$2" "$2" || exit 1; fi
+      for tty in /dev/ttyS*; do [ -e "$tty" ] && { mount --bind /dev/null "$tty" || exit 1; }; done
+      shift 2 && exec "$@"' _ "$@"
+  }
+  echo "-- installed bin/ read-only"
+  in_namespace yes "$bin" "$here/installed_run.sh" "$root" "$prefix" "$work/read-only" \
+    "$program" "$sim" || fail=1
+  echo "-- installed bin/ writable for root"
+  in_namespace no "$bin" "$here/installed_run.sh" "$root" "$prefix" "$work/writable" \
+    "$program" "$sim" || fail=1
+else
+  "$here/installed_run.sh" "$root" "$prefix" "$work/read-only" "$program" "$sim" || fail=1
+fi
 exit $fail

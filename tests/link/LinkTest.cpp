@@ -5,19 +5,16 @@
 #include <optional>
 
 #include "link/AdapterLink.h"
+#include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
 #include "support/QtPrinters.h"
+#include "support/SimStart.h"
 #include "tools/servo-sim/ServoSim.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using servosim::SimSettings;
-using Role = SimOptions::Role;
-using Fault = SimOptions::Fault;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
@@ -55,16 +52,11 @@ class LinkFixture : public ::testing::Test {
     void Start(Role role, Fault fault, std::optional<SimSettings> settings = std::nullopt,
                std::uint8_t firstByte = 0xD5, int timeoutMs = 600) {
         ASSERT_TRUE(folder.isValid());
-        SimOptions o;
-        o.role = role;
-        o.fault = fault;
-        o.folder = folder.path();
-        o.port = 1;
+        SimOptions o = SimOn(folder.path(), role, fault);
         o.firstByte = firstByte;
         if (settings)
             o.settings = *settings;
-        QString error;
-        ASSERT_TRUE(sim.Start(o, &error)) << error.toStdString();
+        ASSERT_TRUE(Started(sim, o));
         SetProgramFolder(folder.path() + QLatin1Char('/'));
         comm.SetBitRate(1200);
         comm.SetFlowCtrl(cfcNone);
@@ -93,10 +85,6 @@ class LinkFixture : public ::testing::Test {
     TExServo servo = Untouched();
     TRecordSetters setters{servo};
 };
-
-QString Text(const char* t) {
-    return QString::fromUtf8(t);
-}
 
 struct Case {
     const char* name;
@@ -137,7 +125,7 @@ TEST_P(ReadFromServoTest, TellsOutcomeAndTakesValuesOnlyOnSuccess) {
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
     EXPECT_EQ(ReadFromServo(comm, servo, setters), c.ok);
-    EXPECT_EQ(servo.StatusText, Text(c.text));
+    EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), c.record.value_or(before));
     EXPECT_EQ(sim.Received(), Bytes{kReadRequest});
 }
@@ -163,7 +151,7 @@ TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
     Start(Role::Servo, c.fault);
     const auto before = Values(servo);
     EXPECT_EQ(ProgramServo(comm, servo), c.ok);
-    EXPECT_EQ(servo.StatusText, Text(c.text));
+    EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), before);
     const TSettingsBlock block = BuildSettingsBlock(servo);
     Bytes request{kProgramRequest};
@@ -188,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LinkFixture, ResetSendsTheFactoryRequestAndAppliesItOnAcknowledgement) {
     Start(Role::Servo, Fault::None, SimSettings{1, 1, 5, 1, 1, 5, 2000, 1000});
     EXPECT_TRUE(ResetServo(comm, servo, setters));
-    EXPECT_EQ(servo.StatusText, Text(kTextResetComplete));
+    EXPECT_EQ(servo.StatusText, LinkText(kTextResetComplete));
     EXPECT_EQ(Values(servo), kFactory);
     const Bytes expected = {0xD5, 0x5A, 0x03, 0x03, 0x01, 0x02, 0x01,
                             0x0A, 0x00, 0x08, 0x98, 0x03, 0x20, 0x31};
@@ -200,7 +188,7 @@ TEST_F(LinkFixture, FailedResetLeavesTheRecord) {
     Start(Role::Servo, Fault::Refusal);
     const auto before = Values(servo);
     EXPECT_FALSE(ResetServo(comm, servo, setters));
-    EXPECT_EQ(servo.StatusText, Text(kTextFailed));
+    EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));
     EXPECT_EQ(Values(servo), before);
 }
 
@@ -224,7 +212,7 @@ TEST_P(ReadFromAdapterTest, AcknowledgesOnlyAValidFrame) {
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
     EXPECT_EQ(ReadFromAdapter(comm, servo, setters), c.ok);
-    EXPECT_EQ(servo.StatusText, Text(c.text));
+    EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), c.record.value_or(before));
     comm.Close();  // the command closes the port right after the exchange
     if (c.ok)
@@ -248,7 +236,7 @@ TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce) 
     ApplyFactoryValues(setters);
     EXPECT_TRUE(ProgramAdapter(comm, servo));
     comm.Close();
-    EXPECT_EQ(servo.StatusText, Text(kTextWriteComplete));
+    EXPECT_EQ(servo.StatusText, LinkText(kTextWriteComplete));
     const Bytes expected = {0x5A, 0x03, 0x03, 0x01, 0x02, 0x01, 0x0A,
                             0x00, 0x08, 0x98, 0x03, 0x20, 0x31};
     EXPECT_EQ(ReceivedSettled(), expected);
@@ -263,7 +251,7 @@ TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce) 
 TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing) {
     Start(Role::AdapterRequest, Fault::WrongFirstByte);
     EXPECT_FALSE(ProgramAdapter(comm, servo));
-    EXPECT_EQ(servo.StatusText, Text(kTextFailed));
+    EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));
     comm.Close();
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(sim.Received().empty());
@@ -272,7 +260,7 @@ TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing) {
 TEST_F(LinkFixture, ProgramAdapterWithNoRequestAsksToCheckTheServo) {
     Start(Role::AdapterRequest, Fault::Silent);
     EXPECT_FALSE(ProgramAdapter(comm, servo));
-    EXPECT_EQ(servo.StatusText, Text(kTextCheckServo));
+    EXPECT_EQ(servo.StatusText, LinkText(kTextCheckServo));
 }
 
 TEST_F(LinkFixture, ExchangesOnAClosedPortFailWithoutHanging) {
@@ -280,7 +268,7 @@ TEST_F(LinkFixture, ExchangesOnAClosedPortFailWithoutHanging) {
     comm.Close();
     const auto before = Values(servo);
     EXPECT_FALSE(ReadFromServo(comm, servo, setters));
-    EXPECT_EQ(servo.StatusText, Text(kTextFailed));  // Receive gives -1
+    EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));  // Receive gives -1
     EXPECT_FALSE(ProgramServo(comm, servo));
     EXPECT_FALSE(ReadFromAdapter(comm, servo, setters));
     EXPECT_FALSE(ProgramAdapter(comm, servo));

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# The real program in a real window under Xvfb: the pointer moved with xdotool over
-# the Punch row, the ProtectionTimer row, "Read", the Damping row (Damping 2) and
-# the window's background; a screenshot after each, probed pixel by pixel.
+# The real program in a real window under Xvfb, without a window manager, driven by
+# the real pointer and keyboard (xdotool); a screenshot after each step, probed
+# pixel by pixel:
+#  - at start: the window is active, the row under the resting pointer is entered,
+#    every label's caption lies within its width;
+#  - the pointer over the Punch row, the ProtectionTimer row, "Read", the Damping
+#    row (Damping 2) and the window's background;
+#  - Space on a ">" that reaches its row's end leaves no control focused;
+#  - a box closing over a row does not enter it.
 #   hover_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
 app_src=$1
@@ -10,16 +16,22 @@ work=$(mktemp -d)
 keep=${KESTRUNE_KEEP_SHOTS:-}   # a folder to keep the screenshots in
 trap '[ -n "$keep" ] && mkdir -p "$keep" && cp "$work"/*.png "$keep"/; kill $sim_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
-# A program folder of its own: the last settings there hold Damping 2.
+# A program folder of its own: the last settings there hold Punch 8, Damping 2,
+# ProtectionTimer 8 and Limit 40. The servo never answers, and logs what it gets.
 cp "$app_src" "$work/Kestrune"
-printf '3\r\n3\r\n1\r\n2\r\n2\r\n10\r\n2200\r\n800\r\n1\r\n' > "$work/Kestrune.ini"
-"$sim" --folder "$work" --port 1 --quiet &
+printf '3\r\n3\r\n8\r\n2\r\n2\r\n8\r\n2100\r\n900\r\n1\r\n' > "$work/Kestrune.ini"
+"$sim" --folder "$work" --port 1 --quiet --fault silent --log "$work/sim.log" &
 sim_pid=$!
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$work" <<'INNER'
+# -noreset: the server keeps the pointer where it was put before the program connects.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -s "$work" <<'INNER'
 set -uo pipefail
 work=$1
 fail=0
+# Where the window appears: centred on the 1024 x 768 screen.
+X=226; Y=232
+# The pointer rests on the Punch row before the window is there.
+xdotool mousemove $((X + 280)) $((Y + 77))
 QT_QPA_PLATFORM=xcb "$work/Kestrune" 2>"$work/app.log" &
 app=$!
 win=""
@@ -29,9 +41,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$work/app.log"; exit 1; }
+want="$X,$Y"
 eval "$(xdotool getwindowgeometry --shell "$win")"   # X, Y, WIDTH, HEIGHT
 echo "window at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 572 ] && [ "$HEIGHT" = 303 ] || { echo "FAIL: window size ${WIDTH}x$HEIGHT"; fail=1; }
+[ "$X,$Y" = "$want" ] || { echo "FAIL: window at $X,$Y, not centred at $want"; fail=1; }
 sleep 0.5
 
 n=0
@@ -61,7 +75,33 @@ stretch_panel="4 20"; punch_panel="4 70"; timer_panel="4 145"; damping_panel="4 
 punch_edit="185 77"; picture_bg="331 25"; text="322 170 248 44"
 LIME=00FF00; BLACK=000000; NAVY=000080; WHITE=FFFFFF
 
-point 450 285; shot start
+key() { xdotool key --delay 60 "$@"; sleep 0.3; }
+received() { grep -c ' rx ' "$work/sim.log"; }
+ink_right() {  # ink_right X Y W H: the last column with dark pixels in a client rectangle, -1 for none
+  convert "$current" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage -colorspace gray -threshold 40% \
+    -negate -trim -format '%[fx:page.x + w - 1]' info: 2>/dev/null || echo -1
+}
+
+shot start
+expect "the window is active" "$(xdotool getwindowfocus)" "$win"
+expect "the resting pointer entered the Punch row" "$(pixel $punch_panel)" $LIME
+expect_not "PulseStretch row not green at start" "$(pixel $stretch_panel)" $LIME
+# Each label: name left top width; its caption's ink ends inside its width (the
+# crop reaches 4 pixels further, up to the next control).
+for l in "Parameter 0 0 52" "PulseStretch 17 21 65" "Speed 17 46 31" "Punch 17 71 31" \
+         "DeadBandWidth 17 96 80" "Damping 17 121 44" "ProtectionTimer 17 146 81" "Limit 17 171 25" \
+         "Setting 0 216 36" "File 160 216 19" "CommPort 320 216 53" "PortNumber 328 243 60" \
+         "Target 328 273 33" "Explanation 320 0 59"; do
+  set -- $l
+  right=$(ink_right "$2" "$3" $(($4 + 4)) 12)
+  if [ "$right" -ge 0 ] && [ "$right" -lt "$4" ] && [ "$right" -ge $(($4 * 3 / 4)) ]; then
+    echo "ok: caption $1 within $4 pixels"
+  else
+    echo "FAIL: caption $1: ink ends at column $right, width $4"; fail=1
+  fi
+done
+
+point 450 285; shot target-row
 start_text=$(region $text)
 
 point 280 77; shot punch
@@ -99,13 +139,51 @@ expect "logo back on the background" "$(pixel $picture_bg)" $NAVY
 inside=$(convert "$current" -crop "240x36+$((X + 326))+$((Y + 174))" +repage -format '%k' info:)
 expect "text panel empty on the background" "$inside" 1
 
+# Keys with the pointer away from the window: a ">" that reaches the end of its
+# range is disabled and leaves no control focused, so the next Space does nothing.
+xdotool mousemove 5 5
+point 280 177; xdotool mousemove 5 5; sleep 0.3   # the focus on Limit's box
+key Tab space space space space space space space space space space   # Limit 40 -> 50
+key space
+point 280 77; xdotool mousemove 5 5; sleep 0.3    # Punch's box
+key Tab space space                                # Punch 8 -> 10
+shot punch-at-ten
+expect_not "DeadBandWidth row not entered" "$(pixel 4 95)" $LIME
+key space
+point 280 152; xdotool mousemove 5 5; sleep 0.3   # ProtectionTimer's box
+key Tab space space                                # ProtectionTimer 8 -> 10
+key space                                          # would lower Limit if the focus moved on
+expect "nothing was read from the servo" "$(received)" 0
+
+# A box closing over a row: "Read" fails (the servo is silent), the pointer goes
+# onto the box, Tab and Space answer Abort.
+point 36 250; xdotool click 1
+box=""
+for _ in $(seq 60); do
+  box=$(xdotool search --name '^警告$' 2>/dev/null | head -n 1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if [ -n "$box" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/BOX_/')"
+  xdotool mousemove $((BOX_X + BOX_WIDTH / 2)) $((BOX_Y + BOX_HEIGHT / 2)); sleep 0.3
+  key Tab space
+  sleep 0.5
+  shot after-box
+  under=$(( (BOX_Y + BOX_HEIGHT / 2 - Y - 15) / 25 ))   # the row under the pointer
+  expect_not "the row under the closed box not entered" "$(pixel 4 $((20 + 25 * under)))" $LIME
+  expect "logo shown after the box" "$(pixel $picture_bg)" $NAVY
+else
+  echo "FAIL: no Abort/Retry box"; fail=1
+fi
+
 kill -TERM $app; wait $app
 exit $fail
 INNER
 status=$?
-# Damping was 2 at start; the program wrote its last settings when it ended.
-if [ $status -eq 0 ]; then
-  tr -d '\r' < "$work/Kestrune.ini" | sed -n 5p | grep -qx 2 || { echo "FAIL: last settings lost Damping 2"; status=1; }
-fi
+# The program wrote its last settings when it ended: Damping still 2, Punch,
+# ProtectionTimer and Limit at the ends the keys took them to.
+got=$(tr -d '\r' < "$work/Kestrune.ini" | sed -n '3p;5,8p' | paste -sd' ')
+[ "$got" = "10 2 10 2200 800" ] || { echo "FAIL: last settings Punch, Damping, ProtectionTimer, limits: $got"; status=1; }
 [ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
 exit $status

@@ -25,17 +25,6 @@ class CommXFake : public ::testing::Test {
   protected:
     CommXFake() { comm.SetPauses(kNoPauses); }
 
-    // Runs f and returns the message of the ECommError it raised, or "" if none.
-    template <class F>
-    static QString ErrorOf(F&& f) {
-        try {
-            f();
-        } catch (const ECommError& error) {
-            return error.Message();
-        }
-        return QString();
-    }
-
     std::vector<std::string> CallsStartingWith(const std::string& prefix) {
         std::vector<std::string> found;
         for (const std::string& call : fake->Calls())
@@ -652,3 +641,23 @@ TEST(CharacterTime, IsOneTenBitCharacterPlusOne) {
 }
 
 }  // namespace
+
+TEST(TransmitLedger, CountsChunksAndBytesAndNeverGoesBelowZero) {
+    TTransmitLedger ledger;
+    ledger.Take(2048);
+    ledger.Take(904);
+    EXPECT_EQ(ledger.PendingChunks(), 2);
+    EXPECT_EQ(ledger.PendingBytes(), 2952);
+    ledger.Release(2048);
+    EXPECT_EQ(ledger.PendingChunks(), 1);
+    EXPECT_EQ(ledger.PendingBytes(), 904);
+    // More released than is pending leaves both counts at 0.
+    ledger.Release(2048);
+    ledger.Release(1);
+    EXPECT_EQ(ledger.PendingChunks(), 0);
+    EXPECT_EQ(ledger.PendingBytes(), 0);
+    ledger.Take(5);
+    ledger.Reset();
+    EXPECT_EQ(ledger.PendingChunks(), 0);
+    EXPECT_EQ(ledger.PendingBytes(), 0);
+}

@@ -62,16 +62,6 @@ class CommXPty : public ::testing::Test {
         comm.SetFlowCtrl(cfcNone);
     }
 
-    template <class F>
-    static QString ErrorOf(F&& f) {
-        try {
-            f();
-        } catch (const ECommError& error) {
-            return error.Message();
-        }
-        return QString();
-    }
-
     TPtyPort pty;
     TTestCommX comm;
 };

@@ -13,16 +13,17 @@ bool TFakePortApi::Enter(const std::string& name) {
     const int n = ++counts_[name];
     const auto fail = failAt_.find(name);
     if (fail != failAt_.end() && fail->second == n) {
-        SetLastCommError(ERROR_GEN_FAILURE);
+        SetLastCommError(failError_[name]);
         return false;
     }
     SetLastCommError(ERROR_SUCCESS);
     return true;
 }
 
-void TFakePortApi::FailCall(const std::string& name, int nth) {
+void TFakePortApi::FailCall(const std::string& name, int nth, std::uint32_t error) {
     std::lock_guard lock(mutex_);
     failAt_[name] = counts_[name] + nth;
+    failError_[name] = error;
 }
 
 void TFakePortApi::ClearFailures() {

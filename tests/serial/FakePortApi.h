@@ -17,8 +17,8 @@ class TFakePortApi : public IPortApi {
   public:
     TFakePortApi();
 
-    // The nth call (from 1) of the named function fails from now on.
-    void FailCall(const std::string& name, int nth = 1);
+    // The nth call (from 1) of the named function from now on fails with error.
+    void FailCall(const std::string& name, int nth = 1, std::uint32_t error = ERROR_GEN_FAILURE);
     void ClearFailures();
     std::vector<std::string> Calls();
     int CallCount(const std::string& name);
@@ -61,6 +61,7 @@ class TFakePortApi : public IPortApi {
     std::vector<std::string> calls_;
     std::map<std::string, int> counts_;
     std::map<std::string, int> failAt_;
+    std::map<std::string, std::uint32_t> failError_;
     std::vector<TDcb> states_;
     TDcb reported_{DCB_LENGTH};
     TCommTimeouts timeouts_{};

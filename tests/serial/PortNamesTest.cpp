@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/comm/PortNames.h"
-#include "platform/ui/Application.h"
+#include "platform/comm/PortResolver.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace {
 
@@ -17,18 +19,41 @@ TEST(ComPortNumber, TakesOnlyTheWindowsDevicePathOfAPort) {
         EXPECT_FALSE(ComPortNumber(path)) << path;
 }
 
-TEST(DeviceOfComPort, FollowsTheLinkInThePortsFolderElseTheSerialDevice) {
-    // Only the names are looked at here: nothing is opened.
+TEST(DeviceOfComPort, ResolvesEachTimeInTheDataFolderAndTheMachinesTree) {
+    // Only names are looked at here: nothing is opened.
     QTemporaryDir folder;
-    QDir(folder.path()).mkdir(QStringLiteral("ports"));
-    const QString link = folder.path() + QStringLiteral("/ports/COM3");
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/kestrune-missing"), link));
-    SetProgramFolder(folder.path());
-    EXPECT_EQ(DeviceOfComPort("\\\\.\\COM3"), link.toStdString());
-    EXPECT_EQ(DeviceOfComPort("\\\\.\\COM4"), "/dev/ttyS3");
-    EXPECT_EQ(DeviceOfComPort("\\\\.\\COM1"), "/dev/ttyS0");
+    const QString root = folder.path();
+    const auto write = [&](const char* name, const char* text) {
+        const QString path = root + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) >= 0;
+    };
+    // A UART with hardware behind it, and a cable pinned by a link.
+    ASSERT_TRUE(write("tree/sys/class/tty/ttyS2/type", "4\n") && write("tree/dev/ttyS2", "") &&
+                write("cable", ""));
+    QDir(root).mkdir(QStringLiteral("ports"));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/cable"), root + QStringLiteral("/ports/COM3")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/ports/COM4")));
+    const TDeviceTree saved = MachineDeviceTree();
+    SetMachineDeviceTree({(root + QStringLiteral("/tree/sys")).toStdString(),
+                          (root + QStringLiteral("/tree/dev")).toStdString()});
+    SetProgramFolder(root);
+
+    EXPECT_EQ(DeviceOfComPort("\\\\.\\COM3"), (root + QStringLiteral("/ports/COM3")).toStdString());
+    EXPECT_FALSE(DeviceOfComPort("\\\\.\\COM4")) << "a dangling link: that device, missing";
+    EXPECT_EQ(DeviceOfComPort("\\\\.\\COM1"),
+              (root + QStringLiteral("/tree/dev/ttyS2")).toStdString());
+    EXPECT_FALSE(DeviceOfComPort("\\\\.\\COM2"));
     EXPECT_FALSE(DeviceOfComPort("\\\\.\\COM0"));
+    EXPECT_FALSE(DeviceOfComPort("\\\\.\\COM4294967297"));
+    // A device that comes while the program runs is found at the next look.
+    ASSERT_TRUE(write("tree/sys/class/tty/ttyS5/type", "4\n") && write("tree/dev/ttyS5", ""));
+    EXPECT_EQ(DeviceOfComPort("\\\\.\\COM2"),
+              (root + QStringLiteral("/tree/dev/ttyS5")).toStdString());
+
     SetProgramFolder(QString());
+    SetMachineDeviceTree(saved);
 }
 
 }  // namespace

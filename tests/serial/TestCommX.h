@@ -1,6 +1,4 @@
 #pragma once
-#include <mutex>
-
 #include "serial/CommTransThread.h"
 #include "serial/CommX.h"
 
@@ -14,16 +12,21 @@ class TTestCommX : public TCustomCommX {
     bool HasReceiveThread() const { return ReceiveThread != nullptr; }
     int RtsDelay() const { return TransThread ? TransThread->RtsDelay.load() : -1; }
     bool Aborting() const { return TransThread && TransThread->Aborting; }
-    int PendingChunkCount() {
-        std::lock_guard lock(CounterLock);
-        return PendingChunks;
-    }
-    int PendingByteCount() {
-        std::lock_guard lock(CounterLock);
-        return PendingBytes;
-    }
+    int PendingChunkCount() const { return Ledger.PendingChunks(); }
+    int PendingByteCount() const { return Ledger.PendingBytes(); }
     const TDcb& State() const { return PortState; }
 };
+
+// Runs f and returns the message of the ECommError it raised, or "" if none.
+template <class F>
+QString ErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const ECommError& error) {
+        return error.Message();
+    }
+    return QString();
+}
 
 inline constexpr TCommPauses kNoPauses{std::chrono::milliseconds(0), std::chrono::milliseconds(0),
                                        std::chrono::milliseconds(0)};

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QTest>
 #include <random>
 
@@ -8,6 +10,7 @@
 #include "controls/Edit2.h"
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
+#include "link/LinkTexts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MouseTracker.h"
 #include "support/WindowFixture.h"
@@ -65,6 +68,35 @@ TEST_F(Explanation, TextsAreExactWithFullWidthDigitsAndCrLf) {
     EXPECT_TRUE(ExplanationText(3).contains(QChar(0xFF5E)));
 }
 
+TEST_F(Explanation, EveryTextKeepsItsOwnLinesInTheTextPanel) {
+    TForm1& f = ShownForm();
+    QStringList texts;
+    for (int i = 1; i < kExplanationCount; ++i) texts << ExplanationText(i);
+    for (const char* t : {kTextReadComplete, kTextWriteComplete, kTextResetComplete,
+                          kTextCheckServo, kTextCheckAdapter, kTextFailed})
+        texts << QString::fromUtf8(t);
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        f.StaticText1->SetCaption(text);
+        // Wrapping would make the text taller than it is with room to spare.
+        EXPECT_EQ(f.StaticText1->heightForWidth(f.StaticText1->width()),
+                  f.StaticText1->heightForWidth(10000));
+        EXPECT_LE(f.StaticText1->heightForWidth(f.StaticText1->width()), f.StaticText1->height());
+    }
+}
+
+TEST_F(Explanation, APointerRestingOnARowAtStartEntersItOnceTheWindowIsShown) {
+    TForm1& f = Form();
+    // Where the Punch row lies once the window is centred on the desktop.
+    const QPoint origin =
+        QGuiApplication::primaryScreen()->availableGeometry().center() - f.rect().center();
+    QCursor::setPos(origin + QPoint(280, 77));
+    ShownForm();
+    QTest::qWait(20);
+    ExpectShown(f, "PulsePunchPicture", "PunchPanel", 3);
+    EXPECT_EQ(QApplication::focusWidget(), f.PunchEdit);
+}
+
 TEST_F(Explanation, BeforeActivationShowsLogoThenFocusShowsPulseStretch) {
     TForm1& f = Form();
     ExpectShown(f, "DefaultPicture", nullptr, 0);
@@ -86,17 +118,8 @@ struct PointCase {
 class Pointing : public WindowFixture, public ::testing::WithParamInterface<PointCase> {};
 
 TNotifyEvent* MouseEvent(QObject* c, bool leave) {
-    if (auto* b = qobject_cast<TColorBtn*>(c))
-        return leave ? &b->OnMouseLeave : &b->OnMouseEnter;
-    if (auto* r = qobject_cast<TRadioButton2*>(c))
-        return leave ? &r->OnMouseLeave : &r->OnMouseEnter;
-    if (auto* p = qobject_cast<TPanel2*>(c))
-        return leave ? &p->OnMouseLeave : &p->OnMouseEnter;
-    if (auto* e = qobject_cast<TEdit2*>(c))
-        return leave ? &e->OnMouseLeave : &e->OnMouseEnter;
-    if (auto* x = qobject_cast<TComboBox2*>(c))
-        return leave ? &x->OnMouseLeave : &x->OnMouseEnter;
-    return nullptr;
+    auto* h = dynamic_cast<THoverEvents*>(c);
+    return h ? (leave ? &h->OnMouseLeave : &h->OnMouseEnter) : nullptr;
 }
 
 TEST_P(Pointing, ShowsPictureTextRowAndMovesFocus) {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "controls/ColorBtn.h"
@@ -10,7 +12,10 @@
 #include "pictures/ImageView_u.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MessageBoxes.h"
+#include "support/BoxAnswerer.h"
 #include "support/WindowFixture.h"
+#include "window/MainFormBindings.h"
 
 namespace {
 
@@ -25,7 +30,7 @@ struct Expected {
 // The window's layout as the program's users see it.
 // clang-format off
 const Expected kLayout[] = {
-    {"Label14", "TLabel", "Form1", 0, 0, -1, 12, "Parameter"},
+    {"Label14", "TLabel", "Form1", 0, 0, 52, 12, "Parameter"},
     {"Bevel21", "TBevel2", "Form1", 0, 14, 305, 202, ""},
     {"StretchPanel", "TPanel2", "Form1", 1, 15, 303, 25, ""},
     {"SpeedPanel", "TPanel2", "Form1", 1, 40, 303, 25, ""},
@@ -34,55 +39,55 @@ const Expected kLayout[] = {
     {"DunpingPanel", "TPanel2", "Form1", 1, 115, 303, 25, ""},
     {"FailSafePanel", "TPanel2", "Form1", 1, 140, 303, 25, ""},
     {"LimitPanel", "TPanel2", "Form1", 1, 165, 303, 25, ""},
-    {"StretchLabel", "TLabel", "StretchPanel", 16, 6, -1, 12, "PulseStretch"},
+    {"StretchLabel", "TLabel", "StretchPanel", 16, 6, 65, 12, "PulseStretch"},
     {"StretchButton1", "TRadioButton2", "StretchPanel", 120, 4, 41, 17, "1"},
     {"StretchButton2", "TRadioButton2", "StretchPanel", 152, 4, 41, 17, "2"},
     {"StretchButton3", "TRadioButton2", "StretchPanel", 184, 4, 25, 17, "3"},
-    {"SpeedLabel", "TLabel", "SpeedPanel", 16, 6, -1, 12, "Speed"},
+    {"SpeedLabel", "TLabel", "SpeedPanel", 16, 6, 31, 12, "Speed"},
     {"SpeedButton1", "TRadioButton2", "SpeedPanel", 120, 4, 27, 17, "1"},
     {"SpeedButton2", "TRadioButton2", "SpeedPanel", 152, 4, 25, 17, "2"},
     {"SpeedButton3", "TRadioButton2", "SpeedPanel", 184, 4, 25, 17, "3"},
-    {"PunchLabel", "TLabel", "PunchPanel", 16, 6, -1, 12, "Punch"},
+    {"PunchLabel", "TLabel", "PunchPanel", 16, 6, 31, 12, "Punch"},
     {"PunchDec", "TColorBtn", "PunchPanel", 120, 4, 25, 17, "<"},
     {"PunchEdit", "TEdit2", "PunchPanel", 152, 4, 41, 17, nullptr},
     {"PunchInc", "TColorBtn", "PunchPanel", 200, 4, 25, 17, ">"},
-    {"DeadBandLabel", "TLabel", "DeadBandPanel", 16, 6, -1, 12, "DeadBandWidth"},
+    {"DeadBandLabel", "TLabel", "DeadBandPanel", 16, 6, 80, 12, "DeadBandWidth"},
     {"DeadBandButton1", "TRadioButton2", "DeadBandPanel", 120, 4, 41, 17, "1"},
     {"DeadBandButton2", "TRadioButton2", "DeadBandPanel", 152, 4, 41, 17, "2"},
     {"DeadBandButton3", "TRadioButton2", "DeadBandPanel", 184, 4, 41, 17, "3"},
     {"DeadBandButton4", "TRadioButton2", "DeadBandPanel", 216, 4, 41, 17, "4"},
     {"DeadBandButton5", "TRadioButton2", "DeadBandPanel", 248, 4, 25, 17, "5"},
-    {"DampingLabel", "TLabel", "DunpingPanel", 16, 6, -1, 12, "Damping"},
+    {"DampingLabel", "TLabel", "DunpingPanel", 16, 6, 44, 12, "Damping"},
     {"DunpingButton1", "TRadioButton2", "DunpingPanel", 120, 4, 73, 17, "1"},
     {"DunpingButton2", "TRadioButton2", "DunpingPanel", 184, 4, 25, 17, "2"},
-    {"FailSafeLabel", "TLabel", "FailSafePanel", 16, 6, -1, 12, "ProtectionTimer"},
+    {"FailSafeLabel", "TLabel", "FailSafePanel", 16, 6, 81, 12, "ProtectionTimer"},
     {"FailSafeDec", "TColorBtn", "FailSafePanel", 120, 4, 25, 17, "<"},
     {"FailSafeEdit", "TEdit2", "FailSafePanel", 152, 4, 41, 17, nullptr},
     {"FailSafeInc", "TColorBtn", "FailSafePanel", 200, 4, 25, 17, ">"},
-    {"LimitLabel", "TLabel", "LimitPanel", 16, 6, -1, 12, "Limit"},
+    {"LimitLabel", "TLabel", "LimitPanel", 16, 6, 25, 12, "Limit"},
     {"LimitDec", "TColorBtn", "LimitPanel", 120, 4, 25, 17, "<"},
     {"LimitEdit", "TEdit2", "LimitPanel", 152, 4, 41, 17, nullptr},
     {"LimitInc", "TColorBtn", "LimitPanel", 200, 4, 25, 17, ">"},
-    {"Label9", "TLabel", "Form1", 0, 216, -1, 12, "Setting"},
+    {"Label9", "TLabel", "Form1", 0, 216, 36, 12, "Setting"},
     {"Bevel1", "TBevel", "Form1", 0, 230, 145, 73, ""},
     {"ReadButton", "TColorBtn", "Form1", 8, 238, 57, 25, "Read"},
     {"WriteButton", "TColorBtn", "Form1", 80, 238, 57, 25, "Program"},
     {"AllResetButton", "TColorBtn", "Form1", 8, 270, 129, 25, "Reset"},
-    {"Label10", "TLabel", "Form1", 160, 216, -1, 12, "File"},
+    {"Label10", "TLabel", "Form1", 160, 216, 19, 12, "File"},
     {"Bevel2", "TBevel", "Form1", 160, 230, 145, 73, ""},
     {"ColorBtn11", "TColorBtn", "Form1", 168, 238, 57, 25, "Load"},
     {"ColorBtn10", "TColorBtn", "Form1", 232, 238, 57, 25, "Save"},
     {"CloseButton", "TColorBtn", "Form1", 168, 270, 121, 25, "Exit"},
-    {"Label11", "TLabel", "Form1", 320, 216, -1, 12, "CommPort"},
+    {"Label11", "TLabel", "Form1", 320, 216, 53, 12, "CommPort"},
     {"Bevel3", "TBevel", "Form1", 320, 230, 252, 73, ""},
-    {"Label12", "TLabel", "Form1", 328, 243, -1, 12, "PortNumber"},
+    {"Label12", "TLabel", "Form1", 328, 243, 60, 12, "PortNumber"},
     {"CommPortNumber", "TComboBox2", "Form1", 392, 240, 89, 20, nullptr},
-    {"Label13", "TLabel", "Form1", 328, 273, -1, 12, "Target"},
+    {"Label13", "TLabel", "Form1", 328, 273, 33, 12, "Target"},
     {"Panel1", "TPanel", "Form1", 408, 272, 145, 17, ""},
     {"TargetButton1", "TRadioButton2", "Panel1", 0, 0, 73, 17, "Servo"},
     {"TargetButton2", "TRadioButton2", "Panel1", 71, 0, 74, 17, "Adapter"},
     {"Image1", "TImage", "Form1", 534, 234, 32, 32, nullptr},
-    {"Label15", "TLabel", "Form1", 320, 0, -1, 12, "Explanation"},
+    {"Label15", "TLabel", "Form1", 320, 0, 59, 12, "Explanation"},
     {"Bevel5", "TBevel", "Form1", 320, 14, 252, 152, ""},
     {"DefaultPicture", "TImage", "Form1", 321, 15, 250, 150, nullptr},
     {"DunpingPicture", "TImage", "Form1", 321, 15, 250, 150, nullptr},
@@ -117,11 +122,7 @@ TEST_F(MainForm, EveryControlHasItsClassParentPlaceAndCaption) {
         EXPECT_EQ(w->x(), e.left);
         EXPECT_EQ(w->y(), e.top);
         EXPECT_EQ(w->height(), e.height);
-        if (e.width >= 0) {
-            EXPECT_EQ(w->width(), e.width);
-        } else {  // labels size themselves to their caption
-            EXPECT_EQ(w->width(), w->fontMetrics().horizontalAdvance(CaptionOf(w)));
-        }
+        EXPECT_EQ(w->width(), e.width);
         if (e.caption) {
             EXPECT_EQ(CaptionOf(w), QString::fromUtf8(e.caption));
         }
@@ -129,6 +130,125 @@ TEST_F(MainForm, EveryControlHasItsClassParentPlaceAndCaption) {
         ++checked;
     }
     EXPECT_EQ(checked, int(std::size(kLayout)));
+}
+
+int DarkPixels(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                ++n;
+    return n;
+}
+
+QRect DarkBounds(const QImage& image, const QRect& area) {
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// The ink of a text drawn where nothing can cut it off.
+int InkOf(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 10 + metrics.ascent(), text);
+    painter.end();
+    return DarkPixels(image, image.rect());
+}
+
+TEST_F(MainForm, EveryCaptionShowsInFullWithinItsControl) {
+    TForm1& form = ShownForm();
+    // Every step button enabled, its caption dark.
+    form.ApplyPunch(5);
+    form.ApplyProtectionTimer(5);
+    form.ApplyLimit(25);
+    int checked = 0;
+    for (TLabel* label : form.findChildren<TLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+        const QImage shown = label->grab().toImage();
+        EXPECT_EQ(DarkPixels(shown, shown.rect()), InkOf(label->text(), label->font()));
+        ++checked;
+    }
+    for (TRadioButton2* radio : form.findChildren<TRadioButton2*>()) {
+        SCOPED_TRACE(radio->objectName().toStdString());
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        const QRect room =
+            radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        EXPECT_LE(radio->fontMetrics().horizontalAdvance(radio->text()), room.width());
+        ++checked;
+    }
+    // A button's caption stays inside its focus rectangle (4 pixels in), a
+    // pixel away from it; its dark frame lines are the last row and column.
+    for (TColorBtn* button : form.findChildren<TColorBtn*>()) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        QImage drawn(button->size(), QImage::Format_RGB32);
+        button->DrawButton(drawn, false, false);
+        const QRect ink = DarkBounds(drawn, QRect(0, 0, button->width() - 1, button->height() - 1));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.left(), 6);
+        EXPECT_LE(ink.right(), button->width() - 7);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 14 + 15 + 12);  // labels, radio buttons, buttons
+}
+
+// The message of the wiring error a call raises, or "" when it raises none.
+template <class F>
+std::string WiringError(F&& call) {
+    try {
+        call();
+    } catch (const EWiringError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST_F(MainForm, WiringThatDoesNotMatchTheWindowFailsNamingControlAndClass) {
+    TForm1& form = Form();
+    EXPECT_EQ(WiringError([&] { RequireControl<TColorBtn>(form, "ReadButon"); }),
+              "window description: no TColorBtn named \"ReadButon\"");
+    EXPECT_EQ(WiringError([&] { RequireControl<TEdit2>(form, "ReadButton"); }),
+              "window description: no TEdit2 named \"ReadButton\" (it is a TColorBtn)");
+
+    struct {
+        const char* name;
+        std::vector<THandlerRow> rows;
+        std::string says;
+    } cases[] = {
+        {"misspelled",
+         {{"ReadButton WriteButon", TEventKind::OnClick, &TForm1::ReadButtonClick}},
+         "handler table: no control \"WriteButon\" with OnClick (TButton, TRadioButton)"},
+        {"noSuchEvent",
+         {{"Label9", TEventKind::OnMouseEnter, &TForm1::ReadButtonMouseEnter}},
+         "handler table: no control \"Label9\" with OnMouseEnter (TColorBtn and the hover-aware "
+         "controls)"},
+        {"boundTwice",
+         {{"ReadButton", TEventKind::OnClick, &TForm1::ReadButtonClick},
+          {"WriteButton ReadButton", TEventKind::OnClick, &TForm1::WriteButtonClick}},
+         "handler table: bound twice: \"ReadButton\" with OnClick (TButton, TRadioButton)"},
+        {"empty",
+         {{"", TEventKind::OnEnter, &TForm1::WriteButtonEnter}},
+         "handler table: a row of OnEnter (TButton, TRadioButton, TEdit, TComboBox) names no "
+         "control"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::function<void()>> unbinders;
+        EXPECT_EQ(WiringError([&] { BindHandlerRows(form, c.rows, unbinders); }), c.says);
+    }
+    // The window's own table binds every row.
+    std::vector<std::function<void()>> unbinders;
+    EXPECT_EQ(WiringError([&] { BindHandlerRows(form, HandlerRows(), unbinders); }), "");
 }
 
 TEST_F(MainForm, StartsWithCaptionSizeDefaultsAndLogo) {
@@ -245,6 +365,22 @@ TEST(JapaneseEnvironment, StandardBoxesSpeakJapaneseAndErrorsReachTheErrorBox) {
     SetErrorBoxHook(nullptr);
     EXPECT_EQ(shown, QStringList{QStringLiteral("ファイルが見つかりません")});
     EXPECT_TRUE(after);
+}
+
+TEST(JapaneseEnvironment, AbortComesBeforeRetryAndRetryIsTheDefault) {
+    QWidget owner;
+    int abortX = -1, retryX = -1;
+    BoxAnswerer boxes(&owner, {[&](QMessageBox& box) {
+        abortX = box.button(QMessageBox::Abort)->mapTo(&box, QPoint()).x();
+        retryX = box.button(QMessageBox::Retry)->mapTo(&box, QPoint()).x();
+        QTest::keyClick(&box, Qt::Key_Escape);  // ignored
+        box.button(QMessageBox::Abort)->click();
+    }});
+    EXPECT_TRUE(AskAbortRetry(&owner, QStringLiteral("通信に失敗しました")));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_LT(abortX, retryX);
+    EXPECT_EQ(boxes.seen[0].defaultButton, QMessageBox::Retry);
+    EXPECT_EQ(boxes.seen[0].buttons, QMessageBox::Abort | QMessageBox::Retry);
 }
 
 }  // namespace

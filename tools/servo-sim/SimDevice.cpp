@@ -28,7 +28,7 @@ constexpr bool JunkChecksumMatches(int blockStart) {
 }
 static_assert(!JunkChecksumMatches(0), "junk must fail as a read reply");
 static_assert(!JunkChecksumMatches(1), "junk must fail as a settings frame");
-static_assert(kJunk[0] != kAck && kJunk[0] != kReadRequest);
+static_assert(kJunk[0] != kAcknowledge && kJunk[0] != kReadRequest);
 
 std::uint8_t Checksum(const std::uint8_t* block) {
     return std::uint8_t(SettingsChecksum(block));
@@ -226,12 +226,12 @@ void SimDevice::AnswerProgramRequest(Clock::time_point now) {
     }
     if (fault_ == Fault::KeepsSettings) {
         note_(QStringLiteral("program request: acknowledged, nothing stored"));
-        Emit(kAck, Mark::AnswerEnd, now);
+        Emit(kAcknowledge, Mark::AnswerEnd, now);
         return;
     }
     settings_ = SettingsFromBlock(block);
     note_(QStringLiteral("program request: stored %1").arg(SettingsText(settings_)));
-    Emit(kAck, Mark::AnswerEnd, now);
+    Emit(kAcknowledge, Mark::AnswerEnd, now);
 }
 
 void SimDevice::SendFrame(Clock::time_point earliest) {
@@ -277,7 +277,7 @@ void SimDevice::OnAdapterSendByte(std::uint8_t byte) {
         return;
     }
     awaitingAck_ = false;
-    if (byte == kAck) {
+    if (byte == kAcknowledge) {
         ++exchanges_;
         note_(QStringLiteral("frame acknowledged"));
     } else {

@@ -6,16 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "link/LinkCodes.h"
 #include "tools/servo-sim/SimOptions.h"
 
 namespace servosim {
 
-constexpr std::uint8_t kReadRequest = 0xC5;
-constexpr std::uint8_t kProgramRequest = 0xD5;
-constexpr std::uint8_t kAck = 0x06;
-constexpr std::uint8_t kRefusal = 0x15;
-constexpr int kProgramRequestSize = 14;  // request byte, block, checksum
-constexpr int kSettingsReplySize = 13;   // block, checksum
+constexpr std::uint8_t kRefusal = 0x15;  // what a refusing servo answers in place of kAcknowledge
 constexpr int kShortReplyLength = 7;     // where a short reply is cut off
 
 // One byte is 10 bits on the line: start, 8 data, stop.
