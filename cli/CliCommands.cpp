@@ -15,7 +15,11 @@
 #include "link/ServoLink.h"
 #include "platform/comm/DeviceKind.h"
 #include "platform/comm/PortNames.h"
+#ifdef _WIN32
+#include "platform/comm/PortSurvey.h"
+#else
 #include "platform/comm/PortResolver.h"
+#endif
 #include "platform/core/DataFolder.h"
 
 namespace {
@@ -348,6 +352,40 @@ class TCli {
         return text;
     }
 
+#ifdef _WIN32
+    // On Windows COMn is the system's own port: the system's list of them.
+    int Ports() {
+        QJsonArray portArray;
+        QJsonArray deviceArray;
+        QString text;
+        for (const TPortSurvey& port : SurveyComPorts(kListedPorts, std::string())) {
+            const QString name = QString::fromStdString(port.name);
+            const QString device = port.state == TPortState::NoDevice
+                                       ? QString()
+                                       : QStringLiteral("\\\\.\\COM%1").arg(port.number);
+            text += (QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
+                     StateName(port.state).leftJustified(15) + name)
+                        .trimmed() +
+                    QLatin1Char('\n');
+            portArray.append(
+                QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
+                            {QStringLiteral("device"), device},
+                            {QStringLiteral("byId"), name},
+                            {QStringLiteral("link"), QString()},
+                            {QStringLiteral("state"), StateName(port.state)}});
+            if (!device.isEmpty())
+                deviceArray.append(device);
+        }
+        if (report_.Json())
+            report_.Object({{QStringLiteral("command"), QStringLiteral("ports")},
+                            {QStringLiteral("ports"), portArray},
+                            {QStringLiteral("serialDevices"), deviceArray},
+                            {QStringLiteral("exitCode"), kExitDone}});
+        else
+            report_.Out(text);
+        return kExitDone;
+    }
+#else
     int Ports() {
         // Without the data folder no port link can be found: every port is
         // shown as the commands would meet it, missing.
@@ -398,6 +436,7 @@ class TCli {
             report_.Out(text);
         return kExitDone;
     }
+#endif
 
     // ---- against the port ----
 

@@ -13,6 +13,7 @@
 #include "controls/Edit2.h"
 #include "controls/Panel2.h"
 #include "controls/RadioButton2.h"
+#include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
