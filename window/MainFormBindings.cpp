@@ -168,7 +168,9 @@ void BindHandlerRows(TForm1& form, std::span<const THandlerRow> rows,
         for (const QString& name : names) {
             QObject* control = form.findChild<QObject*>(name);
             TNotifyEvent* event = EventOf(control, row.event);
-            const std::string what = "\"" + name.toStdString() + "\" with " + Describe(row.event);
+            // Appended, not added: GCC 12 at -O3 warns falsely about "..." + std::string.
+            std::string what = name.toStdString();
+            what.insert(0, 1, '"').append("\" with ").append(Describe(row.event));
             if (!event)
                 throw EWiringError("handler table: no control " + what);
             if (!bound.insert(event).second)
