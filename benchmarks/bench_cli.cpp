@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/BenchSim.h"
 #include "benchmarks/Median.h"
 #include "tools/servo-sim/ServoSim.h"
 
@@ -74,15 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     servosim::ServoSim sim;
-    servosim::SimOptions options;
-    options.folder = folder.path();
-    options.port = 1;
-    options.logFile.clear();
-    QString error;
-    if (!sim.Start(options, &error)) {
-        std::fprintf(stderr, "bench_cli: %s\n", qPrintable(error));
-        return 1;
-    }
+    StartServoOnCom1(sim, folder.path(), "bench_cli");
 
     bool ok = true;
     const std::string program = cli.toStdString();

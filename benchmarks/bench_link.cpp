@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "benchmarks/BenchSim.h"
 #include "benchmarks/Median.h"
 #include "controls/ColorBtn.h"
 #include "link/ServoLink.h"
@@ -40,14 +41,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QTemporaryDir folder;
     servosim::ServoSim sim;
-    servosim::SimOptions options;
-    options.folder = folder.path();
-    options.port = 1;
-    QString error;
-    if (!sim.Start(options, &error)) {
-        std::fprintf(stderr, "bench_link: %s\n", qPrintable(error));
-        return 1;
-    }
+    StartServoOnCom1(sim, folder.path(), "bench_link");
     SetProgramFolder(folder.path() + QLatin1Char('/'));
 
     {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "benchmarks/BenchSim.h"
 #include "controls/ColorBtn.h"
 #include "platform/ui/Application.h"
 #include "serial/CommX.h"
@@ -58,14 +59,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QTemporaryDir folder;
     servosim::ServoSim sim;
-    servosim::SimOptions options;
-    options.folder = folder.path();
-    options.port = 1;
-    QString error;
-    if (!sim.Start(options, &error)) {
-        std::fprintf(stderr, "bench_soak: %s\n", qPrintable(error));
-        return 1;
-    }
+    StartServoOnCom1(sim, folder.path(), "bench_soak");
     SetProgramFolder(folder.path() + QLatin1Char('/'));
 
     // A failed command would wait for its Abort and Retry box: answer Abort and

@@ -163,16 +163,18 @@ void BindHandlerRows(TForm1& form, std::span<const THandlerRow> rows,
         const QStringList names =
             QString::fromLatin1(row.controls).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (names.isEmpty())
-            throw EWiringError(std::string("handler table: a row of ") + Describe(row.event) +
-                               " names no control");
+            throw EWiringError(QStringLiteral("handler table: a row of %1 names no control")
+                                   .arg(QLatin1String(Describe(row.event)))
+                                   .toStdString());
         for (const QString& name : names) {
             QObject* control = form.findChild<QObject*>(name);
             TNotifyEvent* event = EventOf(control, row.event);
-            const std::string what = "\"" + name.toStdString() + "\" with " + Describe(row.event);
+            const QString what =
+                QStringLiteral("\"%1\" with %2").arg(name, QLatin1String(Describe(row.event)));
             if (!event)
-                throw EWiringError("handler table: no control " + what);
+                throw EWiringError(("handler table: no control " + what).toStdString());
             if (!bound.insert(event).second)
-                throw EWiringError("handler table: bound twice: " + what);
+                throw EWiringError(("handler table: bound twice: " + what).toStdString());
             *event = [&form, h = row.handler](QObject* sender) {
                 RunGuarded([&] { (form.*h)(sender); });
             };

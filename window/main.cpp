@@ -6,6 +6,8 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
+    // The menu entry of an installed program, so the desktop shows its name and icon.
+    app.setDesktopFileName(QStringLiteral("org.kestrune.Kestrune"));
     QuitOnTerminationSignals();
     TForm1 form;
     // A request to end that came while a box of the start was open: the event

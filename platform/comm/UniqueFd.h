@@ -11,10 +11,8 @@ class TUniqueFd {
     ~TUniqueFd() { Reset(); }
     TUniqueFd(TUniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     TUniqueFd& operator=(TUniqueFd&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
+        if (this != &other)
+            Reset(std::exchange(other.fd_, -1));
         return *this;
     }
     TUniqueFd(const TUniqueFd&) = delete;
@@ -22,10 +20,11 @@ class TUniqueFd {
 
     int Get() const { return fd_; }
     bool Valid() const { return fd_ >= 0; }
-    void Reset() {
+    // Closes the descriptor held and takes fd (none: -1) in its place.
+    void Reset(int fd = -1) {
         if (fd_ >= 0)
             ::close(fd_);
-        fd_ = -1;
+        fd_ = fd;
     }
 
   private:

@@ -36,8 +36,11 @@ bool KeyPressConsumed(const TKeyPressEvent& handler, QObject* sender, QKeyEvent*
     return key == 0;
 }
 
-// Condensing stops here; a caption still too wide is cut off.
-constexpr int kNarrowestStretch = 50;
+// The stretches tried in turn. Hinted 12-pixel glyphs change width only at
+// whole pixels of the horizontal size (95 % is 11 pixels, 87 % 10, ...): finer
+// steps would only make more font engines. A caption still too wide at the last
+// is cut off.
+constexpr int kStretchLadder[] = {95, 87, 79, 70, 62, 54};
 
 int WidestLine(const QFont& font, const QStringList& lines) {
     const QFontMetrics metrics(font);
@@ -46,31 +49,42 @@ int WidestLine(const QFont& font, const QStringList& lines) {
     return widest;
 }
 
+QFont InheritedFont(const QWidget* control) {
+    return control->parentWidget() ? control->parentWidget()->font() : QApplication::font();
+}
+
+// Gives a control a fitted font; a font that stays as it is is not set again,
+// which would lay the control out anew.
+void SetFittedFont(QWidget* control, const QFont& fitted, const QFont& inherited) {
+    if (fitted == inherited) {
+        // An empty font takes everything from the parent again.
+        if (control->testAttribute(Qt::WA_SetFont))
+            control->setFont(QFont());
+    } else if (control->font() != fitted || !control->testAttribute(Qt::WA_SetFont)) {
+        control->setFont(fitted);
+    }
+}
+
 // Gives a control the font it inherits, condensed where the lines do not fit.
 void FitControlFont(QWidget* control, const QStringList& lines, int room) {
-    const QFont inherited =
-        control->parentWidget() ? control->parentWidget()->font() : QApplication::font();
-    const QFont fitted = FittingFont(inherited, lines, room);
-    // An empty font takes everything from the parent again.
-    control->setFont(fitted == inherited ? QFont() : fitted);
+    const QFont inherited = InheritedFont(control);
+    SetFittedFont(control, FittingFont(inherited, lines, room), inherited);
 }
+
+// The text panel shows the same few texts again and again.
+constexpr qsizetype kMaxRememberedFits = 64;
 
 }  // namespace
 
 QFont FittingFont(const QFont& font, const QStringList& lines, int room) {
-    const int natural = WidestLine(font, lines);
-    if (natural <= room || natural <= 0)
+    if (WidestLine(font, lines) <= room)
         return font;
-    // Hinted glyphs take whole pixels, so the width falls in steps: start from
-    // the proportional guess and go narrower until the text fits.
     QFont condensed = font;
-    int stretch = std::clamp(100 * std::max(room, 0) / natural + 1, kNarrowestStretch, 99);
-    for (; stretch > kNarrowestStretch; --stretch) {
+    for (int stretch : kStretchLadder) {
         condensed.setStretch(stretch);
         if (WidestLine(condensed, lines) <= room)
-            return condensed;
+            break;
     }
-    condensed.setStretch(kNarrowestStretch);
     return condensed;
 }
 
@@ -125,13 +139,27 @@ QStringList TStaticText::Lines() const {
 
 void TStaticText::SetCaption(const QString& caption) {
     caption_ = caption;
-    FitControlFont(this, Lines(), contentsRect().width());
+    FitCaption();
     setText(Lines().join(QLatin1Char('\n')));
 }
 
 void TStaticText::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    FitControlFont(this, Lines(), contentsRect().width());
+    FitCaption();
+}
+
+void TStaticText::FitCaption() {
+    const QFont inherited = InheritedFont(this);
+    const int room = contentsRect().width();
+    if (room != fitRoom_ || inherited != fitBase_ || fits_.size() >= kMaxRememberedFits) {
+        fits_.clear();
+        fitRoom_ = room;
+        fitBase_ = inherited;
+    }
+    auto fit = fits_.constFind(caption_);
+    if (fit == fits_.constEnd())
+        fit = fits_.insert(caption_, FittingFont(inherited, Lines(), room));
+    SetFittedFont(this, *fit, inherited);
 }
 
 TBevel::TBevel(QWidget* parent) : QFrame(parent) {

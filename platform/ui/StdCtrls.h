@@ -1,6 +1,7 @@
 #pragma once
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,7 +64,12 @@ class TStaticText : public QLabel {
 
   private:
     QStringList Lines() const;
+    void FitCaption();
     QString caption_;
+    // The fonts worked out for the captions shown so far, for this room and font.
+    QHash<QString, QFont> fits_;
+    int fitRoom_ = -1;
+    QFont fitBase_;
 };
 
 class TBevel : public QFrame {

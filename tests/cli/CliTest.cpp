@@ -33,11 +33,6 @@
 #include "window/MainForm.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using servosim::SimSettings;
-using Fault = SimOptions::Fault;
-using Role = SimOptions::Role;
 
 namespace {
 

@@ -24,10 +24,6 @@
 #include "window/ExplanationTexts.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using Fault = SimOptions::Fault;
-using Role = SimOptions::Role;
 using Box = BoxAnswerer;
 
 namespace {

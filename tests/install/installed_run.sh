@@ -31,16 +31,23 @@ log=$2
 QT_QPA_PLATFORM=xcb "$program" 2>"$log" &
 app=$!
 win=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   win=$(xdotool search --name '^Kestrune Ver1.0J$' 2>/dev/null | head -n 1)
   [ -n "$win" ] && break
   sleep 0.1
 done
 [ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$log"; kill $app; exit 1; }
 sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove $((X + 228)) $((Y + 282)) click 1   # the "Exit" button
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+# The "Exit" button, clicked again every two seconds in case a busy machine
+# dropped the click before the window took input.
+for i in $(seq 300); do
+  kill -0 $app 2>/dev/null || break
+  if [ $((i % 20)) -eq 1 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)"
+    xdotool mousemove $((X + 228)) $((Y + 282)) click 1
+  fi
+  sleep 0.1
+done
 if kill -0 $app 2>/dev/null; then
   echo "FAIL: the program did not end (an error box?)"
   kill $app; wait $app

@@ -15,11 +15,6 @@
 #include "tools/servo-sim/ServoSim.h"
 
 using namespace std::chrono_literals;
-using servosim::ServoSim;
-using servosim::SimOptions;
-using servosim::SimSettings;
-using Role = SimOptions::Role;
-using Fault = SimOptions::Fault;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {

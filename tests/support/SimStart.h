@@ -3,10 +3,15 @@
 
 #include "tools/servo-sim/ServoSim.h"
 
+using servosim::ServoSim;
+using servosim::SimOptions;
+using servosim::SimSettings;
+using Role = SimOptions::Role;
+using Fault = SimOptions::Fault;
+
 // A simulated device linked as ports/COM<port> in a program folder.
-inline servosim::SimOptions SimOn(const QString& folder, servosim::SimOptions::Role role,
-                                  servosim::SimOptions::Fault fault, int port = 1) {
-    servosim::SimOptions o;
+inline SimOptions SimOn(const QString& folder, Role role, Fault fault, int port = 1) {
+    SimOptions o;
     o.role = role;
     o.fault = fault;
     o.folder = folder;
@@ -15,8 +20,7 @@ inline servosim::SimOptions SimOn(const QString& folder, servosim::SimOptions::R
 }
 
 // Starts it; when it cannot start, the failure carries the simulator's reason.
-inline ::testing::AssertionResult Started(servosim::ServoSim& sim,
-                                          const servosim::SimOptions& options) {
+inline ::testing::AssertionResult Started(ServoSim& sim, const SimOptions& options) {
     QString error;
     if (sim.Start(options, &error))
         return ::testing::AssertionSuccess();

@@ -1,12 +1,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MouseTracker.h"
 #include "support/QtPrinters.h"
 #include "window/MainForm.h"
 
@@ -18,6 +20,11 @@ class WindowFixture : public ::testing::Test {
         ASSERT_TRUE(folder.isValid());
         SetProgramFolder(folder.path() + QLatin1Char('/'));
         SetErrorBoxHook([this](const QString& message) { errors << message; });
+        // The pointer starts away from where the window appears, whatever an
+        // earlier test in this process did with it.
+        QCursor::setPos(0, 0);
+        if (TMouseTracker* tracker = TMouseTracker::Instance())
+            tracker->PointerAt(QPoint(0, 0));
     }
 
     void TearDown() override {

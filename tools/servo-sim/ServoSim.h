@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/comm/UniqueFd.h"
 #include "tools/servo-sim/SimDevice.h"
 #include "tools/servo-sim/SimLog.h"
 #include "tools/servo-sim/SimOptions.h"
-#include "tools/servo-sim/UniqueFd.h"
 
 namespace servosim {
 
@@ -72,11 +72,11 @@ class ServoSim {
     void PublishRound();
     void Fail(const QString& why);
 
-    UniqueFd master_;
-    UniqueFd slave_;  // held so that the program's close is no hang-up
-    UniqueFd wake_;
-    UniqueFd timer_;
-    UniqueFd watch_;  // inotify on the device, for the program's close
+    TUniqueFd master_;
+    TUniqueFd slave_;  // held so that the program's close is no hang-up
+    TUniqueFd wake_;
+    TUniqueFd timer_;
+    TUniqueFd watch_;  // inotify on the device, for the program's close
     QString devicePath_;
     QString linkPath_;
     SimLog log_;
