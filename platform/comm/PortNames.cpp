@@ -1,10 +1,5 @@
 #include "platform/comm/PortNames.h"
 
-#include <limits>
-
-#include "platform/comm/PortResolver.h"
-#include "platform/core/DataFolder.h"
-
 namespace {
 
 constexpr char kComPrefix[] = "\\\\.\\COM";
@@ -30,21 +25,4 @@ std::optional<long long> ComPortNumber(const std::string& windowsPath) {
         number = number * 10 + (c - '0');
     }
     return number;
-}
-
-std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
-    const std::optional<long long> number = ComPortNumber(windowsPath);
-    if (!number || *number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    // Without the data folder there is no rule to follow: no device is
-    // guessed in its place.
-    const std::optional<std::string> folder = DataFolder();
-    if (!folder)
-        return std::nullopt;
-    // Looked up afresh each time: a cable plugged in since counts.
-    std::string device =
-        ResolveComPort(static_cast<int>(*number), *folder, MachineDeviceTree()).device;
-    if (device.empty())
-        return std::nullopt;
-    return device;
 }

@@ -11,5 +11,5 @@
 std::optional<long long> ComPortNumber(const std::string& windowsPath);
 
 // The Linux device of "\\.\COMn", or nothing when the path has another form,
-// the data folder is unknown or COMn is missing.
+// the data folder is unknown or COMn is missing (defined with the resolver).
 std::optional<std::string> DeviceOfComPort(const std::string& windowsPath);

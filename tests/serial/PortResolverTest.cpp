@@ -236,7 +236,7 @@ TEST(Resolver, UnreadableFoldersCountAsEmpty) {
     TFakeTree t;
     t.Uart(1, "4\n");
     t.Adapter("ttyUSB0", "usb-Aaa-if00-port0");
-    fs::permissions(t.Root() / "sys/class/tty", fs::perms::owner_all);  // root's only
+    fs::permissions(t.Root() / "sys/class/tty", fs::perms::none);
     const std::string program = t.Program();
     const TDeviceTree tree = t.Tree();
     const std::string expected = (t.Root() / "dev/ttyUSB0").string();
@@ -302,7 +302,7 @@ TEST_F(ProbedPty, TellsFreeAndInUseWithoutOpening) {
 }
 
 TEST_F(ProbedPty, TellsNoPermissionAndNoDevice) {
-    ASSERT_EQ(::chmod(device_.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(device_.c_str(), 0), 0);
     const std::string device = device_;
     EXPECT_TRUE(
         AsUnprivilegedUser([&] { return ProbePortState(device) == TPortState::NoPermission; }));
