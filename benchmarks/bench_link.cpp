@@ -50,7 +50,6 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     servosim::ServoSim sim;
     StartServoOnCom1(sim, folder.path(), "bench_link");
-    SetProgramFolder(folder.path() + QLatin1Char('/'));
 
     {
         TCommX comm;

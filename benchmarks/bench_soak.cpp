@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     servosim::ServoSim sim;
     StartServoOnCom1(sim, folder.path(), "bench_soak");
-    SetProgramFolder(folder.path() + QLatin1Char('/'));
 
     // A failed command would wait for its Abort and Retry box: answer Abort and
     // count the failure.

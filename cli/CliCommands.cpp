@@ -21,6 +21,8 @@
 #include "platform/comm/PortResolver.h"
 #endif
 #include "platform/core/DataFolder.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/Termination.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ class TDeviceRun {
             device_ = options.port.device;
         }
     }
-    ~TDeviceRun() { comm_.Close(); }
+    ~TDeviceRun() { Close(); }
 
     const QString& Device() const { return device_; }
 
@@ -102,6 +104,12 @@ class TDeviceRun {
         try {
             comm_.OpenAndStartClock();
             comm_.SetDtr(false);
+            // A termination request ends a read under way at once rather than
+            // at its time-out; the command then sees the request and stops.
+            SetTerminationHandler([this] {
+                comm_.PurgeReceive();
+                return true;
+            });
             return kExitDone;
         } catch (const std::exception& error) {
             comm_.Close();
@@ -110,13 +118,26 @@ class TDeviceRun {
         }
     }
 
-    void Close() { comm_.Close(); }
+    void Close() {
+        SetTerminationHandler(nullptr);
+        comm_.Close();
+    }
 
     // Runs an exchange until it succeeds or the retries are used up; the exit code.
+    // A termination request starts no further exchange nor retry.
     int Exchange(const std::function<bool(TCustomCommX&)>& exchange, QString& resultText) {
         for (int attempt = 0;; ++attempt) {
+            if (Stopped()) {
+                resultText.clear();
+                return StopError(false);
+            }
             if (exchange(comm_))
                 return kExitDone;
+            if (Stopped()) {
+                // The reply was cut off by the request: there is no result.
+                resultText.clear();
+                return StopError(true);
+            }
             if (attempt >= options_.retries)
                 break;
             report_.Note(QStringLiteral("attempt %1 failed: %2 (%3); trying again (%4 of %5)")
@@ -141,6 +162,22 @@ class TDeviceRun {
     const QString& Error() const { return error_; }
 
   private:
+    // Whether a termination request has come, including one not yet taken.
+    static bool Stopped() {
+        ProcessMessages();
+        return TerminationRequested();
+    }
+
+    int StopError(bool cut) {
+        error_ =
+            QStringLiteral("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
+                .arg(options_.port.text,
+                     cut ? QStringLiteral("the exchange under way was ended, nothing more was sent")
+                         : QStringLiteral("nothing more was sent"));
+        report_.Error(error_);
+        return kExitStopped;
+    }
+
     int PortError(const QString& line) {
         error_ = line;
         report_.Error(line);
@@ -455,6 +492,8 @@ class TCli {
 
     // Puts the result text of the last exchange into the outcome and the text output.
     void Result(TOutcome& outcome, const TExServo& record, const TDeviceRun& run) const {
+        if (record.StatusText.isEmpty())  // stopped before the exchange gave one
+            return;
         outcome.json.insert(QStringLiteral("result"), record.StatusText);
         outcome.json.insert(QStringLiteral("resultEnglish"), EnglishOfResult(record.StatusText));
         if (outcome.code != kExitDone)
@@ -662,6 +701,7 @@ class TCli {
                            {{QStringLiteral("command"), QStringLiteral("program")},
                             {QStringLiteral("error"), lastError_}}});
         int servos = 0, programmed = 0, verified = 0, firstFailure = kExitDone;
+        bool stopped = false;
         for (;;) {
             ++servos;
             TOutcome outcome = ProgramOne(base);
@@ -678,8 +718,19 @@ class TCli {
                 report_.Object(outcome.json);
             else
                 report_.Out(EachLine(servos, outcome, written, checked));
+            if (outcome.code == kExitStopped) {
+                stopped = true;
+                break;
+            }
             report_.Note(QString::fromLatin1(kNextServo));
-            if (!report_.ReadLine())
+            const TInputWait next = report_.ReadLine();
+            if (next == TInputWait::Terminated) {
+                stopped = true;
+                report_.Error(QStringLiteral(
+                    "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the "
+                    "next servo"));
+            }
+            if (next != TInputWait::Line)
                 break;
         }
         const int failed = servos - (o_.verify ? verified : programmed);
@@ -688,15 +739,16 @@ class TCli {
                 {{QStringLiteral("summary"), QJsonObject{{QStringLiteral("servos"), servos},
                                                          {QStringLiteral("programmed"), programmed},
                                                          {QStringLiteral("verified"), verified},
-                                                         {QStringLiteral("failed"), failed}}},
-                 {QStringLiteral("exitCode"), firstFailure}});
+                                                         {QStringLiteral("failed"), failed},
+                                                         {QStringLiteral("stopped"), stopped}}},
+                 {QStringLiteral("exitCode"), stopped ? int(kExitStopped) : firstFailure}});
         else
             report_.Out(QStringLiteral("%1 servos: %2 programmed, %3 verified, %4 failed\n")
                             .arg(servos)
                             .arg(programmed)
                             .arg(o_.verify ? QString::number(verified) : QStringLiteral("none"))
                             .arg(failed));
-        return firstFailure;
+        return stopped ? int(kExitStopped) : firstFailure;
     }
 
     QString EachLine(int servo, const TOutcome& outcome, bool written, bool checked) const {
@@ -704,12 +756,14 @@ class TCli {
         QString verifiedText = QStringLiteral("not verified");
         if (o_.verify && checked)
             verifiedText = QStringLiteral("verified");
-        else if (o_.verify && written)
+        else if (o_.verify && written && outcome.code != kExitStopped)
             verifiedText = QStringLiteral("verify failed");
         QString line = QStringLiteral("servo %1: ").arg(servo);
         if (outcome.code == kExitDone || written)
             line +=
                 QStringLiteral("%1 (%2), %3").arg(result, EnglishOfResult(result), verifiedText);
+        else if (outcome.code == kExitStopped)
+            line += QStringLiteral("stopped (exit %1), %2").arg(outcome.code).arg(verifiedText);
         else
             line += QStringLiteral("failed (exit %1), %2").arg(outcome.code).arg(verifiedText);
         return line + QLatin1Char('\n');

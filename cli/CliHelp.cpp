@@ -40,6 +40,8 @@ Exit codes:
   5  the exchange failed (bad checksum, refusal, short reply)
   6  --verify found a difference
   7  a file could not be read or written
+  130  stopped by Ctrl-C, SIGTERM or SIGHUP: the exchange under way ended,
+       nothing more was sent, the port was closed as after every command
 
 Nothing is sent to the servo unless the whole command line and its files are
 valid. "kestrune-cli COMMAND --help" explains each command, with an example.

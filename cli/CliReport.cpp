@@ -36,15 +36,8 @@ void TCliReport::Note(const QString& line) const {
     Write(streams_.err, line + QLatin1Char('\n'));
 }
 
-bool TCliReport::ReadLine() const {
-    // The answer itself does not matter: Enter goes on, the end of input stops.
-    for (;;) {
-        const int c = std::fgetc(streams_.in);
-        if (c == EOF)
-            return false;
-        if (c == '\n')
-            return true;
-    }
+TInputWait TCliReport::ReadLine() const {
+    return WaitForInputLine(streams_.in);
 }
 
 QString SettingsText(const TExServo& record) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdio>
 
+#include "platform/core/Termination.h"
 #include "settings/ExServo.h"
 
 // Where kestrune-cli writes: results on the output stream (text, or one JSON
@@ -28,8 +29,9 @@ class TCliReport {
     void Error(const QString& line) const;
     // A line for the person at the terminal: prompts, progress.
     void Note(const QString& line) const;
-    // One line of input without its line end; false at the end of input.
-    bool ReadLine() const;
+    // Waits for one line of input (Enter), the end of input or a termination
+    // request.
+    TInputWait ReadLine() const;
 
   private:
     static void Write(std::FILE* stream, const QString& text);

@@ -10,4 +10,6 @@ enum TExitCode : int {
     kExitExchange = 5,   // bad checksum, refusal, short reply
     kExitVerify = 6,     // --verify read back other settings
     kExitFile = 7,       // a file could not be read or written
+    // Ctrl-C, SIGTERM or SIGHUP ended the command early, as a shell counts Ctrl-C.
+    kExitStopped = 130,
 };

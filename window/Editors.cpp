@@ -98,7 +98,7 @@ void TForm1::ApplyPunch(int value) {
         return;
     }
     ExServo->Punch = value;
-    ShowNumericRow(PunchRow, value);
+    ShowNumericRow(punchRow_, value);
     DrawPunchPicture(*PulsePunchPicture, value);
 }
 
@@ -108,7 +108,7 @@ void TForm1::ApplyProtectionTimer(int value) {
         return;
     }
     ExServo->ProtectionTimer = value;
-    ShowNumericRow(FailSafeRow, value);
+    ShowNumericRow(failSafeRow_, value);
 }
 
 void TForm1::ShowLimit(int index) {
@@ -122,7 +122,7 @@ void TForm1::ApplyLimit(int index) {
         return;
     }
     SetLimitIndex(*ExServo, index);
-    ShowNumericRow(LimitRow, index);
+    ShowNumericRow(limitRow_, index);
     DrawLimitPicture(*LimitPicture, index);
 }
 
@@ -137,22 +137,22 @@ void TForm1::StepRow(const TNumericRow& row, int delta) {
 }
 
 void TForm1::PunchDecClick(QObject*) {
-    StepRow(PunchRow, -1);
+    StepRow(punchRow_, -1);
 }
 void TForm1::PunchIncClick(QObject*) {
-    StepRow(PunchRow, +1);
+    StepRow(punchRow_, +1);
 }
 void TForm1::FailSafeDecClick(QObject*) {
-    StepRow(FailSafeRow, -1);
+    StepRow(failSafeRow_, -1);
 }
 void TForm1::FailSafeIncClick(QObject*) {
-    StepRow(FailSafeRow, +1);
+    StepRow(failSafeRow_, +1);
 }
 void TForm1::LimitDecClick(QObject*) {
-    StepRow(LimitRow, -1);
+    StepRow(limitRow_, -1);
 }
 void TForm1::LimitIncClick(QObject*) {
-    StepRow(LimitRow, +1);
+    StepRow(limitRow_, +1);
 }
 
 // Keys in the edit boxes: the arrows step from the typed text.
@@ -177,39 +177,39 @@ void TForm1::CommitRow(const TNumericRow& row) {
 }
 
 void TForm1::PunchEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    RowKeyDown(PunchRow, Key);
+    RowKeyDown(punchRow_, Key);
 }
 void TForm1::FailSafeEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    RowKeyDown(FailSafeRow, Key);
+    RowKeyDown(failSafeRow_, Key);
 }
 void TForm1::LimitEditKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    RowKeyDown(LimitRow, Key);
+    RowKeyDown(limitRow_, Key);
 }
 
 void TForm1::PunchEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
-        CommitRow(PunchRow);
+        CommitRow(punchRow_);
 }
 void TForm1::FailSafeEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
-        CommitRow(FailSafeRow);
+        CommitRow(failSafeRow_);
 }
 void TForm1::LimitEditKeyPress(QObject*, char16_t& Key) {
     if (Key == kEnterChar)
-        CommitRow(LimitRow);
+        CommitRow(limitRow_);
 }
 
 // The pointer leaving an edit box commits its text.
 
 void TForm1::PunchEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
-    CommitRow(PunchRow);
+    CommitRow(punchRow_);
 }
 void TForm1::FailSafeEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
-    CommitRow(FailSafeRow);
+    CommitRow(failSafeRow_);
 }
 void TForm1::LimitEditMouseLeave(QObject*) {
     ShowExplanation(0, 0);
-    CommitRow(LimitRow);
+    CommitRow(limitRow_);
 }

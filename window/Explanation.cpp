@@ -38,11 +38,11 @@ void PaintNumericRow(TColor color, const TNumericRow& row) {
 void TForm1::ResetRowColors() {
     PaintRadioRow(NormalColor, StretchPanel, StretchLabel, StretchButtons);
     PaintRadioRow(NormalColor, SpeedPanel, SpeedLabel, SpeedButtons);
-    PaintNumericRow(NormalColor, PunchRow);
+    PaintNumericRow(NormalColor, punchRow_);
     PaintRadioRow(NormalColor, DeadBandPanel, DeadBandLabel, DeadBandButtons);
     PaintRadioRow(NormalColor, DunpingPanel, DampingLabel, DunpingButtons);
-    PaintNumericRow(NormalColor, FailSafeRow);
-    PaintNumericRow(NormalColor, LimitRow);
+    PaintNumericRow(NormalColor, failSafeRow_);
+    PaintNumericRow(NormalColor, limitRow_);
 }
 
 void TForm1::HighlightStretchRow() {
@@ -52,7 +52,7 @@ void TForm1::HighlightSpeedRow() {
     PaintRadioRow(HighlightColor, SpeedPanel, SpeedLabel, SpeedButtons);
 }
 void TForm1::HighlightPunchRow() {
-    PaintNumericRow(HighlightColor, PunchRow);
+    PaintNumericRow(HighlightColor, punchRow_);
 }
 void TForm1::HighlightDeadBandRow() {
     PaintRadioRow(HighlightColor, DeadBandPanel, DeadBandLabel, DeadBandButtons);
@@ -61,10 +61,10 @@ void TForm1::HighlightDampingRow() {
     PaintRadioRow(HighlightColor, DunpingPanel, DampingLabel, DunpingButtons);
 }
 void TForm1::HighlightProtectionTimerRow() {
-    PaintNumericRow(HighlightColor, FailSafeRow);
+    PaintNumericRow(HighlightColor, failSafeRow_);
 }
 void TForm1::HighlightLimitRow() {
-    PaintNumericRow(HighlightColor, LimitRow);
+    PaintNumericRow(HighlightColor, limitRow_);
 }
 
 void TForm1::ShowExplanation(int pictureIndex, int textIndex) {

@@ -146,30 +146,30 @@ void TForm1::CreateControls() {
     LimitEdit = edit("LimitEdit");
     // Up in a box without a number steps Punch and ProtectionTimer nowhere (the
     // fallback lies above the range) and takes Limit to 0.
-    PunchRow = {PunchPanel,
-                PunchLabel,
-                PunchDec,
-                PunchEdit,
-                PunchInc,
-                kPunchMin,
-                kPunchMax,
-                &TForm1::ApplyPunch,
-                [](const TExServo& s) { return int(s.Punch); },
-                kPunchMax + 1,
-                false};
-    FailSafeRow = {FailSafePanel,
-                   FailSafeLabel,
-                   FailSafeDec,
-                   FailSafeEdit,
-                   FailSafeInc,
-                   kTimerMin,
-                   kTimerMax,
-                   &TForm1::ApplyProtectionTimer,
-                   [](const TExServo& s) { return int(s.ProtectionTimer); },
-                   kTimerMax + 1,
-                   false};
-    LimitRow = {LimitPanel, LimitLabel,          LimitDec,    LimitEdit, LimitInc, kLimitMin,
-                kLimitMax,  &TForm1::ApplyLimit, &LimitIndex, -1,        true};
+    punchRow_ = {PunchPanel,
+                 PunchLabel,
+                 PunchDec,
+                 PunchEdit,
+                 PunchInc,
+                 kPunchMin,
+                 kPunchMax,
+                 &TForm1::ApplyPunch,
+                 [](const TExServo& s) { return int(s.Punch); },
+                 kPunchMax + 1,
+                 false};
+    failSafeRow_ = {FailSafePanel,
+                    FailSafeLabel,
+                    FailSafeDec,
+                    FailSafeEdit,
+                    FailSafeInc,
+                    kTimerMin,
+                    kTimerMax,
+                    &TForm1::ApplyProtectionTimer,
+                    [](const TExServo& s) { return int(s.ProtectionTimer); },
+                    kTimerMax + 1,
+                    false};
+    limitRow_ = {LimitPanel, LimitLabel,          LimitDec,    LimitEdit, LimitInc, kLimitMin,
+                 kLimitMax,  &TForm1::ApplyLimit, &LimitIndex, -1,        true};
 
     Label9 = label("Label9");
     Label10 = label("Label10");

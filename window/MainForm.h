@@ -65,7 +65,6 @@ class TForm1 : public TForm, public ISettingsSetters {
     TColorBtn *PunchDec = nullptr, *PunchInc = nullptr, *FailSafeDec = nullptr,
               *FailSafeInc = nullptr, *LimitDec = nullptr, *LimitInc = nullptr;
     TEdit2 *PunchEdit = nullptr, *FailSafeEdit = nullptr, *LimitEdit = nullptr;
-    TNumericRow PunchRow, FailSafeRow, LimitRow;
 
     // "Setting", "File" and "CommPort" groups.
     TLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
@@ -227,6 +226,7 @@ class TForm1 : public TForm, public ISettingsSetters {
     bool EndCommandForTermination();
 
     std::unique_ptr<TExServo> ExServo;
+    TNumericRow punchRow_, failSafeRow_, limitRow_;
     std::vector<std::function<void()>> unbinders_;
     QPointer<QWidget> focusBeforeDisable_;
     bool commandRunning_ = false;

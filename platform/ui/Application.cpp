@@ -1,20 +1,13 @@
 #include "platform/ui/Application.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include <QDir>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
-#include <csignal>
 
 #include "platform/ui/MouseTracker.h"
 
@@ -87,63 +80,10 @@ void SetErrorBoxHook(ErrorBoxHook hook) {
     ErrorHook() = std::move(hook);
 }
 
-namespace {
-bool g_terminationRequested = false;
-
-TerminationHandler& Terminator() {
-    static TerminationHandler handler;
-    return handler;
-}
-}  // namespace
-
-void RequestTermination() {
-    g_terminationRequested = true;
-    if (Terminator() && Terminator()())
-        return;
-    QApplication::closeAllWindows();
-    QCoreApplication::quit();
-}
-
-void SetTerminationHandler(TerminationHandler handler) {
-    Terminator() = std::move(handler);
-}
-
-bool TerminationRequested() {
-    return g_terminationRequested;
-}
-
-void ClearTerminationRequest() {
-    g_terminationRequested = false;
-}
-
-#ifndef _WIN32
-namespace {
-int g_signalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-}
-
-void TakeTerminationRequest() {
-    char buffer[16];
-    while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
-    }
-    RequestTermination();
-}
-}  // namespace
-
 void QuitOnTerminationSignals() {
-    if (g_signalPipe[0] < 0) {
-        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
-        QObject::connect(notifier, &QSocketNotifier::activated, qApp, TakeTerminationRequest);
-    }
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    SetTerminationEnding([] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+    TakeTerminationSignals();
 }
-#endif

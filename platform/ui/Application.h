@@ -6,6 +6,7 @@
 
 #include "platform/core/EventLoop.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/Termination.h"
 
 // The application object: Japanese translations, the window font, the title and
 // the default error box for exceptions that reach the event loop.
@@ -27,19 +28,7 @@ void InstallJapaneseTranslations(QApplication& app);
 using ErrorBoxHook = std::function<void(const QString& message)>;
 void SetErrorBoxHook(ErrorBoxHook hook);
 
-// SIGINT, SIGTERM and SIGHUP (the terminal or session went away) are requests
-// to end the program, taken on the window's thread, also inside a wait or an
-// open box. The termination handler runs first; unless it takes the request
-// (returns true, for example to end a command as Abort and close the window
-// once the command has let go of the port), the event loop ends as closing the
-// window does. Either way the program still writes its last settings. On
-// Windows the console's signals (Ctrl+C, Ctrl+Break, closing the console,
-// log-off, shut-down) and the end of the session are the same requests.
+// Termination requests (platform/core/Termination.h) for the window: one that
+// the termination handler does not take ends the event loop as closing the
+// window does. Either way the program still writes its last settings.
 void QuitOnTerminationSignals();
-using TerminationHandler = std::function<bool()>;
-void SetTerminationHandler(TerminationHandler handler);
-// Whether a termination request has come; tests clear it.
-bool TerminationRequested();
-void ClearTerminationRequest();
-// Takes a termination request now (on the window's thread), as a signal does.
-void RequestTermination();

@@ -52,7 +52,6 @@ class THoverEvents : public TMouseNotifiable {
     void MouseNotification(TMouseNotification notification, QWidget* source) override;
     // The event for a notification, raised with the control as Sender.
     void RaiseMouseEvent(TMouseNotification notification);
-    QWidget* HoverControl() const { return control_; }
 
   private:
     QWidget* control_;

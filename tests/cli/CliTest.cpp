@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -16,11 +17,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 
 #include "cli/CliCommands.h"
 #include "cli/CliOptions.h"
+#include "cli/ExitCodes.h"
 #include "controls/Edit2.h"
 #include "platform/comm/PortResolver.h"
 #include "platform/core/ProgramFolder.h"
@@ -629,6 +632,119 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
     EXPECT_EQ(held[0], file);
     EXPECT_EQ(held[1], servosim::kFactorySettings);
     EXPECT_EQ(held[2], file);
+}
+
+// ---- termination requests ----
+
+// The line settings of a device as another program finds them.
+std::optional<termios> LineSettings(const QString& device) {
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    termios t{};
+    const bool ok = ::tcgetattr(fd, &t) == 0;
+    ::close(fd);
+    return ok ? std::optional(t) : std::nullopt;
+}
+
+bool SameLine(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+struct StopCase {
+    const char* name;
+    int signal;
+    std::vector<std::string> args;  // against a silent servo
+    const char* out;                // a part of standard output
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliStop : public CliFixture, public ::testing::WithParamInterface<StopCase> {};
+
+// A request while the servo's reply is awaited: the read ends at once with no
+// retry, nothing more is sent, the port gets its settings back and no file is
+// written.
+TEST_P(CliStop, EndsTheExchangeAndClosesThePort) {
+    const StopCase& c = GetParam();
+    StartSim(Fault::Silent);
+    const std::optional<termios> before = LineSettings(sim.DevicePath());
+    ASSERT_TRUE(before);
+    QProcess process;
+    // Only an ended read stops the wait in time; a retry would send again.
+    process.start(cli, Expand(c.args) << QStringLiteral("--port") << sim.DevicePath()
+                                      << QStringLiteral("--timeout") << QStringLiteral("30000")
+                                      << QStringLiteral("--retries") << QStringLiteral("3"));
+    ASSERT_TRUE(process.waitForStarted(10'000));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (Received().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(Received().empty()) << "no request reached the servo";
+    std::this_thread::sleep_for(200ms);
+    ::kill(pid_t(process.processId()), c.signal);
+    ASSERT_TRUE(process.waitForFinished(10'000)) << "the wait went on after the request";
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("stopped by a termination request")))
+        << err.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8(c.out))) << out.toStdString();
+    EXPECT_EQ(Received(), std::vector<std::uint8_t>{0xC5});
+    const std::optional<termios> after = LineSettings(sim.DevicePath());
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(SameLine(*before, *after)) << "the port's settings were not put back";
+    EXPECT_FALSE(QFileInfo::exists(Path("saved.txt")));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList({QStringLiteral("saved.txt*")}, QDir::Files | QDir::Hidden),
+        QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, CliStop,
+    ::testing::Values(StopCase{"ReadInt", SIGINT, {"read", "-o", "{dir}/saved.txt"}, ""},
+                      StopCase{"ReadTerm", SIGTERM, {"read"}, ""},
+                      StopCase{"ReadHup", SIGHUP, {"read", "--json"}, "\"exitCode\":130"},
+                      // No write follows a backup read that was stopped.
+                      StopCase{"ProgramBackupTerm",
+                               SIGTERM,
+                               {"program", "{dir}/other.txt", "--backup", "{dir}/saved.txt"},
+                               ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A request at "connect the next servo": the batch ends with its summary of the
+// servos done so far.
+TEST_F(CliFixture, EachStoppedAtThePromptSummarises) {
+    StartSim();
+    QProcess process;
+    process.start(cli, {QStringLiteral("program"), Path("other.txt"), QStringLiteral("--each"),
+                        QStringLiteral("--port"), QStringLiteral("COM1")});
+    ASSERT_TRUE(process.waitForStarted(10'000));
+    QString err;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!err.contains(QString::fromLatin1(kNextServo)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        process.waitForReadyRead(100);
+        err += QString::fromUtf8(process.readAllStandardError());
+    }
+    ASSERT_TRUE(err.contains(QString::fromLatin1(kNextServo))) << err.toStdString();
+    const std::size_t sent = Received().size();
+    // The write channel stays open: only the request can end the wait.
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(10'000)) << "the prompt went on waiting";
+    err += QString::fromUtf8(process.readAllStandardError());
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("servo 1: 書込み完了 (write complete), not verified\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("1 servos: 1 programmed, none verified, 0 failed\n")))
+        << out.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("before the next servo"))) << err.toStdString();
+    EXPECT_EQ(Received().size(), sent);
 }
 
 // ---- ports ----

@@ -37,6 +37,16 @@ class MessageWindow : public ::testing::Test {
     void WaitQueued() {
         ASSERT_TRUE(Eventually([&] { return window->HasPending(); }));
     }
+    // A window in its normal state: the sender is still waiting a while after its
+    // message was queued, and gets the procedure's result from the dispatch.
+    void ExpectAnsweredByTheDispatch(unsigned message) {
+        auto reply = SendFromWorker(message);
+        WaitQueued();
+        std::this_thread::sleep_for(20ms);
+        EXPECT_FALSE(Answered(reply));
+        window->DispatchPending();
+        EXPECT_EQ(reply.get(), static_cast<std::intptr_t>(message + 1));
+    }
 
     std::vector<unsigned> handled;
     // Answers each message with its number plus 1; onMessage runs inside it.
@@ -52,12 +62,7 @@ class MessageWindow : public ::testing::Test {
 TEST_F(MessageWindow, NormalSenderWaitsForTheDispatchAndGetsTheResult) {
     EXPECT_EQ(window->SendMessage(9, 0, 0), 10);  // the owner's own call runs at once
 
-    auto reply = SendFromWorker(5);
-    WaitQueued();
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(Answered(reply));
-    window->DispatchPending();
-    EXPECT_EQ(reply.get(), 6);
+    ExpectAnsweredByTheDispatch(5);
     EXPECT_EQ(handled, (std::vector<unsigned>{9, 5}));
     EXPECT_FALSE(window->HasPending());
 }
@@ -75,12 +80,7 @@ TEST_F(MessageWindow, DetachedAnswersAtOnceAndKeepsTheMessagesForTheNextDispatch
     EXPECT_EQ(handled, (std::vector<unsigned>{5, 7}));
 
     // Normal again once the wait has gone.
-    auto next = SendFromWorker(8);
-    WaitQueued();
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(Answered(next));
-    window->DispatchPending();
-    EXPECT_EQ(next.get(), 9);
+    ExpectAnsweredByTheDispatch(8);
 }
 
 TEST_F(MessageWindow, DetachingInsideAHandlerAnswersItsSenderOnce) {
@@ -108,10 +108,7 @@ TEST_F(MessageWindow, DroppedMessagesNeverRunAndTheirSendersAreAnswered) {
     window->DispatchPending();
     EXPECT_TRUE(handled.empty());
 
-    auto next = SendFromWorker(6);
-    WaitQueued();
-    window->DispatchPending();
-    EXPECT_EQ(next.get(), 7);
+    ExpectAnsweredByTheDispatch(6);
 }
 
 TEST_F(MessageWindow, ClosingAnswersTheWaitingSenders) {

@@ -22,8 +22,28 @@ class TermiosPort : public ::testing::Test {
         return port->SetCommTimeouts(TCommTimeouts{interval, multiplier, constant, 0, 0});
     }
 
+    // Until this many bytes wait in the device's input queue.
+    bool Waiting(std::uint32_t count) {
+        const auto bound = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            std::uint32_t errors = 0;
+            TComStat stat;
+            if (port->ClearCommError(errors, &stat) && stat.cbInQue == count)
+                return true;
+            if (std::chrono::steady_clock::now() >= bound)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    std::string Got(std::uint32_t count) const {
+        return std::string(reinterpret_cast<const char*>(buffer), count);
+    }
+
     TPtyPort pty;
     std::unique_ptr<ICommPort> port;
+    std::uint8_t buffer[14] = {};
+    std::uint32_t read = 99;
+    TOverlapped overlapped;
 };
 
 struct TimeoutsCase {
@@ -59,26 +79,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TermiosPort, ReadAtOnceEndsWithWhatIsThere) {
     ASSERT_TRUE(port);
     ASSERT_TRUE(SetReadTimeouts(MAXDWORD, 0, 0));
-    std::uint8_t buffer[14] = {};
-    std::uint32_t read = 99;
-    TOverlapped overlapped;
     EXPECT_TRUE(port->ReadFile(buffer, 14, read, overlapped));
     EXPECT_EQ(read, 0u);
 
     pty.Write("abcde");
-    std::this_thread::sleep_for(50ms);  // the bytes reach the device side
+    ASSERT_TRUE(Waiting(5));
     EXPECT_TRUE(port->ReadFile(buffer, 14, read, overlapped));
     EXPECT_EQ(read, 5u);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 5), "abcde");
+    EXPECT_EQ(Got(5), "abcde");
 }
 
 TEST_F(TermiosPort, ReadWithoutTimeOutsGoesOnUntilTheCountHasCome) {
     ASSERT_TRUE(port);
     ASSERT_TRUE(SetReadTimeouts(0, 0, 0));
-    std::uint8_t buffer[4] = {};
-    std::uint32_t read = 0;
-    TOverlapped overlapped;
     pty.Write("ab");
+    ASSERT_TRUE(Waiting(2));
     EXPECT_FALSE(port->ReadFile(buffer, 4, read, overlapped));
     EXPECT_EQ(LastCommError(), ERROR_IO_PENDING);
     EXPECT_FALSE(port->GetOverlappedResult(overlapped, read, 100));
@@ -88,7 +103,7 @@ TEST_F(TermiosPort, ReadWithoutTimeOutsGoesOnUntilTheCountHasCome) {
     pty.Write("cdef");
     EXPECT_TRUE(port->GetOverlappedResult(overlapped, read, WAIT_FOREVER));
     EXPECT_EQ(read, 4u);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "abcd");
+    EXPECT_EQ(Got(4), "abcd");
 }
 
 TEST_F(TermiosPort, WriteEndsByItsTimeOutWhenTheFarEndTakesNothing) {
@@ -96,7 +111,6 @@ TEST_F(TermiosPort, WriteEndsByItsTimeOutWhenTheFarEndTakesNothing) {
     ASSERT_TRUE(port->SetCommTimeouts(TCommTimeouts{0, 0, 0, 0, 200}));
     const std::vector<std::uint8_t> data(1 << 20, 0x55);  // far more than a pty holds
     std::uint32_t written = 0;
-    TOverlapped overlapped;
     if (!port->WriteFile(data.data(), static_cast<std::uint32_t>(data.size()), written,
                          overlapped)) {
         ASSERT_EQ(LastCommError(), ERROR_IO_PENDING);
@@ -109,9 +123,6 @@ TEST_F(TermiosPort, WriteEndsByItsTimeOutWhenTheFarEndTakesNothing) {
 TEST_F(TermiosPort, AnAbortingPurgeEndsAReadUnderWay) {
     ASSERT_TRUE(port);
     ASSERT_TRUE(SetReadTimeouts(0, 0, 0));
-    std::uint8_t buffer[4] = {};
-    std::uint32_t read = 0;
-    TOverlapped overlapped;
     EXPECT_FALSE(port->ReadFile(buffer, 4, read, overlapped));
     std::thread purger([&] {
         std::this_thread::sleep_for(50ms);

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include "platform/ui/Application.h"
+#include "platform/core/Termination.h"
 
 // Wine without a console delivers no console control event, so the request
 // goes the way the console handler sends it: queued to the window's thread.
