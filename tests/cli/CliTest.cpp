@@ -634,6 +634,9 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
     EXPECT_EQ(held[2], file);
 }
 
+#ifndef _WIN32
+// Signals sent to the program and the line settings it leaves are Linux's;
+// on Windows the console's requests reach the same handler (see commands_tests).
 // ---- termination requests ----
 
 // The line settings of a device as another program finds them.
@@ -746,6 +749,8 @@ TEST_F(CliFixture, EachStoppedAtThePromptSummarises) {
     EXPECT_TRUE(err.contains(QStringLiteral("before the next servo"))) << err.toStdString();
     EXPECT_EQ(Received().size(), sent);
 }
+
+#endif
 
 // ---- ports ----
 
