@@ -48,7 +48,7 @@ SimStatus ServoSim::Status() const {
     std::lock_guard lock(mutex_);
     SimStatus status;
     const auto w = bridge_.Request("status");
-    if (w.size() != 8 || w[0] != "ok") {
+    if (w.size() != 10 || w[0] != "ok") {
         status.failure = QString::fromStdString(w.size() > 1 ? w[1] : "no reply from wine-bridge");
         return status;
     }
@@ -59,6 +59,8 @@ SimStatus ServoSim::Status() const {
         status.settings = *settings;
     status.received = bridge::Unhex(w[5]).value_or(std::vector<std::uint8_t>{});
     status.failure = QString::fromStdString(bridge::UnhexText(w[6]));
+    status.sending = w[8] == "1";
+    status.sent = std::stoi(w[9]);
     return status;
 }
 

@@ -18,6 +18,8 @@ struct SimStatus {
     int exchanges = 0;
     int receivePurges = 0;
     int portCloses = 0;
+    bool sending = false;
+    int sent = 0;
     std::vector<std::uint8_t> received;
     QString failure;
 };

@@ -218,7 +218,8 @@ std::string SimStatusLine(const ServoSim& sim) {
     return "ok " + std::to_string(s.exchanges) + " " + std::to_string(s.receivePurges) + " " +
            std::to_string(s.portCloses) + " " + SettingsText(s.settings).toStdString() + " " +
            bridge::Hex(s.received) + " " + bridge::Hex(s.failure.toStdString()) + " " +
-           (sim.Running() ? "1" : "0");
+           (sim.Running() ? "1" : "0") + " " + (s.sending ? "1" : "0") + " " +
+           std::to_string(s.sent);
 }
 
 void Serve(int client) {
