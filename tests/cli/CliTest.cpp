@@ -754,6 +754,7 @@ TEST_F(CliFixture, EachStoppedAtThePromptSummarises) {
 
 // ---- ports ----
 
+#ifndef _WIN32
 // Runs kestrune-cli in this process, so that it sees a fake device tree.
 CliResult RunHere(const QStringList& args) {
     std::FILE* out = std::tmpfile();
@@ -774,7 +775,6 @@ CliResult RunHere(const QStringList& args) {
     return result;
 }
 
-#ifndef _WIN32
 // The Linux resolver's port list; on Windows the list is the system's own.
 TEST_F(CliFixture, PortsNamesEachComPortAndItsState) {
     // A fake machine: a UART node that is no device, and a USB cable (a simulated
