@@ -64,6 +64,22 @@ class LinkFixture : public ::testing::Test {
         comm.SetTimeOutReceive(timeoutMs);
         comm.Open();
         comm.SetDtr(false);
+        if (role != Role::Servo)
+            SettleOpenFrame();
+    }
+
+    // The adapter answers the purge of Open with a frame of its own. A byte of it still
+    // on its way when the exchange purges would land after that purge, in front of the
+    // exchange's frame; so the exchange starts once all of it has arrived.
+    void SettleOpenFrame() {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        for (;;) {
+            const servosim::SimStatus s = sim.Status();
+            if (s.receivePurges > 0 && !s.sending && comm.InQueueCount() == s.sent)
+                return;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the adapter's first frame";
+            std::this_thread::sleep_for(5ms);
+        }
     }
 
     // What the device has received, once it has stopped receiving.

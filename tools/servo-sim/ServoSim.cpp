@@ -254,10 +254,13 @@ void ServoSim::PublishRound() {
         status.received.insert(status.received.end(), fresh_.begin(), fresh_.end());
         status.receivePurges += freshPurges_;
         status.portCloses += freshCloses_;
+        status.sending = device_->HasOutput();
+        status.sent += freshSent_;
     });
     fresh_.clear();
     freshPurges_ = 0;
     freshCloses_ = 0;
+    freshSent_ = 0;
 }
 
 void ServoSim::Fail(const QString& why) {
@@ -366,6 +369,7 @@ void ServoSim::WriteDue() {
         bytes.push_back(output.byte);
         device_->OnWritten(output.mark);
     }
+    freshSent_ += int(bytes.size());
     // Published first, so that whoever sees the answer also sees what led to it.
     PublishRound();
     ssize_t written = ::write(master_.Get(), bytes.data(), bytes.size());

@@ -25,6 +25,8 @@ struct SimStatus {
     int exchanges = 0;                   // as SimDevice::Exchanges counts them
     int receivePurges = 0;               // the program's receive purges seen
     int portCloses = 0;                  // the program closing the device
+    bool sending = false;                // bytes are still due to go to the program
+    int sent = 0;                        // bytes given to the terminal for the program
     std::vector<std::uint8_t> received;  // every byte the program sent
     QString failure;                     // why the simulator stopped by itself, if it did
 };
@@ -89,6 +91,7 @@ class ServoSim {
     std::vector<std::uint8_t> fresh_;
     int freshPurges_ = 0;
     int freshCloses_ = 0;
+    int freshSent_ = 0;
 
     std::atomic<bool> stop_ = false;
     std::thread thread_;
