@@ -69,10 +69,6 @@ TEST_F(Explanation, TextsAreExactWithFullWidthDigitsAndCrLf) {
 }
 
 TEST_F(Explanation, EveryTextKeepsItsOwnLinesInTheTextPanel) {
-#ifdef _WIN32
-    GTEST_SKIP() << "font metrics: under Wine the offscreen test platform does not lay text out "
-                    "in the Japanese Gothic; the real window is compared on its screenshot";
-#endif
     TForm1& f = ShownForm();
     QStringList texts;
     for (int i = 1; i < kExplanationCount; ++i) texts << ExplanationText(i);

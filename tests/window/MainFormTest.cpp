@@ -164,10 +164,6 @@ int InkOf(const QString& text, const QFont& font) {
 }
 
 TEST_F(MainForm, EveryCaptionShowsInFullWithinItsControl) {
-#ifdef _WIN32
-    GTEST_SKIP() << "font metrics: under Wine the offscreen test platform does not lay text out "
-                    "in the Japanese Gothic; the real window is compared on its screenshot";
-#endif
     TForm1& form = ShownForm();
     // Every step button enabled, its caption dark.
     form.ApplyPunch(5);
