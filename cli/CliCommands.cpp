@@ -389,6 +389,19 @@ class TCli {
         return text;
     }
 
+    // The port list as JSON or as text, whichever the user asked for.
+    int ReportPorts(const QJsonArray& portArray, const QJsonArray& deviceArray,
+                    const QString& text) {
+        if (report_.Json())
+            report_.Object({{QStringLiteral("command"), QStringLiteral("ports")},
+                            {QStringLiteral("ports"), portArray},
+                            {QStringLiteral("serialDevices"), deviceArray},
+                            {QStringLiteral("exitCode"), kExitDone}});
+        else
+            report_.Out(text);
+        return kExitDone;
+    }
+
 #ifdef _WIN32
     // On Windows COMn is the system's own port: the system's list of them.
     int Ports() {
@@ -413,14 +426,7 @@ class TCli {
             if (!device.isEmpty())
                 deviceArray.append(device);
         }
-        if (report_.Json())
-            report_.Object({{QStringLiteral("command"), QStringLiteral("ports")},
-                            {QStringLiteral("ports"), portArray},
-                            {QStringLiteral("serialDevices"), deviceArray},
-                            {QStringLiteral("exitCode"), kExitDone}});
-        else
-            report_.Out(text);
-        return kExitDone;
+        return ReportPorts(portArray, deviceArray, text);
     }
 #else
     int Ports() {
@@ -464,14 +470,7 @@ class TCli {
             deviceArray.append(Readable(device));
             text += QStringLiteral("  %1\n").arg(Readable(device));
         }
-        if (report_.Json())
-            report_.Object({{QStringLiteral("command"), QStringLiteral("ports")},
-                            {QStringLiteral("ports"), portArray},
-                            {QStringLiteral("serialDevices"), deviceArray},
-                            {QStringLiteral("exitCode"), kExitDone}});
-        else
-            report_.Out(text);
-        return kExitDone;
+        return ReportPorts(portArray, deviceArray, text);
     }
 #endif
 
