@@ -439,13 +439,14 @@ class Session:
             problems.append(f"{what}: {got!r}, expected {wanted!r}")
 
     def expect_result(self, problems, result, code, error_code=None, message=None):
-        self.expect(problems, "exit code", result.rc, code)
-        if result.rc != code:
-            problems.append(str(result))
+        mine = []
+        self.expect(mine, "exit code", result.rc, code)
         if error_code and error_code not in strings_in(result.json()):
-            problems.append(f"no {error_code!r} in the JSON output {result.out.strip()!r}")
+            mine.append(f"no {error_code!r} in the JSON output")
         if message and message not in result.err:
-            problems.append(f"no {message!r} on standard error {result.err.strip()!r}")
+            mine.append(f"no {message!r} on standard error")
+        if mine:
+            problems += mine + [str(result)]
 
     # ---- start ----
 
@@ -462,7 +463,9 @@ class Session:
             with open(os.path.join(prog, name), "w", newline="") as f:
                 f.write(settings_text(values))
         disk = os.path.join(self.work, "prog.img")
-        subprocess.run(["mkfs.ext4", "-q", "-F", "-d", prog, disk, "64M"], check=True)
+        with open(disk, "wb") as f:
+            f.truncate(64 << 20)
+        subprocess.run(["mkfs.ext4", "-q", "-F", "-d", prog, disk], check=True)
 
         self.sim_a = Simulator(self.sim_exe, os.path.join(self.work, "simA"), SIM_A,
                                self.children)
@@ -665,7 +668,8 @@ class Session:
         if took > bound:
             problems.append(f"ended {took:.3f} s after the unplug, more than {bound} s")
         message = "COM1 was removed during the command" if code == 3 else None
-        self.expect_result(problems, result, code, error_code, message)
+        self.expect_result(problems, result, code + 1 if broken(case) else code, error_code,
+                           message)
         received = self.sim_a.received()
         frame = program_frame(RUNNER)
         if written:
@@ -683,13 +687,13 @@ class Session:
         problems = []
         self.guest.run("udevadm settle")
         result = self.cli_run("read --json")
-        self.expect_result(problems, result, 3, "port-missing")
+        self.expect_result(problems, result, 4 if broken("port-missing") else 3, "port-missing")
         self.expect(problems, "bytes the simulator received", self.sim_a.received(), [])
         self.check(f"unplug {case}: the next command says the port is missing", problems)
 
         problems = []
         device = self.plug("usbA", "serA", SERIAL_A)
-        self.read_back(problems, "COM1", STATE_A, self.sim_a)
+        self.read_back(problems, "COM1", SIM_B if broken("replug") else STATE_A, self.sim_a)
         self.check(f"unplug {case}: re-plugged as {device}, the next command finds it",
                    problems)
 
