@@ -33,6 +33,7 @@ BYTE_TIME = 10 / 1200  # start, 8 data and stop bits at 1200 bit/s
 BOOT_BOUND = float(os.environ.get("KESTRUNE_USB_BOOT_SECONDS", "240"))
 COMMAND_BOUND = 60.0  # on the host, for any one guest command
 UNPLUG_BOUND = 0.5  # an unplugged command must have ended by then
+HOST_UNPLUG_BOUND = 2.0  # the same seen from the host, through an emulated guest
 PLUG_BOUND = 15  # seconds for a re-plugged adapter's by-id link to appear
 BY_ID = "/dev/serial/by-id/usb-QEMU_QEMU_USB_SERIAL_{}-if00-port0"
 
@@ -310,8 +311,8 @@ class Qmp:
 
 
 class Result:
-    def __init__(self, rc, out, err, ended):
-        self.rc, self.out, self.err, self.ended = rc, out, err, ended
+    def __init__(self, ident, rc, out, err, ended):
+        self.ident, self.rc, self.out, self.err, self.ended = ident, rc, out, err, ended
 
     def json(self):
         """The last JSON object on the output, or {}."""
@@ -390,7 +391,7 @@ class Guest:
             if ident not in self.results:
                 raise CheckError("the guest's agent channel closed")
             rc, out, err = self.results.pop(ident)
-            return Result(rc, out, err, self.ended.pop(ident, time.monotonic()))
+            return Result(ident, rc, out, err, self.ended.pop(ident, time.monotonic()))
 
     def run(self, command, bound=COMMAND_BOUND):
         return self.wait(self.start(command), bound)
@@ -664,9 +665,17 @@ class Session:
             raise CheckError(f"{case}: the command ended before the unplug ({result})")
         self.qmp.wait_deleted("usbA")
         bound = 0.0 if broken(case) else UNPLUG_BOUND
-        took = result.ended - unplugged[0]
-        if took > bound:
-            problems.append(f"ended {took:.3f} s after the unplug, more than {bound} s")
+        took = self.time_after_disconnect(result)
+        if took is None:
+            problems.append("no USB disconnect before the command's end in the guest's log")
+        elif took > bound:
+            problems.append(f"ended {took:.3f} s after the guest saw the unplug, "
+                            f"more than {bound} s")
+        # The host's view: the same bound with the channel's delay on top.
+        seen = result.ended - unplugged[0]
+        if seen > HOST_UNPLUG_BOUND:
+            problems.append(f"ended {seen:.3f} s after the host's unplug")
+        took = took or 0.0
         message = "COM1 was removed during the command" if code == 3 else None
         self.expect_result(problems, result, code + 1 if broken(case) else code, error_code,
                            message)
@@ -682,7 +691,8 @@ class Session:
         else:
             self.expect(problems, "bytes the simulator received", received, [READ_REQUEST])
         self.check(f"unplug {case}: exit {code} {error_code} within {UNPLUG_BOUND} s "
-                   f"({took * 1000:.0f} ms)", problems)
+                   f"({took * 1000:.0f} ms in the guest, {seen * 1000:.0f} ms seen from the "
+                   "host)", problems)
 
         problems = []
         self.guest.run("udevadm settle")
@@ -696,6 +706,27 @@ class Session:
         self.read_back(problems, "COM1", SIM_B if broken("replug") else STATE_A, self.sim_a)
         self.check(f"unplug {case}: re-plugged as {device}, the next command finds it",
                    problems)
+
+    def time_after_disconnect(self, result):
+        """Seconds from the guest kernel's USB disconnect during the command to the
+        command's end, both on the kernel log's clock; None without a disconnect."""
+        disconnected = ended = None
+        for line in self.guest.run("dmesg").out.splitlines():
+            stamp, _, text = line.partition("] ")
+            try:
+                moment = float(stamp.lstrip("[ "))
+            except ValueError:
+                continue
+            if text.strip() == f"kestrune-agent: start {result.ident}":
+                disconnected = None
+            elif "USB disconnect" in text:
+                disconnected = moment
+            elif text.strip() == f"kestrune-agent: end {result.ident}":
+                ended = moment
+                break
+        if disconnected is None or ended is None:
+            return None
+        return ended - disconnected
 
     def case_held_open(self):
         problems = []
