@@ -495,6 +495,10 @@ class Session:
         ]
         self.qemu = Child("QEMU", argv, os.path.join(self.work, "qemu.log"))
         self.children.append(self.qemu)
+        wait_for("QEMU's sockets", lambda: not self.qemu.alive() or all(
+            os.path.exists(sock(n)) for n in ("agent", "qmp", "serA", "serB")), 30)
+        if not self.qemu.alive():
+            raise CheckError(f"QEMU ended at its start (exit {self.qemu.proc.returncode})")
         self.guest = Guest(sock("agent"))
         self.qmp = Qmp(sock("qmp"))
         # The adapter is attached once its far end is connected.
@@ -794,13 +798,15 @@ def main():
     try:
         session.start()
         session.run_cases()
-    except CheckError as error:
+    except (CheckError, OSError, subprocess.SubprocessError) as error:
         session.failed += 1
         print(f"FAIL: {error}", flush=True)
-        if os.path.exists(session.console):
-            with open(session.console, errors="replace") as f:
-                tail = f.read().splitlines()[-15:]
-            print("guest console (last lines):\n  " + "\n  ".join(tail), flush=True)
+        for name in ("console.log", "qemu.log"):
+            path = os.path.join(work, name)
+            if os.path.exists(path):
+                with open(path, errors="replace") as f:
+                    tail = f.read().splitlines()[-15:] or ["(empty)"]
+                print(f"{name} (last lines):\n  " + "\n  ".join(tail), flush=True)
     finally:
         session.stop()
     print(f"session {time.monotonic() - started:.0f} s", flush=True)
