@@ -114,6 +114,20 @@ def wait_for(what, condition, seconds, step=0.05):
     raise CheckError(f"{what} did not happen within {seconds} s")
 
 
+def connect_unix(what, path):
+    sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+
+    def connected():
+        try:
+            sock.connect(path)
+            return True
+        except OSError:
+            return False
+
+    wait_for(what, connected, 30)
+    return sock
+
+
 class Simulator:
     """servo-sim on its pseudo-terminal; what it received is read from its log."""
 
@@ -157,8 +171,7 @@ class Relay:
         self.counts = {"up": 0, "down": 0}
         self.arrived_up = 0
         self.trigger = None
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        wait_for(f"QEMU's socket {sock_path}", lambda: self._connect(sock_path), 30)
+        self.sock = connect_unix(f"QEMU's socket {sock_path}", sock_path)
         self.pty = os.open(sim.pty, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
         tty.setraw(self.pty, termios.TCSANOW)
         self.threads = [
@@ -166,13 +179,6 @@ class Relay:
             threading.Thread(target=self._pump, args=("down",), daemon=True)]
         for t in self.threads:
             t.start()
-
-    def _connect(self, path):
-        try:
-            self.sock.connect(path)
-            return True
-        except OSError:
-            return False
 
     def mark(self, trigger=None):
         """Counts anew; trigger = (direction, count, action)."""
@@ -251,8 +257,7 @@ class Relay:
 
 class Qmp:
     def __init__(self, path):
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        wait_for(f"QEMU's QMP socket {path}", lambda: self._connect(path), 30)
+        self.sock = connect_unix(f"QEMU's QMP socket {path}", path)
         self.file = self.sock.makefile("rwb", buffering=0)
         self.lock = threading.Lock()
         self.cond = threading.Condition()
@@ -260,13 +265,6 @@ class Qmp:
         self.events = []
         threading.Thread(target=self._read, daemon=True).start()
         self.execute("qmp_capabilities")
-
-    def _connect(self, path):
-        try:
-            self.sock.connect(path)
-            return True
-        except OSError:
-            return False
 
     def _read(self):
         for line in self.file:
@@ -331,8 +329,7 @@ class Guest:
     """The agent's channel: commands in, their end and their output back."""
 
     def __init__(self, path):
-        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        wait_for(f"QEMU's agent socket {path}", lambda: self._connect(path), 30)
+        self.sock = connect_unix(f"QEMU's agent socket {path}", path)
         self.file = self.sock.makefile("rwb", buffering=0)
         self.cond = threading.Condition()
         self.ended = {}
@@ -341,13 +338,6 @@ class Guest:
         self.closed = False
         self.next_id = 1
         threading.Thread(target=self._read, daemon=True).start()
-
-    def _connect(self, path):
-        try:
-            self.sock.connect(path)
-            return True
-        except OSError:
-            return False
 
     def _read(self):
         for raw in self.file:
