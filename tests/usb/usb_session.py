@@ -245,7 +245,10 @@ class Relay:
             else:
                 trigger = None
         if trigger:
-            trigger[2]()
+            try:
+                trigger[2]()
+            except CheckError as error:
+                self._fail(f"{self.name}: {error}")
 
     def stop(self):
         self.stopping = True
@@ -588,6 +591,11 @@ class Session:
             problems.append(f"other ports offered: {others}")
         if "ttyS" in result.out:
             problems.append(f"a console UART is offered: {result.out.strip()}")
+        # What makes that mean something: the guest's console is a UART with a type.
+        console = self.guest.run("cat /sys/class/tty/console/active /sys/class/tty/ttyS0/type")
+        active, _, uart_type = console.out.strip().partition("\n")
+        if "ttyS0" not in active.split() or uart_type.strip() in ("", "0"):
+            problems.append(f"the guest's console is not the UART ttyS0: {console.out.strip()!r}")
         self.expect(problems, "serial devices", result.json().get("serialDevices"),
                     ["/dev/ttyUSB0"])
         self.check("ports: COM1 is /dev/ttyUSB0 by its by-id name, no console UART", problems)
@@ -655,6 +663,7 @@ class Session:
         self.relay_a.mark((direction, count, pull))
         result = self.guest.run(f"{CLI} {arguments}")
         self.relay_a.mark()
+        self.healthy()
         if not unplugged:
             raise CheckError(f"{case}: the command ended before the unplug ({result})")
         self.qmp.wait_deleted("usbA")
