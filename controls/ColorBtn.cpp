@@ -279,7 +279,7 @@ void TColorBtn::DrawButton(QPaintDevice& target, bool selected, bool focused) co
         return;
     const qreal ratio = target.devicePixelRatioF() > 0 ? target.devicePixelRatioF() : 1.0;
     const int stroke = StrokeWidth(ratio);
-    QImage bitmap(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_RGB32);
+    QImage bitmap(size() * ratio, QImage::Format_RGB32);
     if (bitmap.isNull())
         return;
     bitmap.fill(ToQColor(isEnabled() ? Color() : clBtnFace));

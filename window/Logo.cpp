@@ -26,7 +26,7 @@ QImage MakeLogoPicture(qreal ratio) {
 
 QImage MakeIconPicture(int size, qreal ratio) {
     if (ratio != 1) {
-        QImage picture = DrawIconArt(qCeil(size * ratio));
+        QImage picture = DrawIconArt(qRound(size * ratio));
         picture.setDevicePixelRatio(ratio);
         return picture;
     }

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVector>
-#include <QtMath>
 
 namespace {
 
@@ -45,7 +44,7 @@ void DrawServo(QPainter& p, QRect box, QColor body, QColor horn) {
 }  // namespace
 
 QImage DrawLogoArt(qreal ratio) {
-    QImage image(qCeil(kLogoWidth * ratio), qCeil(kLogoHeight * ratio), QImage::Format_RGB32);
+    QImage image(QSize(kLogoWidth, kLogoHeight) * ratio, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 128));
     image.setDevicePixelRatio(ratio);
     QPainter p(&image);

@@ -1,7 +1,6 @@
 #include "platform/ui/Image.h"
 
 #include <QPainter>
-#include <QtMath>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
@@ -14,7 +13,8 @@ void TImage::SetPicture(const QImage& picture) {
 
 QImage& TImage::Canvas() {
     const qreal ratio = devicePixelRatioF();
-    const QSize size(qCeil(width() * ratio), qCeil(height() * ratio));
+    // The device pixels the control covers, as Qt counts them.
+    const QSize size = this->size() * ratio;
     // A picture of another resolution (one set from a file, or drawn before
     // the window went to another screen) gives way to one of the screen's.
     if (picture_.isNull() || picture_.devicePixelRatio() != ratio || picture_.size() != size) {
