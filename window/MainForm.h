@@ -171,6 +171,7 @@ class TForm1 : public TForm, public ISettingsSetters {
     void ColorBtn10Click(QObject* Sender);  // "Save"
     void LoadLastSettings();
     void SaveLastSettings();
+    void KeepUnreadableLastSettings(const std::string& path);
 
     // Link commands.
     int OpenSelectedPort();
@@ -233,6 +234,8 @@ class TForm1 : public TForm, public ISettingsSetters {
     std::vector<std::function<void()>> unbinders_;
     QPointer<QWidget> focusBeforeDisable_;
     bool commandRunning_ = false;
+    // The last-settings file could be opened at start but not read.
+    bool lastSettingsUnreadable_ = false;
     // The device pixel ratio the pictures were last drawn at.
     qreal picturesRatio_ = 1;
 };
