@@ -80,9 +80,11 @@ void Outline(QPainter& canvas, const QRect& r, int stroke, TColor color) {
 
 // The shadow one line inside the right and bottom edges of a raised frame.
 void InnerShadow(QPainter& canvas, const QRect& r, int stroke, TColor color) {
-    Fill(canvas, QRect(r.right() + 1 - 2 * stroke, r.top() + stroke, stroke, r.height() - 2 * stroke),
+    Fill(canvas,
+         QRect(r.right() + 1 - 2 * stroke, r.top() + stroke, stroke, r.height() - 2 * stroke),
          color);
-    Fill(canvas, QRect(r.left() + stroke, r.bottom() + 1 - 2 * stroke, r.width() - 2 * stroke, stroke),
+    Fill(canvas,
+         QRect(r.left() + stroke, r.bottom() + 1 - 2 * stroke, r.width() - 2 * stroke, stroke),
          color);
 }
 

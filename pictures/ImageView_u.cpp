@@ -74,7 +74,7 @@ void SetGuidePen(QPainter& canvas, bool dashed = false) {
     const qreal width = PenWidth(canvas, kGuideWidth);
     pen.setWidthF(width);
     pen.setCapStyle(Qt::FlatCap);  // leaves a line's last pixel out
-    if (dashed)  // dashes are counted in pen widths
+    if (dashed)                    // dashes are counted in pen widths
         pen.setDashPattern({kGuideDashes[0] / width, kGuideDashes[1] / width});
     canvas.setPen(pen);
     // A 1-pixel line covers the pixels right of and below its points; a wider

@@ -11,8 +11,7 @@ namespace {
 
 const char kNoProgramFolder[] = "プログラムのフォルダを特定できないため、%1 を使えません";
 const char kUnreadableSuffix[] = ".unreadable";
-const char kKeptUnreadable[] =
-    "起動時に読み込めなかった %1 は %2 として残しました";
+const char kKeptUnreadable[] = "起動時に読み込めなかった %1 は %2 として残しました";
 const char kCannotKeepUnreadable[] =
     "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします";
 const char kNoDataFolder[] =

@@ -27,8 +27,8 @@
 #include "controls/Edit2.h"
 #include "controls/RadioButton2.h"
 #include "files/FileFixtures.h"
-#include "platform/ui/Application.h"
 #include "platform/core/Termination.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "support/BoxAnswerer.h"
 #include "window/MainForm.h"
@@ -440,10 +440,10 @@ TEST_F(WindowFiles, UnreadableFileThatCannotGoAsideIsSavedOverWithAWarning) {
     EXPECT_TRUE(QFileInfo(aside).isDir());
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_EQ(boxes->seen[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes->seen[0].text,
-              QString::fromUtf8(
-                  "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします")
-                  .arg(IniPath(), aside));
+    EXPECT_EQ(
+        boxes->seen[0].text,
+        QString::fromUtf8("起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします")
+            .arg(IniPath(), aside));
 }
 
 // While the program ends on a termination request, the failure that a box

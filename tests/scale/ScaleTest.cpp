@@ -74,13 +74,13 @@ class Scale : public WindowFixture {
   protected:
     std::vector<TColorBtn*> Buttons() {
         TForm1& f = Form();
-        return {f.PunchDec,   f.PunchInc,    f.FailSafeDec,    f.FailSafeInc,
-                f.LimitDec,   f.LimitInc,    f.ReadButton,     f.WriteButton,
-                f.AllResetButton, f.ColorBtn11, f.ColorBtn10, f.CloseButton};
+        return {f.PunchDec,       f.PunchInc,   f.FailSafeDec, f.FailSafeInc,
+                f.LimitDec,       f.LimitInc,   f.ReadButton,  f.WriteButton,
+                f.AllResetButton, f.ColorBtn11, f.ColorBtn10,  f.CloseButton};
     }
     std::vector<TImage*> Pictures() {
         TForm1& f = Form();
-        return {f.PulseStretchPicture, f.PulseSpeed,    f.PulsePunchPicture,
+        return {f.PulseStretchPicture,  f.PulseSpeed,     f.PulsePunchPicture,
                 f.DeadBandWidthPicture, f.DunpingPicture, f.LimitPicture};
     }
 };
