@@ -464,8 +464,9 @@ TEST_F(WindowFiles, FailedSaveWhileEndingOnRequestWritesOneLineAndShowsNoBox) {
     ClearTerminationRequest();
     SetTerminationEnding([] { QCoreApplication::quit(); });
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    EXPECT_EQ(QString::fromLocal8Bit(written),
-              QString::fromUtf8("ファイル %1 を作成できません\n").arg(IniPath()));
+    // In the system's own encoding, as every line the program writes there.
+    EXPECT_EQ(QByteArray::fromStdString(written),
+              QString::fromUtf8("ファイル %1 を作成できません\n").arg(IniPath()).toLocal8Bit());
 }
 
 #ifndef _WIN32
