@@ -139,9 +139,11 @@ TEST_F(CliFaults, ABackupIsNeverReplacedNorTheInputFile) {
         {"folderIsAFile",
          {"program", "{dir}/good.txt", "--backup", "{dir}/regular/"},
          "is not a folder"},
+#ifndef _WIN32  // the fixture links ports/COM5 to nothing on Linux only
         {"danglingLink",
          {"program", "{dir}/good.txt", "--backup", "{dir}/ports/COM5"},
          "a link that leads nowhere"},
+#endif
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);

@@ -764,6 +764,12 @@ TEST(CliCommandLine, FormsOfOptionsAndValues) {
     EXPECT_EQ(p.options->sets[1].value, 0);
     EXPECT_EQ(p.options->files, std::vector<std::string>{"-odd.txt"});
 
+    // A limit in microseconds is the index it stands for.
+    p = parse({"program", "--set", "LimitLow=850"});
+    ASSERT_TRUE(p.options) << p.error.toStdString();
+    EXPECT_EQ(p.options->sets[0].name, TSettingName::Limit);
+    EXPECT_EQ(p.options->sets[0].value, 45);
+
     const std::pair<std::vector<const char*>, const char*> refused[] = {
         {{}, "no command given"},
         {{"read", "--port", "COM0"}, "--port COM0"},
@@ -781,6 +787,13 @@ TEST(CliCommandLine, FormsOfOptionsAndValues) {
         {{"program", "--set", "Limit=51"}, "Limit takes 0 to 50"},
         {{"program", "--set", "Damping=3"}, "Damping takes 1 or 2"},
         {{"program", "--set", "Punch"}, "write NAME=VALUE"},
+        {{"program", "--set", "LimitHigh=2155"}, "LimitHigh takes 1700 to 2200 in steps of 10"},
+        {{"program", "a.txt", "--dry-run", "--each"}, "cannot go with --each"},
+        {{"program", "-", "--each"}, "give a file"},
+        {{"diff", "-", "-"}, "given twice"},
+        {{"program", "a.txt", "--backup", "-"}, "not standard output"},
+        {{"read", "-o", "-", "--json"}, "give -o a file name"},
+        {{"read", "-q", "-v"}, "cannot go together"},
     };
     for (const auto& [args, error] : refused) {
         p = parse(args);
