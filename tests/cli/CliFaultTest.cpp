@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <chrono>
 #include <thread>
 
@@ -441,6 +442,52 @@ TEST_F(CliFaults, DashIsStandardInputAndOutput) {
     r = Run(Args({"diff", "-", "-"}));
     EXPECT_EQ(r.code, kExitUsage) << Show(r);
     EXPECT_TRUE(r.err.contains("given twice")) << Show(r);
+}
+
+#ifndef _WIN32
+// While a reply is awaited, a terminal shows for how long; a pipe gets no such line.
+TEST_F(CliFaults, ProgressWhileWaitingOnlyOnATerminal) {
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script (util-linux) gives the program a terminal";
+    StartSim(Fault::Silent, kOther);
+    QProcess terminal;
+    terminal.start(
+        QStringLiteral("script"),
+        {QStringLiteral("-qec"), QStringLiteral("'%1' read --port COM1 --timeout 1200").arg(cli),
+         QStringLiteral("/dev/null")});
+    ASSERT_TRUE(terminal.waitForFinished(20'000));
+    const QString seen = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_TRUE(
+        seen.contains(QRegularExpression(QStringLiteral("\rwaiting for COM1 … [01]\\.\\d s"))))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("\r\x1b[Kkestrune-cli: COM1: ")))
+        << "the line is cleared";
+
+    const CliResult r = Run(Args({"read", "--port", "COM1", "--timeout", "1200"}));
+    EXPECT_EQ(r.code, kExitNoAnswer) << Show(r);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("waiting for"))) << Show(r);
+}
+#endif
+
+TEST_F(CliFaults, QuietPrintsErrorsOnlyAndVerboseEveryStep) {
+    StartSim(Fault::None, kOther);
+    CliResult r = Run(Args({"read", "--port", "COM1", "-q", "-o", "{dir}/q.txt"}));
+    EXPECT_EQ(r.code, kExitDone) << Show(r);
+    EXPECT_EQ(r.out + r.err, QString()) << Show(r);
+    EXPECT_FALSE(ReadRaw(Path("q.txt")).isEmpty());
+    StartSim(Fault::Silent, kOther);
+    r = Run(Args({"read", "--port", "COM1", "-q", "--timeout", "200"}));
+    EXPECT_EQ(r.code, kExitNoAnswer) << Show(r);
+    EXPECT_TRUE(r.err.startsWith("kestrune-cli: COM1: ")) << Show(r);
+
+    StartSim(Fault::None, kOther);
+    r = Run(Args({"read", "--port", "COM1", "-v"}));
+    EXPECT_EQ(r.code, kExitDone) << Show(r);
+    for (const char* step :
+         {"COM1: opening ", "COM1: reading the settings, attempt 1", "COM1: sending 1 byte(s)",
+          "COM1: waiting up to 3000 ms for 14 byte(s)", "COM1: received 14 of 14 byte(s) in ",
+          "COM1: closing the port"})
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(step))) << step << "\n" << Show(r);
 }
 
 }  // namespace
