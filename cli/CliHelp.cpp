@@ -48,9 +48,8 @@ DeadBandWidth    1 to 5   2        the neutral band: how far the pulse
                                    1 the narrowest, 5 the widest
 Damping          1 or 2   1        the braking characteristic as the
                                    servo stops at its place
-ProtectionTimer  1 to 10  10       the time until the protection starts
-                                   (the servo eases off a stalled
-                                   load); 1 the shortest, 10 the longest
+ProtectionTimer  1 to 10  10       the time until the protection starts;
+                                   1 the shortest, 10 the longest
 Limit            0 to 50  50       the greatest travel angle; 0 the
                                    least, 50 the most
 
