@@ -167,16 +167,21 @@ TEST_F(CliFaults, BackupsToAFolderAreEachNew) {
             Args({"program", "{dir}/other.txt", "--backup", "{dir}/backups/", "--port", "COM1"}));
         ASSERT_EQ(r.code, kExitDone) << Show(r);
     }
+    // Two runs within one second: the second name gets "-2".
     const QStringList files = QDir(Path("backups")).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^COM1-\\d{8}-\\d{6}\\.txt$")).match(files[0]).hasMatch())
-        << files[0].toStdString();
-    // The first holds the servo before any write; the second after the first write.
-    EXPECT_EQ(ReadRaw(Path("backups") + "/" + files[0]),
-              "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
-    EXPECT_EQ(ReadRaw(Path("backups") + "/" + files[1]),
-              "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");
+    QStringList contents;
+    for (const QString& file : files) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^COM1-\\d{8}-\\d{6}(-2)?\\.txt$"))
+                        .match(file)
+                        .hasMatch())
+            << file.toStdString();
+        contents << QString::fromLatin1(ReadRaw(Path("backups") + "/" + file));
+    }
+    // One holds the servo before any write, the other after the first write.
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{"1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n",
+                                     "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n"}));
 }
 
 #ifndef _WIN32
