@@ -604,8 +604,9 @@ class Session:
         global STATE_A
         for case, arguments, frames, values in (
                 ("read", "read --json", [READ_REQUEST], SIM_A),
+                # --verify reads the servo first (to show old -> new) and after.
                 ("program", "program /opt/kestrune/walker.txt --verify --json",
-                 program_frame(WALKER) + [READ_REQUEST], WALKER),
+                 [READ_REQUEST] + program_frame(WALKER) + [READ_REQUEST], WALKER),
                 ("reset", "reset --json", program_frame(FACTORY), FACTORY)):
             problems = []
             result = self.cli_run(arguments)
@@ -686,7 +687,7 @@ class Session:
         frame = program_frame(RUNNER)
         if written:
             self.expect(problems, "bytes the simulator received", received,
-                        frame + [READ_REQUEST])
+                        [READ_REQUEST] + frame + [READ_REQUEST])
             STATE_A = RUNNER
         elif arguments.startswith("program"):
             if len(received) >= len(frame) or received != frame[:len(received)]:
@@ -782,8 +783,9 @@ UNPLUG_CASES = (
     ("mid-request", "program /opt/kestrune/runner.txt --json", "up", 5, 3, "port-removed",
      False),
     ("mid-reply", "read --json", "down", 5, 3, "port-removed", False),
-    # 15 bytes: the request's echo and the acknowledgement; then 4 of the read reply.
-    ("verify-read", "program /opt/kestrune/runner.txt --verify --json", "down", 19, 9,
+    # The first read's reply (14 bytes), the program request's echo and the
+    # acknowledgement (15), then 4 bytes of the reply to the read back.
+    ("verify-read", "program /opt/kestrune/runner.txt --verify --json", "down", 33, 9,
      "written-not-verified", True),
 )
 
