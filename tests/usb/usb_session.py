@@ -96,6 +96,10 @@ class Child:
     def alive(self):
         return self.proc.poll() is None
 
+    def ending(self):
+        status = self.proc.returncode
+        return f"signal {-status}" if status < 0 else f"exit {status}"
+
     def kill(self):
         try:
             os.killpg(self.proc.pid, signal.SIGKILL)
@@ -167,6 +171,7 @@ class Relay:
         self.stopping = False
         self.lock = threading.Lock()
         self.hold = False  # drop what the guest sends: the servo hears nothing
+        self.cut = False  # drop everything both ways: the cable is out
         self.flushes = 0
         self.counts = {"up": 0, "down": 0}
         self.arrived_up = 0
@@ -187,10 +192,17 @@ class Relay:
             self.arrived_up = 0
             self.trigger = trigger
 
-    def flush(self):
-        """Drops the bytes under way, as an unplugged adapter loses its buffers."""
+    def pull(self):
+        """The cable is out: the bytes under way are lost and nothing passes until
+        plugged() (QEMU is also never handed a byte for a device being deleted)."""
         with self.lock:
             self.flushes += 1
+            self.cut = True
+
+    def plugged(self):
+        with self.lock:
+            self.flushes += 1
+            self.cut = False
 
     def _fail(self, text):
         if not self.stopping and self.failure is None:
@@ -217,7 +229,7 @@ class Relay:
                     with self.lock:
                         if direction == "up":
                             self.arrived_up += len(data)
-                        if not (direction == "up" and self.hold):
+                        if not (self.cut or direction == "up" and self.hold):
                             pending.extend(data)
                 with self.lock:
                     if self.flushes != flushes:
@@ -270,14 +282,17 @@ class Qmp:
         self.execute("qmp_capabilities")
 
     def _read(self):
-        for line in self.file:
-            message = json.loads(line)
-            with self.cond:
-                if "event" in message:
-                    self.events.append(message)
-                elif "return" in message or "error" in message:
-                    self.replies.append(message)
-                self.cond.notify_all()
+        try:
+            for line in self.file:
+                message = json.loads(line)
+                with self.cond:
+                    if "event" in message:
+                        self.events.append(message)
+                    elif "return" in message or "error" in message:
+                        self.replies.append(message)
+                    self.cond.notify_all()
+        except OSError:
+            pass  # QEMU has gone; a command waiting for a reply says so
 
     def execute(self, command, **arguments):
         with self.lock:
@@ -343,6 +358,15 @@ class Guest:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
+        try:
+            self._read_lines()
+        except OSError:
+            pass
+        with self.cond:
+            self.closed = True
+            self.cond.notify_all()
+
+    def _read_lines(self):
         for raw in self.file:
             now = time.monotonic()
             parts = raw.decode(errors="replace").split()
@@ -356,9 +380,6 @@ class Guest:
                                 for p in parts[3:5])
                     self.results[parts[1]] = (int(parts[2]), out, err)
                 self.cond.notify_all()
-        with self.cond:
-            self.closed = True
-            self.cond.notify_all()
 
     def wait_ready(self, qemu):
         deadline = time.monotonic() + BOOT_BOUND
@@ -396,17 +417,6 @@ CLI = ("setpriv --reuid=tester --regid=tester --init-groups "
        "timeout -k 2 30 /opt/kestrune/kestrune-cli")
 
 
-def strings_in(value):
-    if isinstance(value, dict):
-        for v in value.values():
-            yield from strings_in(v)
-    elif isinstance(value, list):
-        for v in value:
-            yield from strings_in(v)
-    elif isinstance(value, str):
-        yield value
-
-
 class Session:
     def __init__(self, image, cli, sim, work):
         self.image, self.cli, self.sim_exe, self.work = image, cli, sim, work
@@ -435,8 +445,10 @@ class Session:
     def expect_result(self, problems, result, code, error_code=None, message=None):
         mine = []
         self.expect(mine, "exit code", result.rc, code)
-        if error_code and error_code not in strings_in(result.json()):
-            mine.append(f"no {error_code!r} in the JSON output")
+        error = result.json().get("error")
+        got_code = error.get("code") if isinstance(error, dict) else None
+        if error_code and got_code != error_code:
+            mine.append(f"JSON error code {got_code!r}, expected {error_code!r}")
         if message and message not in result.err:
             mine.append(f"no {message!r} on standard error")
         if mine:
@@ -519,7 +531,7 @@ class Session:
                 raise CheckError(relay.failure)
         for child in self.children:
             if not child.alive():
-                raise CheckError(f"{child.name} has ended")
+                raise CheckError(f"{child.name} has ended ({child.ending()})")
 
     def stop(self):
         for relay in self.relays:
@@ -548,12 +560,17 @@ class Session:
             raise CheckError(f"no {link} within {PLUG_BOUND} s after plugging it in")
         return device
 
-    def unplug(self, device):
+    def relay_of(self, chardev):
+        return self.relay_a if chardev == "serA" else self.relay_b
+
+    def unplug(self, device, chardev):
+        self.relay_of(chardev).pull()
         self.qmp.device_del(device)
         self.qmp.wait_deleted(device)
         self.guest.run("udevadm settle")
 
     def plug(self, device, chardev, serial):
+        self.relay_of(chardev).plugged()
         self.qmp.execute("device_add", driver="usb-serial", bus="xhci.0", chardev=chardev,
                          serial=serial, id=device)
         return self.wait_link(serial)
@@ -656,8 +673,8 @@ class Session:
         unplugged = []
 
         def pull():
+            self.relay_a.pull()
             unplugged.append(self.qmp.device_del("usbA"))
-            self.relay_a.flush()
 
         self.healthy()
         self.sim_a.mark()
@@ -735,7 +752,7 @@ class Session:
     def case_held_open(self):
         problems = []
         holder = self.guest.run("sleep 600 <>/dev/ttyUSB0 >/dev/null 2>&1 & echo $!").out.strip()
-        self.unplug("usbA")
+        self.unplug("usbA", "serA")
         device = self.plug("usbA", "serA", SERIAL_A)
         self.expect(problems, "the re-plugged device", device,
                     "/dev/ttyUSB0" if broken("held-open") else "/dev/ttyUSB1")
@@ -749,7 +766,7 @@ class Session:
 
     def case_two_adapters(self):
         problems = []
-        self.unplug("usbA")
+        self.unplug("usbA", "serA")
         device_b = self.plug("usbB", "serB", SERIAL_B)  # the later by-id name first
         device_a = self.plug("usbA", "serA", SERIAL_A)
         if not device_b < device_a:
@@ -801,7 +818,9 @@ def main():
         session.run_cases()
     except (CheckError, OSError, subprocess.SubprocessError) as error:
         session.failed += 1
-        print(f"FAIL: {error}", flush=True)
+        qemu = getattr(session, "qemu", None)
+        gone = f" (QEMU has ended: {qemu.ending()})" if qemu and not qemu.alive() else ""
+        print(f"FAIL: {error}{gone}", flush=True)
         for name in ("console.log", "qemu.log"):
             path = os.path.join(work, name)
             if os.path.exists(path):
