@@ -10,10 +10,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitWriteFailed = 1;
 
-const char kVersionText[] =
-    "Kestrune " KESTRUNE_VERSION "\n"
-    "Copyright (c) 2026 the Kestrune developers\n"
-    "License: MIT <https://opensource.org/licenses/MIT>\n";
+const char kVersionText[] = "Kestrune " KESTRUNE_VERSION
+                            "\n"
+                            "Copyright (c) 2026 the Kestrune developers\n"
+                            "License: MIT <https://opensource.org/licenses/MIT>\n";
 
 const char kHelpText[] =
     "Usage: kestrune [--help | --version]\n"
@@ -25,27 +25,27 @@ const char kHelpText[] =
 
 // Answered before the application object exists, so that they need no display.
 // Anything else is left to Qt, as before.
-bool AnswersInfoOption(int argc, char** argv, int* exitCode) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::fputs(kVersionText, stdout);
-            *exitCode = std::fflush(stdout) == 0 ? kExitOk : kExitWriteFailed;
-            return true;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kHelpText, stdout);
-            *exitCode = std::fflush(stdout) == 0 ? kExitOk : kExitWriteFailed;
-            return true;
-        }
-    }
-    return false;
+struct InfoOption {
+    const char* name;
+    const char* text;
+};
+const InfoOption kInfoOptions[] = {{"--version", kVersionText}, {"--help", kHelpText}};
+
+const char* InfoTextAskedFor(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const InfoOption& option : kInfoOptions)
+            if (std::strcmp(argv[i], option.name) == 0)
+                return option.text;
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (int exitCode = kExitOk; AnswersInfoOption(argc, argv, &exitCode))
-        return exitCode;
+    if (const char* text = InfoTextAskedFor(argc, argv)) {
+        std::fputs(text, stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitWriteFailed;
+    }
     TApplication app(argc, argv);
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));

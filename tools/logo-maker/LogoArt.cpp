@@ -64,12 +64,12 @@ constexpr QRgb kEarGrey = 0xff808080;
 constexpr QRgb kHornYellow = 0xffffff00;
 
 const IconShape kThemeIconShapes[] = {
-    {IconShape::Rect, {8, 124, 240, 56}, 10, kEarGrey, 6},          // mounting ears
-    {IconShape::Rect, {28, 92, 200, 120}, 14, kCaseGrey, 8},        // case
-    {IconShape::Rect, {160, 116, 48, 72}, 6, kEarGrey, 0},          // label plate
-    {IconShape::Rect, {78, 24, 36, 132}, 18, kHornYellow, 6},       // horn arm
-    {IconShape::Ellipse, {64, 120, 64, 64}, 0, kHornYellow, 6},     // horn hub
-    {IconShape::Ellipse, {86, 142, 20, 20}, 0, kNavy, 0},           // shaft screw
+    {IconShape::Rect, {8, 124, 240, 56}, 10, kEarGrey, 6},       // mounting ears
+    {IconShape::Rect, {28, 92, 200, 120}, 14, kCaseGrey, 8},     // case
+    {IconShape::Rect, {160, 116, 48, 72}, 6, kEarGrey, 0},       // label plate
+    {IconShape::Rect, {78, 24, 36, 132}, 18, kHornYellow, 6},    // horn arm
+    {IconShape::Ellipse, {64, 120, 64, 64}, 0, kHornYellow, 6},  // horn hub
+    {IconShape::Ellipse, {86, 142, 20, 20}, 0, kNavy, 0},        // shaft screw
 };
 
 QString SvgColor(QRgb color) {
@@ -118,13 +118,15 @@ QByteArray MakeThemeIconSvg() {
                 : QString();
         const QRectF& b = shape.box;
         if (shape.kind == IconShape::Ellipse)
-            svg += QStringLiteral("  <ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"%5\"%6/>\n")
+            svg += QStringLiteral(
+                       "  <ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"%5\"%6/>\n")
                        .arg(SvgNumber(b.center().x()), SvgNumber(b.center().y()),
                             SvgNumber(b.width() / 2), SvgNumber(b.height() / 2),
                             SvgColor(shape.fill), outline);
         else
             svg += QStringLiteral(
-                       "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"%7/>\n")
+                       "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" "
+                       "fill=\"%6\"%7/>\n")
                        .arg(SvgNumber(b.x()), SvgNumber(b.y()), SvgNumber(b.width()),
                             SvgNumber(b.height()), SvgNumber(shape.cornerRadius),
                             SvgColor(shape.fill), outline);
