@@ -12,8 +12,12 @@
 
 namespace {
 
-const char kCommunicationFailed[] = "通信に失敗しました";
-const char kCommunicating[] = "通信中";
+const char kCommunicationFailed[] = QT_TRANSLATE_NOOP("Commands", "通信に失敗しました");
+const char kCommunicating[] = QT_TRANSLATE_NOOP("Commands", "通信中");
+
+QString CommandText(const char* text) {
+    return QCoreApplication::translate("Commands", text);
+}
 
 // The warning for a port that could not be opened: the cause where the port
 // layer knows it, "does not exist" for everything else.
@@ -62,11 +66,11 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
     // A request to end the program answers the command as Abort: no further
     // exchange starts.
     while (!TerminationRequested()) {
-        setWindowTitle(QString::fromUtf8(kCommunicating));
+        setWindowTitle(CommandText(kCommunicating));
         const bool done = TargetButton1->isChecked() ? servoExchange() : adapterExchange();
         if (done || TerminationRequested())
             break;
-        if (AskAbortRetry(this, QString::fromUtf8(kCommunicationFailed)))
+        if (AskAbortRetry(this, CommandText(kCommunicationFailed)))
             break;
     }
     setWindowTitle(caption);

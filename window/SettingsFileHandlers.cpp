@@ -8,10 +8,12 @@
 
 namespace {
 
-const char kNoProgramFolder[] = "プログラムのフォルダを特定できないため、%1 を使えません";
+const char kNoProgramFolder[] =
+    QT_TRANSLATE_NOOP("TForm1", "プログラムのフォルダを特定できないため、%1 を使えません");
 const char kNoDataFolder[] =
-    "設定フォルダを決められないため、%1 を書き込めません"
-    "（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）";
+    QT_TRANSLATE_NOOP("TForm1",
+                      "設定フォルダを決められないため、%1 を書き込めません"
+                      "（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）");
 
 // The last-settings file by the exact bytes of the data folder. Without a
 // folder no other place stands in for it: the caller reports the error.
@@ -19,7 +21,8 @@ std::string LastSettingsPath() {
     const std::optional<std::string> path = DataFilePath(kLastSettingsFileName);
     if (!path) {
         const char* message = ProgramFolder() ? kNoDataFolder : kNoProgramFolder;
-        throw EInOutError(QString::fromUtf8(message).arg(QLatin1String(kLastSettingsFileName)));
+        throw EInOutError(QCoreApplication::translate("TForm1", message)
+                              .arg(QLatin1String(kLastSettingsFileName)));
     }
     return *path;
 }

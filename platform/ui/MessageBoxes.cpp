@@ -9,10 +9,14 @@
 #include <QStyleFactory>
 #include <vector>
 
-const char kWarningTitle[] = "警告";
-const char kInformationTitle[] = "情報";
+const char kWarningTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "警告");
+const char kInformationTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "情報");
 
 namespace {
+
+QString BoxTitle(const char* title) {
+    return QCoreApplication::translate("MessageBoxes", title);
+}
 
 std::vector<QPointer<QMessageBox>>& OpenBoxes() {
     static std::vector<QPointer<QMessageBox>> boxes;
@@ -29,7 +33,7 @@ struct TOpenBox {
 
 int Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, QString::fromUtf8(title), text, buttons, parent);
+    QMessageBox box(icon, BoxTitle(title), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     const TOpenBox open(box);
     return box.exec();
@@ -81,7 +85,7 @@ class RejectFirstStyle : public QProxyStyle {
 
 bool AskAbortRetry(QWidget* parent, const QString& text) {
     RejectFirstStyle buttonOrder;  // outlives the box
-    AbortRetryBox box(QMessageBox::Warning, QString::fromUtf8(kWarningTitle), text,
+    AbortRetryBox box(QMessageBox::Warning, BoxTitle(kWarningTitle), text,
                       QMessageBox::Abort | QMessageBox::Retry, parent);
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setStyle(&buttonOrder);

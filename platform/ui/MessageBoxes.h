@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The platform's standard boxes in their Japanese form.
+// The platform's standard boxes, in the language of the installed translations.
 void ShowWarningOk(QWidget* parent, const QString& text);
 void ShowInformationOk(QWidget* parent, const QString& text);
 // Abort and Retry, Retry the default and no cancel button. Returns true for Abort.
@@ -14,5 +14,6 @@ bool AskAbortRetry(QWidget* parent, const QString& text);
 // without Abort: for a request to end the program.
 void CloseOpenBoxesAsAbort();
 
+// The titles' Japanese source texts (translated when shown).
 extern const char kWarningTitle[];      // "警告"
 extern const char kInformationTitle[];  // "情報"
