@@ -254,5 +254,13 @@
         <source>設定フォルダを決められないため、%1 を書き込めません（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）</source>
         <translation>No settings folder can be chosen, so %1 cannot be written (set the environment variable HOME or XDG_CONFIG_HOME to an absolute path)</translation>
     </message>
+    <message>
+        <source>起動時に読み込めなかった %1 は %2 として残しました</source>
+        <translation>%1, which could not be read at start, was kept as %2</translation>
+    </message>
+    <message>
+        <source>起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします</source>
+        <translation>%1 could not be read at start and cannot be kept as %2, so %1 is overwritten</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,8 @@
 #include <QStyleFactory>
 #include <vector>
 
+#include "platform/core/Termination.h"
+
 const char kWarningTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "警告");
 const char kInformationTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "情報");
 
@@ -31,12 +33,16 @@ struct TOpenBox {
     TOpenBox& operator=(const TOpenBox&) = delete;
 };
 
-int Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+void Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
+         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    if (TerminationRequested()) {
+        WriteEndingLine(text);
+        return;
+    }
     QMessageBox box(icon, BoxTitle(title), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     const TOpenBox open(box);
-    return box.exec();
+    box.exec();
 }
 
 }  // namespace
@@ -84,6 +90,10 @@ class RejectFirstStyle : public QProxyStyle {
 }  // namespace
 
 bool AskAbortRetry(QWidget* parent, const QString& text) {
+    if (TerminationRequested()) {
+        WriteEndingLine(text);
+        return true;
+    }
     RejectFirstStyle buttonOrder;  // outlives the box
     AbortRetryBox box(QMessageBox::Warning, BoxTitle(kWarningTitle), text,
                       QMessageBox::Abort | QMessageBox::Retry, parent);

@@ -5,6 +5,8 @@
 class QWidget;
 
 // The platform's standard boxes, in the language of the installed translations.
+// While the program ends on a termination request none is shown: the text goes
+// to standard error as one line, and AskAbortRetry answers Abort.
 void ShowWarningOk(QWidget* parent, const QString& text);
 void ShowInformationOk(QWidget* parent, const QString& text);
 // Abort and Retry, Retry the default and no cancel button. Returns true for Abort.

@@ -2,8 +2,9 @@
 
 // Every text of the program that has a translation: its context and its Japanese
 // source text, exactly as the program showed it before it had translations (as
-// at commit c91a773). "%1：%2" is the one new text: the port tip's separator,
-// then written into the line.
+// at commit c91a773). Since then: "%1：%2", the port tip's separator, then
+// written into the line, and the two boxes about an unreadable last-settings
+// file kept aside at exit, as they came.
 
 struct TSourceText {
     const char* context;
@@ -59,5 +60,7 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"TForm1", "テキストファイル|*.txt|すべてのファイルを表示|*.*"},
     {"TForm1", "プログラムのフォルダを特定できないため、%1 を使えません"},
     {"TForm1", "設定フォルダを決められないため、%1 を書き込めません（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）"},
+    {"TForm1", "起動時に読み込めなかった %1 は %2 として残しました"},
+    {"TForm1", "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします"},
 };
 // clang-format on

@@ -6,16 +6,16 @@
 #include <QString>
 #include <cstdio>
 
-#include "LogoArt.h"
+#include "window/LogoArt.h"
 
 namespace {
 
 bool SaveIcon(const QString& folder, int size) {
-    return MakeIconPicture(size).save(folder + QStringLiteral("icon%1.png").arg(size));
+    return DrawIconArt(size).save(folder + QStringLiteral("icon%1.png").arg(size));
 }
 
 bool WriteWindowPictures(const QString& folder) {
-    return MakeLogoPicture().save(folder + QStringLiteral("logo.png")) && SaveIcon(folder, 16) &&
+    return DrawLogoArt().save(folder + QStringLiteral("logo.png")) && SaveIcon(folder, 16) &&
            SaveIcon(folder, 32);
 }
 
