@@ -2,6 +2,35 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>CommandTexts</name>
+    <message>
+        <source> は存在しません</source>
+        <translation> does not exist</translation>
+    </message>
+    <message>
+        <source> は他のプログラムが使用中です</source>
+        <translation> is in use by another program</translation>
+    </message>
+    <message>
+        <source> を開く権限がありません<byte value="xd"/>
+ユーザーを dialout グループに追加してください</source>
+        <translation> is not yours to open<byte value="xd"/>
+Add the user to the dialout group</translation>
+    </message>
+    <message>
+        <source>Ombrivax<byte value="xd"/>
+を準備してください</source>
+        <translation>Get Ombrivax<byte value="xd"/>
+ready</translation>
+    </message>
+    <message>
+        <source>Ombrivax<byte value="xd"/>
+にリセットは行えません</source>
+        <translation>Ombrivax<byte value="xd"/>
+cannot be reset</translation>
+    </message>
+</context>
+<context>
     <name>Commands</name>
     <message>
         <source>通信に失敗しました</source>
@@ -115,6 +144,33 @@
  通信を行う機器を設定します</source>
         <translation>【Target】<byte value="xd"/>
  Chooses the device to talk to</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTexts</name>
+    <message>
+        <source>読込み完了</source>
+        <translation>Read complete</translation>
+    </message>
+    <message>
+        <source>書込み完了</source>
+        <translation>Write complete</translation>
+    </message>
+    <message>
+        <source>初期化完了</source>
+        <translation>Reset complete</translation>
+    </message>
+    <message>
+        <source>ケーブルの接続かサーボの電源を確認して下さい</source>
+        <translation>Check the cable and the servo&apos;s power</translation>
+    </message>
+    <message>
+        <source>ケーブルの接続かOmbrivaxの電源を確認して下さい</source>
+        <translation>Check the cable and Ombrivax&apos;s power</translation>
+    </message>
+    <message>
+        <source>通信に失敗しました</source>
+        <translation>Communication failed</translation>
     </message>
 </context>
 <context>

@@ -27,7 +27,7 @@ QString OpenFailureText(int portNo, TOpenFailure cause) {
         tail = kPortInUse;
     else if (cause == ofNoPermission)
         tail = kPortNoPermission;
-    return QStringLiteral("COM%1").arg(portNo) + QString::fromUtf8(tail);
+    return QStringLiteral("COM%1").arg(portNo) + QCoreApplication::translate("CommandTexts", tail);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
     SetFormEnabled(false);
     StaticText1->SetCaption(QString());
     if (informAdapter && TargetButton2->isChecked())
-        ShowInformationOk(this, QString::fromUtf8(kPrepareAdapter));
+        ShowInformationOk(this, QCoreApplication::translate("CommandTexts", kPrepareAdapter));
     const QString caption = windowTitle();
     // A request to end the program answers the command as Abort: no further
     // exchange starts.
@@ -106,7 +106,7 @@ void TForm1::WriteButtonClick(QObject*) {
 
 void TForm1::AllResetButtonClick(QObject*) {
     if (!TargetButton1->isChecked()) {
-        ShowWarningOk(this, QString::fromUtf8(kAdapterCannotReset));
+        ShowWarningOk(this, QCoreApplication::translate("CommandTexts", kAdapterCannotReset));
         return;
     }
     // The target cannot change while the window is disabled: it stays "Servo".

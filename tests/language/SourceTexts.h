@@ -4,7 +4,8 @@
 // source text, exactly as the program showed it before it had translations (as
 // at commit c91a773). Since then: "%1：%2", the port tip's separator, then
 // written into the line, and the two boxes about an unreadable last-settings
-// file kept aside at exit, as they came.
+// file kept aside at exit, as they came. The result texts of the exchanges and
+// the commands' box texts, in link/, stand as at c91a773 too.
 
 struct TSourceText {
     const char* context;
@@ -62,5 +63,16 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"TForm1", "設定フォルダを決められないため、%1 を書き込めません（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）"},
     {"TForm1", "起動時に読み込めなかった %1 は %2 として残しました"},
     {"TForm1", "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします"},
+    {"LinkTexts", "読込み完了"},
+    {"LinkTexts", "書込み完了"},
+    {"LinkTexts", "初期化完了"},
+    {"LinkTexts", "ケーブルの接続かサーボの電源を確認して下さい"},
+    {"LinkTexts", "ケーブルの接続かOmbrivaxの電源を確認して下さい"},
+    {"LinkTexts", "通信に失敗しました"},
+    {"CommandTexts", " は存在しません"},
+    {"CommandTexts", " は他のプログラムが使用中です"},
+    {"CommandTexts", " を開く権限がありません\r\nユーザーを dialout グループに追加してください"},
+    {"CommandTexts", "Ombrivax\r\nを準備してください"},
+    {"CommandTexts", "Ombrivax\r\nにリセットは行えません"},
 };
 // clang-format on

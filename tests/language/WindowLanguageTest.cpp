@@ -3,6 +3,8 @@
 // empty languages); KESTRUNE_TEST_LANGUAGE names the language each must give,
 // "en" or "ja".
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -176,7 +178,44 @@ TEST_F(WindowLanguage, AFailedCommandAsksInTheLanguage) {
     EXPECT_EQ(boxes.seen[0].text, Expected("Commands", "通信に失敗しました"));
     EXPECT_EQ(boxes.seen[0].windowCaption, Expected("Commands", "通信中"));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
+    EXPECT_EQ(f.StaticText1->Caption(),
+              Expected("LinkTexts", "ケーブルの接続かサーボの電源を確認して下さい"));
+}
+
+TEST_F(WindowLanguage, APortThatCannotBeOpenedIsNamedInTheLanguage) {
+    QDir(folder.path()).mkpath(QStringLiteral("ports"));
+    QFile::link(folder.filePath(QStringLiteral("no-such-device")),
+                folder.filePath(QStringLiteral("ports/COM1")));
+    TForm1& f = ShownForm();
+    BoxAnswerer boxes(&f, {BoxAnswerer::Click(QMessageBox::Ok)});
+    f.ReadButton->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, Expected("MessageBoxes", "警告"));
+    EXPECT_EQ(boxes.seen[0].text,
+              QStringLiteral("COM1") + Expected("CommandTexts", " は存在しません"));
 }
 #endif
+
+// The result texts of the exchanges keep to one line of the text panel.
+TEST_F(WindowLanguage, EveryResultTextFitsTheTextPanel) {
+    TForm1& f = ShownForm();
+    const QFontMetrics window(f.font());
+    const int room = f.StaticText1->contentsRect().width();
+    int results = 0;
+    for (const TSourceText& t : kSourceTexts) {
+        if (qstrcmp(t.context, "LinkTexts") != 0)
+            continue;
+        ++results;
+        const QString text = Expected(t.context, t.japanese);
+        SCOPED_TRACE(text.toStdString());
+        f.StaticText1->SetCaption(text);
+        // Condensed no more than the Japanese text is, which one of them needs.
+        EXPECT_LE(window.horizontalAdvance(text),
+                  std::max(room, window.horizontalAdvance(QString::fromUtf8(t.japanese))));
+        EXPECT_EQ(f.StaticText1->heightForWidth(f.StaticText1->width()),
+                  f.StaticText1->heightForWidth(10000));
+    }
+    EXPECT_EQ(results, 6);
+}
 
 }  // namespace
