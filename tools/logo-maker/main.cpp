@@ -1,11 +1,14 @@
 // Draws the logo and icon pictures that the window holds, into a folder, and
-// optionally the larger icons of the desktop's icon theme into a second one:
+// optionally the icons of the desktop's icon theme into a second one:
 //   logo-maker <folder> [<theme icon folder>]
-//   writes logo.png, icon16.png and icon32.png, then icon48.png to icon256.png
+//   writes logo.png, icon16.png and icon32.png, then icon16.png to icon256.png
+//   with a transparent background and the scalable icon.svg
+#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 
+#include "ThemeIcon.h"
 #include "window/LogoArt.h"
 
 namespace {
@@ -20,10 +23,13 @@ bool WriteWindowPictures(const QString& folder) {
 }
 
 bool WriteThemeIcons(const QString& folder) {
-    for (int size : {48, 64, 128, 256})
-        if (!SaveIcon(folder, size))
+    for (int size : {16, 32, 48, 64, 128, 256})
+        if (!MakeThemeIcon(size).save(folder + QStringLiteral("icon%1.png").arg(size)))
             return false;
-    return true;
+    QFile svg(folder + QStringLiteral("icon.svg"));
+    const QByteArray text = MakeThemeIconSvg();
+    return svg.open(QIODevice::WriteOnly | QIODevice::Truncate) && svg.write(text) == text.size() &&
+           svg.flush();
 }
 
 }  // namespace
