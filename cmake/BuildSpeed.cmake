@@ -56,12 +56,18 @@ function(kestrune_speed_up_build)
   endif()
 
   if(KESTRUNE_TESTS_ONLY)
+    # By the folder they are defined in: some of these are not added on
+    # every system.
     set(unused)
-    foreach(dir benchmarks tools/logo-maker tools/wine-bridge)
-      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
-        kestrune_targets_below(${PROJECT_SOURCE_DIR}/${dir} below)
-        list(APPEND unused ${below})
-      endif()
+    foreach(t IN LISTS all_targets)
+      get_target_property(dir ${t} SOURCE_DIR)
+      foreach(skipped benchmarks tools/logo-maker tools/wine-bridge)
+        set(skipped_dir "${PROJECT_SOURCE_DIR}/${skipped}")
+        cmake_path(IS_PREFIX skipped_dir "${dir}" NORMALIZE below)
+        if(below)
+          list(APPEND unused ${t})
+        endif()
+      endforeach()
     endforeach()
     if(KESTRUNE_SUITE_LABELS)
       # A test program left out has no tests listed; CTest then shows a
