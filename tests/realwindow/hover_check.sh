@@ -10,6 +10,8 @@
 #  - a box closing over a row does not enter it.
 #   hover_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
+# A display of its own: see scripts/virtual-display.
+virtual_display="$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display"
 app_src=$1
 sim=$2
 work=$(mktemp -d)
@@ -24,7 +26,7 @@ printf '3\r\n3\r\n8\r\n2\r\n2\r\n8\r\n2100\r\n900\r\n1\r\n' > "$work/Kestrune.in
 sim_pid=$!
 
 # -noreset: the server keeps the pointer where it was put before the program connects.
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -s "$work" <<'INNER'
+"$virtual_display" -s "-screen 0 1024x768x24 -noreset" bash -s "$work" <<'INNER'
 set -uo pipefail
 work=$1
 fail=0
