@@ -5,6 +5,8 @@
 #                    <servo-sim executable>
 # The installed bin/ must be read-only for the user already.
 set -uo pipefail
+# A display of its own: see scripts/virtual-display.
+virtual_display="$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display"
 root=$1
 prefix=$2
 work=$3
@@ -25,7 +27,7 @@ listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
 
 # run PROGRAM: starts it, clicks "Exit", and waits until it has ended.
 run() {
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$1" "$work/app.log" <<'INNER'
+  "$virtual_display" -s "-screen 0 1024x768x24" bash -s "$1" "$work/app.log" <<'INNER'
 program=$1
 log=$2
 QT_QPA_PLATFORM=xcb "$program" 2>"$log" &

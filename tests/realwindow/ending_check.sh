@@ -9,7 +9,8 @@ app_src=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$app_src" "$work" <<'INNER'
+# A display of its own: see scripts/virtual-display.
+"$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display" -s "-screen 0 1024x768x24" bash -s "$app_src" "$work" <<'INNER'
 app_src=$1; work=$2
 fail=0
 expect() {  # expect WHAT ACTUAL WANTED

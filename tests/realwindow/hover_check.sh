@@ -12,6 +12,8 @@
 # (KESTRUNE_BOX_TITLE, "警告" by default).
 #   hover_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
+# A display of its own: see scripts/virtual-display.
+virtual_display="$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display"
 app_src=$1
 sim=$2
 work=$(mktemp -d)
@@ -26,7 +28,7 @@ printf '3\r\n3\r\n8\r\n2\r\n2\r\n8\r\n2100\r\n900\r\n1\r\n' > "$work/Kestrune.in
 sim_pid=$!
 
 # -noreset: the server keeps the pointer where it was put before the program connects.
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -s "$work" "${KESTRUNE_BOX_TITLE:-警告}" <<'INNER'
+"$virtual_display" -s "-screen 0 1024x768x24 -noreset" bash -s "$work" "${KESTRUNE_BOX_TITLE:-警告}" <<'INNER'
 set -uo pipefail
 work=$1
 box_title=$2
@@ -49,17 +51,39 @@ eval "$(xdotool getwindowgeometry --shell "$win")"   # X, Y, WIDTH, HEIGHT
 echo "window at $X,$Y size ${WIDTH}x$HEIGHT"
 [ "$WIDTH" = 572 ] && [ "$HEIGHT" = 303 ] || { echo "FAIL: window size ${WIDTH}x$HEIGHT"; fail=1; }
 [ "$X,$Y" = "$want" ] || { echo "FAIL: window at $X,$Y, not centred at $want"; fail=1; }
-sleep 0.5
 
-n=0
-shot() {  # shot NAME: moves nothing, waits for the repaint, takes a screenshot
-  n=$((n + 1))
-  sleep 0.4
-  import -window root "$work/$n-$1.png"
-  current="$work/$n-$1.png"
-}
 pixel() {  # pixel X Y: the colour at client coordinates, as RRGGBB
   convert "$current" -format "%[hex:p{$((X + $1)),$((Y + $2))}]" info: | cut -c1-6
+}
+meets() {  # meets X Y COLOUR | X Y !COLOUR: the pixel of the current screenshot is (is not) COLOUR
+  local got
+  got=$(pixel "$1" "$2")
+  case "$3" in
+    !*) [ "$got" != "${3#!}" ] ;;
+    *) [ "$got" = "$3" ] ;;
+  esac
+}
+# settle FILE [X Y COLOUR]: screenshots into FILE until the pixel shows that the
+# program has handled what was done (when one is named) and two screenshots in
+# a row are the same, that is, the repaint is over; at most 10 s, after which
+# the checks report what the screen shows.
+settle() {
+  local file=$1 digest last="" deadline=$((SECONDS + 10))
+  shift
+  while :; do
+    import -window root "$file"
+    current="$file"
+    digest=$(convert "$file" rgb:- | md5sum)
+    if [ "$digest" = "$last" ] && { [ $# -eq 0 ] || meets "$@"; }; then return 0; fi
+    [ $SECONDS -lt $deadline ] || { echo "note: the screen did not show it within 10 s"; return 0; }
+    last=$digest
+    sleep 0.05
+  done
+}
+n=0
+shot() {  # shot NAME [X Y COLOUR]: the settled screenshot, kept as N-NAME.png
+  n=$((n + 1))
+  settle "$work/$n-$1.png" "${@:2}"
 }
 region() {  # region X Y W H: a digest of a client rectangle's pixels
   convert "$current" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
@@ -78,14 +102,20 @@ stretch_panel="4 20"; punch_panel="4 70"; timer_panel="4 145"; damping_panel="4 
 punch_edit="185 77"; picture_bg="331 25"; text="322 170 248 44"
 LIME=00FF00; BLACK=000000; NAVY=000080; WHITE=FFFFFF
 
-key() { xdotool key --delay 60 "$@"; sleep 0.3; }
+key() { xdotool key --delay 60 "$@"; settle "$work/keys.png"; }
+# focus X Y ROW_PANEL_Y: the pointer onto a row (which gives its box the focus)
+# and off the window again, each time until the row shows it.
+focus() {
+  point "$1" "$2"; settle "$work/focus.png" 4 "$3" $LIME
+  xdotool mousemove 5 5; settle "$work/focus.png" 4 "$3" "!$LIME"
+}
 received() { grep -c ' rx ' "$work/sim.log"; }
 ink_right() {  # ink_right X Y W H: the last column with dark pixels in a client rectangle, -1 for none
   convert "$current" -crop "$3x$4+$((X + $1))+$((Y + $2))" +repage -colorspace gray -threshold 40% \
     -negate -trim -format '%[fx:page.x + w - 1]' info: 2>/dev/null || echo -1
 }
 
-shot start
+shot start $punch_panel $LIME
 expect "the window is active" "$(xdotool getwindowfocus)" "$win"
 expect "the resting pointer entered the Punch row" "$(pixel $punch_panel)" $LIME
 expect_not "PulseStretch row not green at start" "$(pixel $stretch_panel)" $LIME
@@ -104,10 +134,10 @@ for l in "Parameter 0 0 52" "PulseStretch 17 21 65" "Speed 17 46 31" "Punch 17 7
   fi
 done
 
-point 450 285; shot target-row
+point 450 285; shot target-row $punch_panel "!$LIME"
 start_text=$(region $text)
 
-point 280 77; shot punch
+point 280 77; shot punch $punch_panel $LIME
 expect "Punch row green" "$(pixel $punch_panel)" $LIME
 expect "Punch edit box white" "$(pixel $punch_edit)" $WHITE
 expect "Punch picture shown (black field)" "$(pixel $picture_bg)" $BLACK
@@ -116,26 +146,26 @@ expect_not "ProtectionTimer row not green" "$(pixel $timer_panel)" $LIME
 punch_text=$(region $text)
 expect_not "text panel shows the Punch text" "$punch_text" "$start_text"
 
-point 280 152; shot protection-timer
+point 280 152; shot protection-timer $timer_panel $LIME
 expect "ProtectionTimer row green" "$(pixel $timer_panel)" $LIME
 expect_not "Punch row back to normal" "$(pixel $punch_panel)" $LIME
 expect "logo shown for ProtectionTimer" "$(pixel $picture_bg)" $NAVY
 timer_text=$(region $text)
 expect_not "text changed for ProtectionTimer" "$timer_text" "$punch_text"
 
-point 36 250; shot read
+point 36 250; shot read $timer_panel "!$LIME"
 expect_not "no row green on Read" "$(pixel $timer_panel)" $LIME
 expect "logo shown on Read" "$(pixel $picture_bg)" $NAVY
 read_text=$(region $text)
 expect_not "text changed for Read" "$read_text" "$timer_text"
 
-point 280 127; shot damping
+point 280 127; shot damping $damping_panel $LIME
 expect "Damping row green" "$(pixel $damping_panel)" $LIME
 expect "Damping picture shown (black field)" "$(pixel $picture_bg)" $BLACK
 damping_text=$(region $text)
 expect_not "text changed for Damping" "$damping_text" "$read_text"
 
-point 312 100; shot background
+point 312 100; shot background $damping_panel "!$LIME"
 expect_not "no row green on the background" "$(pixel $damping_panel)" $LIME
 expect "logo back on the background" "$(pixel $picture_bg)" $NAVY
 # An empty text panel is one colour inside its border.
@@ -145,15 +175,15 @@ expect "text panel empty on the background" "$inside" 1
 # Keys with the pointer away from the window: a ">" that reaches the end of its
 # range is disabled and leaves no control focused, so the next Space does nothing.
 xdotool mousemove 5 5
-point 280 177; xdotool mousemove 5 5; sleep 0.3   # the focus on Limit's box
+focus 280 177 170                                  # the focus on Limit's box
 key Tab space space space space space space space space space space   # Limit 40 -> 50
 key space
-point 280 77; xdotool mousemove 5 5; sleep 0.3    # Punch's box
+focus 280 77 70                                    # Punch's box
 key Tab space space                                # Punch 8 -> 10
 shot punch-at-ten
 expect_not "DeadBandWidth row not entered" "$(pixel 4 95)" $LIME
 key space
-point 280 152; xdotool mousemove 5 5; sleep 0.3   # ProtectionTimer's box
+focus 280 152 145                                  # ProtectionTimer's box
 key Tab space space                                # ProtectionTimer 8 -> 10
 key space                                          # would lower Limit if the focus moved on
 expect "nothing was read from the servo" "$(received)" 0
@@ -169,9 +199,13 @@ for _ in $(seq 60); do
 done
 if [ -n "$box" ]; then
   eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/BOX_/')"
-  xdotool mousemove $((BOX_X + BOX_WIDTH / 2)) $((BOX_Y + BOX_HEIGHT / 2)); sleep 0.3
+  xdotool mousemove $((BOX_X + BOX_WIDTH / 2)) $((BOX_Y + BOX_HEIGHT / 2))
+  settle "$work/box.png"
   key Tab space
-  sleep 0.5
+  for _ in $(seq 100); do
+    xdotool search --name '^警告$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
   shot after-box
   under=$(( (BOX_Y + BOX_HEIGHT / 2 - Y - 15) / 25 ))   # the row under the pointer
   expect_not "the row under the closed box not entered" "$(pixel 4 $((20 + 25 * under)))" $LIME

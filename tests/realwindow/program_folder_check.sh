@@ -4,6 +4,8 @@
 # in that very folder and talk to the ports/COM1 link there.
 #   program_folder_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
+# A display of its own: see scripts/virtual-display.
+virtual_display="$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display"
 app_src=$1
 sim=$2
 work=$(mktemp -d)
@@ -38,7 +40,7 @@ expect "last settings read and written back in the folder" "$(lines "$folder/Kes
 
 # Second run, in a real window: "Read" goes to the link in the folder, and the
 # settings read are what the program writes at its end.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$folder" "$work" <<'INNER'
+"$virtual_display" -s "-screen 0 1024x768x24" bash -s "$folder" "$work" <<'INNER'
 folder=$1
 work=$2
 QT_QPA_PLATFORM=xcb "$folder/Kestrune" 2>"$work/app2.log" &

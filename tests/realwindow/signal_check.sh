@@ -5,12 +5,14 @@
 # write its last settings.
 #   signal_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
+# A display of its own: see scripts/virtual-display.
+virtual_display="$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display"
 app_src=$1
 sim=$2
 work=$(mktemp -d)
 trap 'wait 2>/dev/null; rm -rf "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -s "$app_src" "$sim" "$work" <<'INNER'
+"$virtual_display" -s "-screen 0 1024x768x24" bash -s "$app_src" "$sim" "$work" <<'INNER'
 app_src=$1; sim=$2; work=$3
 fail=0
 expect() {  # expect WHAT ACTUAL WANTED
