@@ -28,7 +28,6 @@ using namespace clitest;
 
 namespace {
 
-constexpr SimSettings kOther = {1, 2, 3, 4, 2, 5, 2000, 1000};
 // Punch 0, ProtectionTimer 20, limits 2500 and 500: three settings outside.
 constexpr SimSettings kOutside = {1, 2, 0, 4, 2, 20, 2500, 500};
 const char kPunchZero[] = "3\r\n3\r\n0\r\n2\r\n1\r\n0\r\n2200\r\n800\r\n";

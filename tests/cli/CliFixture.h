@@ -20,6 +20,9 @@
 
 namespace clitest {
 
+// Settings unlike the factory ones, for a servo that holds something else.
+inline constexpr servosim::SimSettings kOther = {1, 2, 3, 4, 2, 5, 2000, 1000};
+
 inline void WriteRaw(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

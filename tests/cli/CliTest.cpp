@@ -40,7 +40,6 @@ using namespace clitest;
 
 namespace {
 
-constexpr SimSettings kOther = {1, 2, 3, 4, 2, 5, 2000, 1000};
 const char kNextServo[] = "connect the next servo and press Enter (Ctrl-D to stop)";
 
 // ---- every exit code, from the command line to the output ----
