@@ -1,4 +1,5 @@
 #include "cli/TracingCommX.h"
+#include "cli/CliText.h"
 
 #include <QByteArray>
 
@@ -10,14 +11,14 @@ void TTracingCommX::OpenAndStartClock() {
 bool TTracingCommX::Send(const void* data, int count) {
     Line('>', data, count, count);
     if (steps_)
-        steps_(QStringLiteral("sending %1 byte(s)").arg(count));
+        steps_(CliText::tr("sending %1 byte(s)").arg(count));
     return TCommX::Send(data, count);
 }
 
 int TTracingCommX::Receive(void* buffer, int count) {
     if (steps_)
         steps_(
-            QStringLiteral("waiting up to %1 ms for %2 byte(s)").arg(TimeOutReceive()).arg(count));
+            CliText::tr("waiting up to %1 ms for %2 byte(s)").arg(TimeOutReceive()).arg(count));
     const auto started = std::chrono::steady_clock::now();
     const int n = TCommX::Receive(buffer, count);
     Line('<', buffer, n, count);
@@ -26,8 +27,8 @@ int TTracingCommX::Receive(void* buffer, int count) {
                             std::chrono::steady_clock::now() - started)
                             .count();
         steps_(
-            n < 0 ? QStringLiteral("the read failed after %1 ms").arg(ms)
-                  : QStringLiteral("received %1 of %2 byte(s) in %3 ms").arg(n).arg(count).arg(ms));
+            n < 0 ? CliText::tr("the read failed after %1 ms").arg(ms)
+                  : CliText::tr("received %1 of %2 byte(s) in %3 ms").arg(n).arg(count).arg(ms));
     }
     return n;
 }
