@@ -137,7 +137,12 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
         report_.Error(error_);
         return TOutcome::PortRemoved;
     }
-    error_ = QStringLiteral("%1: %2").arg(options_.port.text, resultText);
+    // The result text as the window shows it, and what it came to.
+    error_ = QStringLiteral("%1: %2 (%3)")
+                 .arg(options_.port.text, resultText,
+                      outcome == TLinkOutcome::BadReply
+                          ? CliText::tr("the reply was wrong: bad checksum, refusal or short reply")
+                          : CliText::tr("no answer"));
     if (outcome == TLinkOutcome::BadReply)
         error_ += CliText::tr("; --hex shows the bytes, --retries N tries again");
     else if (options_.adapter)

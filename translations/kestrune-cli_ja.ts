@@ -501,5 +501,13 @@
         <source>received %1 of %2 byte(s) in %3 ms</source>
         <translation>%3 ms で %2 バイト中 %1 バイトを受信</translation>
     </message>
+    <message>
+        <source>the reply was wrong: bad checksum, refusal or short reply</source>
+        <translation>応答が正しくありません：チェックサムの誤り、拒否、または応答の不足</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>応答なし</translation>
+    </message>
 </context>
 </TS>
