@@ -1,5 +1,4 @@
 #include "cli/CliCommands.h"
-#include "cli/CliText.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -11,6 +10,7 @@
 #include "cli/CliHelp.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPorts.h"
+#include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/Outcome.h"
 #include "cli/SettingsCheck.h"
@@ -107,7 +107,7 @@ class TCli {
             if (KindOfPath(FolderOf(o_.output)) != TPathKind::Folder)
                 return Refuse(TOutcome::File,
                               CliText::tr("%1 cannot be written: the folder %2 does not "
-                                             "exist; nothing was sent")
+                                          "exist; nothing was sent")
                                   .arg(shown, ReadablePath(FolderOf(o_.output))));
         }
         if (o_.backup.empty())
@@ -121,7 +121,7 @@ class TCli {
             if (kind == TPathKind::Missing || kind == TPathKind::DanglingLink)
                 return Refuse(TOutcome::File,
                               CliText::tr("--backup %1: the folder does not exist; make it "
-                                             "first (nothing was sent)")
+                                          "first (nothing was sent)")
                                   .arg(shown));
             if (kind != TPathKind::Folder)
                 return Refuse(TOutcome::File,
@@ -130,14 +130,14 @@ class TCli {
             if (!MayWriteIn(folder))
                 return Refuse(TOutcome::File,
                               CliText::tr("--backup %1: you may not write in this folder "
-                                             "(nothing was sent)")
+                                          "(nothing was sent)")
                                   .arg(shown));
             return {};
         }
         if (!o_.files.empty() && o_.files[0] != kStandardStream && SameFile(o_.backup, o_.files[0]))
             return Refuse(TOutcome::File,
                           CliText::tr("--backup %1 is the settings file being programmed; "
-                                         "give the backup another name (nothing was sent)")
+                                      "give the backup another name (nothing was sent)")
                               .arg(shown));
         switch (KindOfPath(o_.backup)) {
             case TPathKind::Missing:
@@ -147,30 +147,30 @@ class TCli {
                     break;
                 return Refuse(TOutcome::File,
                               CliText::tr("--backup %1 exists; give another name or --force "
-                                             "(nothing was sent)")
+                                          "(nothing was sent)")
                                   .arg(shown));
             case TPathKind::DanglingLink:
                 return Refuse(TOutcome::File,
                               CliText::tr("--backup %1 is a link that leads nowhere; give "
-                                             "another name (nothing was sent)")
+                                          "another name (nothing was sent)")
                                   .arg(shown));
             case TPathKind::Folder:
             case TPathKind::Other:
                 return Refuse(TOutcome::File,
                               CliText::tr("--backup %1 is not a regular file; give another "
-                                             "name (nothing was sent)")
+                                          "name (nothing was sent)")
                                   .arg(shown));
         }
         const std::string folder = FolderOf(o_.backup);
         if (KindOfPath(folder) != TPathKind::Folder)
             return Refuse(TOutcome::File,
                           CliText::tr("--backup %1: the folder %2 does not exist (nothing "
-                                         "was sent)")
+                                      "was sent)")
                               .arg(shown, ReadablePath(folder)));
         if (!MayWriteIn(folder))
             return Refuse(TOutcome::File,
                           CliText::tr("--backup %1: you may not write in %2 (nothing was "
-                                         "sent)")
+                                      "sent)")
                               .arg(shown, ReadablePath(folder)));
         return {};
     }
@@ -184,21 +184,20 @@ class TCli {
             if (IsTerminal(report_.InputStream())) {
                 failure = Refuse(TOutcome::Usage,
                                  CliText::tr("- reads the settings from standard input, which "
-                                                "is a terminal here: give a file or pipe one in"));
+                                             "is a terminal here: give a file or pipe one in"));
                 return std::nullopt;
             }
             std::string text;
             const std::size_t budget = ReadBudget(kSettingsLineCount) + 1;
             if (!ReadStream(report_.InputStream(), budget, text)) {
-                failure =
-                    Refuse(TOutcome::File, CliText::tr("standard input could not be read"));
+                failure = Refuse(TOutcome::File, CliText::tr("standard input could not be read"));
                 return std::nullopt;
             }
             return CheckSettingsFile(ParseSettingsText(text, kSettingsLineCount));
         } catch (const std::exception& error) {
             failure = Refuse(TOutcome::File,
                              CliText::tr("%1 — %2 could not be read; check its name and that "
-                                            "you may read it")
+                                         "you may read it")
                                  .arg(MessageOf(error), Shown(path)));
             return std::nullopt;
         }
@@ -347,8 +346,9 @@ class TCli {
     }
 
     void TellAdapter() const {
-        report_.Note(CommandText(kPrepareAdapter) +
-                     CliText::tr(": start its transfer now (waiting up to %1 ms)").arg(o_.timeoutMs));
+        report_.Note(
+            CommandText(kPrepareAdapter) +
+            CliText::tr(": start its transfer now (waiting up to %1 ms)").arg(o_.timeoutMs));
     }
 
     // Reads the servo's settings; on failure the result holds the outcome.
@@ -376,7 +376,8 @@ class TCli {
             return true;
         } catch (const std::exception& error) {
             result.outcome = TOutcome::File;
-            result.message = CliText::tr("%1 — %2 could not be written; check the folder "
+            result.message = CliText::tr(
+                                 "%1 — %2 could not be written; check the folder "
                                  "and that you may write there")
                                  .arg(MessageOf(error), ReadablePath(path));
             report_.Error(result.message);
@@ -451,7 +452,8 @@ class TCli {
                 return;
             }
             result.outcome = TOutcome::WrittenNotVerified;
-            result.message = CliText::tr("%1: written; the check could not be read: the servo holds the "
+            result.message = CliText::tr(
+                                 "%1: written; the check could not be read: the servo holds the "
                                  "new settings unless it says otherwise (%2)")
                                  .arg(o_.port.text, check.message);
             report_.Error(result.message);
@@ -477,8 +479,7 @@ class TCli {
                 name == TSettingName::Limit
                     ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
                     : QString::number(expected);
-            differ
-                << CliText::tr("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
+            differ << CliText::tr("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
             differences.append(
                 QJsonObject{{QStringLiteral("setting"), SettingName(name)},
                             {QStringLiteral("written"), expected},
@@ -490,7 +491,8 @@ class TCli {
             return;
         }
         result.outcome = TOutcome::VerifyMismatch;
-        result.message = CliText::tr("%1: verify failed, the servo holds other settings: %2; "
+        result.message = CliText::tr(
+                             "%1: verify failed, the servo holds other settings: %2; "
                              "the write did not land, program it again")
                              .arg(o_.port.text, differ.join(QStringLiteral(", ")));
         report_.Error(result.message);
@@ -518,7 +520,8 @@ class TCli {
             // What came from the servo, as it came: nothing invented, nothing saved.
             report_.Out(HeldSettingsText(reading.held, reading.outside));
             result.outcome = TOutcome::OutOfRange;
-            result.message = CliText::tr("%1: the servo's settings are outside the ranges: %2; nothing "
+            result.message = CliText::tr(
+                                 "%1: the servo's settings are outside the ranges: %2; nothing "
                                  "was saved (program --set gives them values)")
                                  .arg(o_.port.text, SettingsWithRanges(reading.outside));
             report_.Error(result.message);
@@ -599,7 +602,8 @@ class TCli {
                     missing.push_back(name);
             if (!missing.empty()) {
                 result.outcome = TOutcome::OutOfRange;
-                result.message = CliText::tr("%1: the servo's settings are outside the ranges: %2; "
+                result.message = CliText::tr(
+                                     "%1: the servo's settings are outside the ranges: %2; "
                                      "nothing was written: give each with --set")
                                      .arg(o_.port.text, SettingsWithRanges(missing));
                 report_.Error(result.message);
@@ -669,7 +673,8 @@ class TCli {
             const TInputWait next = report_.ReadLine();
             if (next == TInputWait::Terminated) {
                 stopped = true;
-                report_.Error(CliText::tr("stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the "
+                report_.Error(CliText::tr(
+                    "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the "
                     "next servo"));
             }
             if (next != TInputWait::Line)
@@ -686,9 +691,8 @@ class TCli {
                                                          {QStringLiteral("failed"), failed},
                                                          {QStringLiteral("stopped"), stopped}}}},
                 outcome,
-                IsSuccess(outcome)
-                    ? QString()
-                    : CliText::tr("%1 of %2 servos failed").arg(failed).arg(servos));
+                IsSuccess(outcome) ? QString()
+                                   : CliText::tr("%1 of %2 servos failed").arg(failed).arg(servos));
         else
             report_.Out(CliText::tr("%1 servos: %2 programmed, %3 verified, %4 failed\n")
                             .arg(servos)

@@ -1,7 +1,7 @@
 #include "cli/CliDevice.h"
-#include "cli/CliText.h"
 
 #include "cli/CliFiles.h"
+#include "cli/CliText.h"
 #include "link/CommandTexts.h"
 #include "link/LinkTexts.h"
 #include "platform/comm/DeviceKind.h"
@@ -56,11 +56,12 @@ TOutcome TDeviceRun::Open() {
             case TDeviceKind::Missing:
                 return PortError(TOutcome::PortMissing,
                                  CliText::tr("%1: no such device; check that the cable is "
-                                                "plugged in (kestrune-cli ports lists the ports)")
+                                             "plugged in (kestrune-cli ports lists the ports)")
                                      .arg(device_));
             case TDeviceKind::Folder:
             case TDeviceKind::Other:
-                error_ = CliText::tr("--port %1: not a serial device; give COMn or a device "
+                error_ = CliText::tr(
+                             "--port %1: not a serial device; give COMn or a device "
                              "such as /dev/ttyUSB0")
                              .arg(device_);
                 report_.Error(error_);
@@ -131,7 +132,8 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
                          .arg(options_.retries));
     }
     if (outcome == TLinkOutcome::PortRemoved) {
-        error_ = CliText::tr("%1 was removed during the command; nothing more was sent (plug "
+        error_ = CliText::tr(
+                     "%1 was removed during the command; nothing more was sent (plug "
                      "it in again and run the command again)")
                      .arg(options_.port.text);
         report_.Error(error_);
@@ -158,11 +160,10 @@ bool TDeviceRun::Stopped() {
 }
 
 TOutcome TDeviceRun::StopError(bool cut) {
-    error_ =
-        CliText::tr("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
-            .arg(options_.port.text,
-                 cut ? CliText::tr("the exchange under way was ended, nothing more was sent")
-                     : CliText::tr("nothing more was sent"));
+    error_ = CliText::tr("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
+                 .arg(options_.port.text,
+                      cut ? CliText::tr("the exchange under way was ended, nothing more was sent")
+                          : CliText::tr("nothing more was sent"));
     report_.Error(error_);
     return TOutcome::Stopped;
 }
@@ -183,7 +184,8 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
             .arg(where, MessageOf(error));
     // The component's own text after the port's name, then what to do.
     const char* tail = kPortMissing;
-    QString hint = CliText::tr("check that the cable is plugged in (kestrune-cli ports lists the ports)");
+    QString hint =
+        CliText::tr("check that the cable is plugged in (kestrune-cli ports lists the ports)");
     if (cause == ofInUse) {
         tail = kPortInUse;
         hint = CliText::tr("close that program and try again");

@@ -1,11 +1,11 @@
 #include "cli/CliOptions.h"
-#include "cli/CliText.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 
 #include "cli/CliFiles.h"
+#include "cli/CliText.h"
 #include "platform/core/PathBytes.h"
 #include "settings/NumberText.h"
 #include "settings/SettingsRules.h"
@@ -133,10 +133,9 @@ class TParser {
                 return Done();
             }
             if (!command_)
-                return Fail(
-                    CliText::tr("unknown command \"%1\" (commands: ports, read, program, "
-                                   "reset, show, diff; see kestrune-cli --help)")
-                        .arg(ReadablePath(name)));
+                return Fail(CliText::tr("unknown command \"%1\" (commands: ports, read, program, "
+                                        "reset, show, diff; see kestrune-cli --help)")
+                                .arg(ReadablePath(name)));
             options_.command = command_->command;
         }
         if (options_.help || options_.version)
@@ -166,8 +165,8 @@ class TParser {
         }
         const TCliOptionInfo* info = FindOption(QString::fromUtf8(name));
         if (!info) {
-            error_ = CliText::tr("unknown option %1 (see kestrune-cli --help)")
-                         .arg(ReadablePath(name));
+            error_ =
+                CliText::tr("unknown option %1 (see kestrune-cli --help)").arg(ReadablePath(name));
             return false;
         }
         const QString canonical = QLatin1String(info->name);
@@ -212,7 +211,7 @@ class TParser {
             const std::optional<TPortArgument> port = PortFromText(value);
             if (!port)
                 return Bad(CliText::tr("--port %1: give COM1 to COM%2 or a device path such as "
-                                          "%3")
+                                       "%3")
                                .arg(ReadablePath(bytes))
                                .arg(kMaxComPort)
                                .arg(kDeviceExample));
@@ -240,7 +239,8 @@ class TParser {
             if (bytes.empty())
                 return Bad(CliText::tr("--backup needs a file or folder name"));
             if (bytes == kStandardStream)
-                return Bad(CliText::tr("--backup -: a backup needs a file or a folder, not standard output"));
+                return Bad(CliText::tr(
+                    "--backup -: a backup needs a file or a folder, not standard output"));
             options_.backup = bytes;
         } else if (name == QLatin1String("--set")) {
             return TakeSet(value);
@@ -284,15 +284,14 @@ class TParser {
         }
         if (!setting)
             return Bad(CliText::tr("--set %1: no setting named %2 (PulseStretch, Speed, Punch, "
-                                      "DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, "
-                                      "LimitLow; kestrune-cli --help settings)")
+                                   "DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, "
+                                   "LimitLow; kestrune-cli --help settings)")
                            .arg(text, name));
         if (range.isEmpty()) {
             // The window's setters would replace a value outside the rules: refuse it here.
             if (value && SettingAccepts(*setting, *value))
                 accepted = value;
-            range =
-                CliText::tr("%1 takes %2").arg(SettingName(*setting), SettingRange(*setting));
+            range = CliText::tr("%1 takes %2").arg(SettingName(*setting), SettingRange(*setting));
         }
         if (!accepted)
             return Bad(CliText::tr("--set %1: %2").arg(text, range));
@@ -328,26 +327,31 @@ class TParser {
         if (o.quiet && o.verbose)
             return Fail(CliText::tr("-q and -v cannot go together"));
         if (o.output == kStandardStream && o.json)
-            return Fail(CliText::tr("-o - writes the settings file to standard output, where --json writes too; "
+            return Fail(CliText::tr(
+                "-o - writes the settings file to standard output, where --json writes too; "
                 "give -o a file name"));
         if (o.command == TCliCommand::Program && o.files.empty() && o.sets.empty())
             return Fail(CliText::tr("program needs a settings FILE or --set NAME=VALUE"));
         if (o.each && !o.backup.empty() && !IsFolderName(o.backup))
-            return Fail(CliText::tr("--backup names one file and cannot go with --each; give a folder (DIR/) for "
+            return Fail(CliText::tr(
+                "--backup names one file and cannot go with --each; give a folder (DIR/) for "
                 "one backup per servo"));
         if (o.each && o.dryRun)
             return Fail(CliText::tr("--dry-run shows one servo and cannot go with --each"));
         if (o.each && standardInputs > 0)
-            return Fail(CliText::tr("program - reads the settings from standard input, where --each waits for Enter; "
+            return Fail(CliText::tr(
+                "program - reads the settings from standard input, where --each waits for Enter; "
                 "give a file"));
         if (o.adapter && o.command == TCliCommand::Program) {
             // The adapter starts each exchange itself: it can take settings but cannot be
             // asked for them in the same run.
             if (o.files.empty())
-                return Fail(CliText::tr("with --adapter, program needs a settings FILE: --set alone reads the "
+                return Fail(CliText::tr(
+                    "with --adapter, program needs a settings FILE: --set alone reads the "
                     "settings first, which the adapter cannot be asked for"));
             if (o.verify || !o.backup.empty() || o.dryRun)
-                return Fail(CliText::tr("--verify, --backup and --dry-run need a servo wired to the port, not the "
+                return Fail(CliText::tr(
+                    "--verify, --backup and --dry-run need a servo wired to the port, not the "
                     "adapter"));
         }
         return Done();

@@ -1,8 +1,9 @@
 #include "cli/CliPorts.h"
-#include "cli/CliText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include "cli/CliText.h"
 
 #ifdef _WIN32
 #include "platform/comm/PortSurvey.h"

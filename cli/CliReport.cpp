@@ -1,5 +1,4 @@
 #include "cli/CliReport.h"
-#include "cli/CliText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/CliText.h"
 #include "cli/SettingsCheck.h"
 
 namespace {
@@ -91,7 +91,8 @@ QString TCliReport::Finish() const {
     if (!errFailed_ && std::fflush(streams_.err) != 0)
         errFailed_ = true;
     if (outFailed_)
-        return CliText::tr("standard output could not be written (%1); the output is "
+        return CliText::tr(
+                   "standard output could not be written (%1); the output is "
                    "incomplete")
             .arg(QString::fromLocal8Bit(std::strerror(outError_ ? outError_ : EIO)));
     if (errFailed_)

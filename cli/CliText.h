@@ -13,8 +13,7 @@ struct CliText {
 // A text of the commands (Japanese source, context "CommandTexts") in the run's
 // language, on one line for a terminal: its lines joined by `joint`.
 inline QString CommandText(const char* text, const QString& joint = QStringLiteral(" ")) {
-    return QCoreApplication::translate("CommandTexts", text)
-        .replace(QLatin1String("\r\n"), joint);
+    return QCoreApplication::translate("CommandTexts", text).replace(QLatin1String("\r\n"), joint);
 }
 
 // The command line's Japanese, built into kestrune-cli.
@@ -24,6 +23,7 @@ extern const char kCliJapaneseTranslation[];
 // texts, for Japanese the command line's Japanese. False when that file cannot
 // be loaded; every text then stays as written (English for the command line's,
 // Japanese for the system's), never empty.
-bool InstallCliTranslation(QCoreApplication& app, TLanguage language,
-                           const QString& englishFile = QString::fromLatin1(kEnglishTranslation),
-                           const QString& japaneseFile = QString::fromLatin1(kCliJapaneseTranslation));
+bool InstallCliTranslation(
+    QCoreApplication& app, TLanguage language,
+    const QString& englishFile = QString::fromLatin1(kEnglishTranslation),
+    const QString& japaneseFile = QString::fromLatin1(kCliJapaneseTranslation));

@@ -1,8 +1,9 @@
 #include "cli/SettingsCheck.h"
-#include "cli/CliText.h"
 
 #include <algorithm>
 #include <array>
+
+#include "cli/CliText.h"
 
 namespace {
 

@@ -146,7 +146,8 @@ class CliFixture : public ::testing::Test {
     ServoSim sim;
     QProcessEnvironment environment = [] {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) e.remove(QString::fromLatin1(name));
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            e.remove(QString::fromLatin1(name));
         e.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         return e;
     }();

@@ -40,7 +40,8 @@ TEST_P(CliLanguage, OneLanguageARun) {
     SetLanguage(GetParam().environment);
     StartSim();
     const CliResult read = Run(Expand({"read", "--port", "{dev}"}));
-    const CliResult missing = Run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM5")});
+    const CliResult missing =
+        Run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM5")});
     const CliResult usage = Run({QStringLiteral("frob")});
     EXPECT_EQ(read.code, 0) << Show(read);
     EXPECT_EQ(missing.code, 3) << Show(missing);
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"LanguageEn", {"LANGUAGE=en", "LANG=ja_JP.UTF-8"}, false},
                       LanguageCase{"UnknownLanguage", {"LANGUAGE=xx", "LANG=C.UTF-8"}, false},
                       LanguageCase{"GermanWithoutAGermanFile", {"LANG=de_DE.UTF-8"}, false},
-                      LanguageCase{"EmptyLanguageThenLang", {"LANGUAGE=", "LANG=en_GB.UTF-8"}, false},
+                      LanguageCase{
+                          "EmptyLanguageThenLang", {"LANGUAGE=", "LANG=en_GB.UTF-8"}, false},
                       LanguageCase{"LanguageJa", {"LANGUAGE=ja", "LANG=C.UTF-8"}, true},
                       LanguageCase{"LangJa", {"LANG=ja_JP.UTF-8"}, true},
                       LanguageCase{"LcAllJa", {"LC_ALL=ja_JP.UTF-8", "LANG=C"}, true},
@@ -129,8 +131,7 @@ TEST(CliTranslation, AMissingOrDamagedFileNeverGivesEmptyTexts) {
     const QString garbage = dir.filePath(QStringLiteral("garbage.qm"));
     WriteRaw(garbage, QByteArray(4096, '\x5a'));
     const QString missing = dir.filePath(QStringLiteral("missing.qm"));
-    const QList<QTranslator*> before =
-        qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    const QList<QTranslator*> before = qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
     for (const QString& file : {missing, garbage}) {
         SCOPED_TRACE(file.toStdString());
         EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::Japanese, missing, file));
@@ -141,7 +142,8 @@ TEST(CliTranslation, AMissingOrDamagedFileNeverGivesEmptyTexts) {
     EXPECT_EQ(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly), before);
     // The file built in does load, and gives Japanese.
     ASSERT_TRUE(InstallCliTranslation(*qApp, TLanguage::Japanese));
-    EXPECT_EQ(CliText::tr("nothing more was sent"), QStringLiteral("それ以上は何も送信していません"));
+    EXPECT_EQ(CliText::tr("nothing more was sent"),
+              QStringLiteral("それ以上は何も送信していません"));
     for (QTranslator* t : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly))
         if (!before.contains(t)) {
             QCoreApplication::removeTranslator(t);

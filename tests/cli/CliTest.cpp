@@ -92,8 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Damping          2\nProtectionTimer  5\nLimit            30  (upper 2000, lower "
                 "1000)\nRead complete (",
                 ""},
-        CliCase{
-            "readThroughTheComLink", Fault::None, {"read", "--port", "COM1"}, 0, "Read complete (COM1", ""},
+        CliCase{"readThroughTheComLink",
+                Fault::None,
+                {"read", "--port", "COM1"},
+                0,
+                "Read complete (COM1",
+                ""},
         CliCase{"resetGivesFactorySettings",
                 Fault::None,
                 {"reset", "--port", "{dev}"},
@@ -266,12 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
                 6,
                 "Write complete",
                 "verify failed, the servo holds other settings: Punch 3 (written 9)"},
-        CliCase{"showMissingFile",
-                std::nullopt,
-                {"show", "{dir}/none.txt"},
-                7,
-                "",
-                "File not found"},
+        CliCase{
+            "showMissingFile", std::nullopt, {"show", "{dir}/none.txt"}, 7, "", "File not found"},
         CliCase{"programRefusesAReplacedLine",
                 Fault::None,
                 {"program", "{dir}/bad.txt", "--port", "{dev}"},
@@ -514,8 +514,7 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
     EXPECT_EQ(process.exitCode(), 6) << out.toStdString() << err.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Write complete, verified\n")))
         << out.toStdString();
-    EXPECT_TRUE(
-        out.contains(QStringLiteral("servo 2: Write complete, verify failed\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 2: Write complete, verify failed\n")))
         << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("servo 3: Write complete, verified\n")))
         << out.toStdString();
@@ -634,8 +633,7 @@ TEST_F(CliFixture, EachStoppedAtThePromptSummarises) {
     err += QString::fromUtf8(process.readAllStandardError());
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
-    EXPECT_TRUE(
-        out.contains(QStringLiteral("servo 1: Write complete, not verified\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Write complete, not verified\n")))
         << out.toStdString();
     EXPECT_TRUE(out.endsWith(QStringLiteral("1 servos: 1 programmed, none verified, 0 failed\n")))
         << out.toStdString();
@@ -731,8 +729,7 @@ TEST_F(CliFixture, PortInUseIsExitThree) {
         Run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM1")});
     ::close(holder);
     EXPECT_EQ(r.code, 3) << Show(r);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("COM1 is in use by another program (")))
-        << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("COM1 is in use by another program ("))) << Show(r);
     EXPECT_TRUE(r.err.contains(QStringLiteral(") — close that program and try again"))) << Show(r);
     EXPECT_TRUE(Received().empty());
 #endif
