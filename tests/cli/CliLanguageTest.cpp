@@ -123,6 +123,20 @@ TEST_F(CliFixture, JsonCodesAreTheSameInEveryLanguage) {
 }
 #endif
 
+#ifdef _WIN32
+// Under a Japanese display language (the Wine run that names one), Japanese.
+TEST_F(CliFixture, JapaneseDisplayLanguage) {
+    if (!qEnvironmentVariableIsSet("KESTRUNE_TEST_CLI_JAPANESE"))
+        GTEST_SKIP() << "an English display language";
+    const CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"),
+                             QStringLiteral("COM5"), QStringLiteral("--json")});
+    const QJsonObject error = Json(r).value("error").toObject();
+    EXPECT_EQ(error.value("code").toString(), QStringLiteral("port-missing")) << Show(r);
+    EXPECT_TRUE(error.value("message").toString().contains(QStringLiteral("COM5 は存在しません")))
+        << Show(r);
+}
+#endif
+
 // A missing or damaged translation leaves every text as written: English for
 // the command line's own, Japanese for the system's; never empty.
 TEST(CliTranslation, AMissingOrDamagedFileNeverGivesEmptyTexts) {
