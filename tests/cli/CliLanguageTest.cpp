@@ -14,6 +14,11 @@ namespace {
 
 using namespace clitest;
 
+QJsonObject Json(const CliResult& r) {
+    return QJsonDocument::fromJson(r.out.trimmed().toUtf8()).object();
+}
+
+#ifndef _WIN32
 bool HasJapanese(const QString& text) {
     for (QChar c : text)
         if ((c.unicode() >= 0x3040 && c.unicode() <= 0x30FF) ||
@@ -22,11 +27,6 @@ bool HasJapanese(const QString& text) {
     return false;
 }
 
-QJsonObject Json(const CliResult& r) {
-    return QJsonDocument::fromJson(r.out.trimmed().toUtf8()).object();
-}
-
-#ifndef _WIN32
 // On Windows the display language decides, not the environment.
 struct LanguageCase {
     const char* name;
@@ -146,12 +146,15 @@ TEST(CliTranslation, AMissingOrDamagedFileNeverGivesEmptyTexts) {
     WriteRaw(garbage, QByteArray(4096, '\x5a'));
     const QString missing = dir.filePath(QStringLiteral("missing.qm"));
     const QList<QTranslator*> before = qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    // As the test program runs: Japanese, or English under an English Windows.
+    const QString result = LinkText(kTextReadComplete);
+    ASSERT_FALSE(result.isEmpty());
     for (const QString& file : {missing, garbage}) {
         SCOPED_TRACE(file.toStdString());
         EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::Japanese, missing, file));
         EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::English, file, missing));
         EXPECT_EQ(CliText::tr("nothing more was sent"), QStringLiteral("nothing more was sent"));
-        EXPECT_EQ(LinkText(kTextReadComplete), QStringLiteral("読込み完了"));
+        EXPECT_EQ(LinkText(kTextReadComplete), result);
     }
     EXPECT_EQ(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly), before);
     // The file built in does load, and gives Japanese.
