@@ -10,6 +10,7 @@
 #include "cli/CliHelp.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPorts.h"
+#include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/Outcome.h"
 #include "cli/SettingsCheck.h"
@@ -22,13 +23,9 @@
 namespace {
 
 constexpr int kNameWidth = 17;  // as the settings are listed
-const char kNextServo[] = "connect the next servo and press Enter (Ctrl-D to stop)";
+const char kNextServo[] =
+    QT_TRANSLATE_NOOP("CliText", "connect the next servo and press Enter (Ctrl-D to stop)");
 const char kArrow[] = " → ";
-
-// A text of the commands for a terminal: line breaks as LF.
-QString Jp(const char* text) {
-    return QString::fromUtf8(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
 
 // The outcome of one command (one servo of a batch): what it came to, its JSON
 // fields and, for a failure, the error line.
@@ -46,9 +43,12 @@ struct TReading {
     std::vector<TSettingName> outside;
 };
 
-// A file name as shown.
-QString Shown(const std::string& path) {
-    return path == kStandardStream ? QStringLiteral("standard input") : ReadablePath(path);
+// A file name as shown: in the run's language, or as JSON names it in every
+// language.
+QString Shown(const std::string& path, bool forJson = false) {
+    if (path != kStandardStream)
+        return ReadablePath(path);
+    return forJson ? QStringLiteral("standard input") : CliText::tr("standard input");
 }
 
 bool Contains(const std::vector<TSettingName>& names, TSettingName name) {
@@ -103,11 +103,11 @@ class TCli {
             if (KindOfPath(o_.output) == TPathKind::Folder)
                 return Refuse(
                     TOutcome::File,
-                    QStringLiteral("%1 is a folder; name a settings file to write").arg(shown));
+                    CliText::tr("%1 is a folder; name a settings file to write").arg(shown));
             if (KindOfPath(FolderOf(o_.output)) != TPathKind::Folder)
                 return Refuse(TOutcome::File,
-                              QStringLiteral("%1 cannot be written: the folder %2 does not "
-                                             "exist; nothing was sent")
+                              CliText::tr("%1 cannot be written: the folder %2 does not "
+                                          "exist; nothing was sent")
                                   .arg(shown, ReadablePath(FolderOf(o_.output))));
         }
         if (o_.backup.empty())
@@ -120,24 +120,24 @@ class TCli {
             const TPathKind kind = KindOfPath(folder);
             if (kind == TPathKind::Missing || kind == TPathKind::DanglingLink)
                 return Refuse(TOutcome::File,
-                              QStringLiteral("--backup %1: the folder does not exist; make it "
-                                             "first (nothing was sent)")
+                              CliText::tr("--backup %1: the folder does not exist; make it "
+                                          "first (nothing was sent)")
                                   .arg(shown));
             if (kind != TPathKind::Folder)
                 return Refuse(TOutcome::File,
-                              QStringLiteral("--backup %1: %2 is not a folder (nothing was sent)")
+                              CliText::tr("--backup %1: %2 is not a folder (nothing was sent)")
                                   .arg(shown, ReadablePath(folder)));
             if (!MayWriteIn(folder))
                 return Refuse(TOutcome::File,
-                              QStringLiteral("--backup %1: you may not write in this folder "
-                                             "(nothing was sent)")
+                              CliText::tr("--backup %1: you may not write in this folder "
+                                          "(nothing was sent)")
                                   .arg(shown));
             return {};
         }
         if (!o_.files.empty() && o_.files[0] != kStandardStream && SameFile(o_.backup, o_.files[0]))
             return Refuse(TOutcome::File,
-                          QStringLiteral("--backup %1 is the settings file being programmed; "
-                                         "give the backup another name (nothing was sent)")
+                          CliText::tr("--backup %1 is the settings file being programmed; "
+                                      "give the backup another name (nothing was sent)")
                               .arg(shown));
         switch (KindOfPath(o_.backup)) {
             case TPathKind::Missing:
@@ -146,31 +146,31 @@ class TCli {
                 if (o_.force)
                     break;
                 return Refuse(TOutcome::File,
-                              QStringLiteral("--backup %1 exists; give another name or --force "
-                                             "(nothing was sent)")
+                              CliText::tr("--backup %1 exists; give another name or --force "
+                                          "(nothing was sent)")
                                   .arg(shown));
             case TPathKind::DanglingLink:
                 return Refuse(TOutcome::File,
-                              QStringLiteral("--backup %1 is a link that leads nowhere; give "
-                                             "another name (nothing was sent)")
+                              CliText::tr("--backup %1 is a link that leads nowhere; give "
+                                          "another name (nothing was sent)")
                                   .arg(shown));
             case TPathKind::Folder:
             case TPathKind::Other:
                 return Refuse(TOutcome::File,
-                              QStringLiteral("--backup %1 is not a regular file; give another "
-                                             "name (nothing was sent)")
+                              CliText::tr("--backup %1 is not a regular file; give another "
+                                          "name (nothing was sent)")
                                   .arg(shown));
         }
         const std::string folder = FolderOf(o_.backup);
         if (KindOfPath(folder) != TPathKind::Folder)
             return Refuse(TOutcome::File,
-                          QStringLiteral("--backup %1: the folder %2 does not exist (nothing "
-                                         "was sent)")
+                          CliText::tr("--backup %1: the folder %2 does not exist (nothing "
+                                      "was sent)")
                               .arg(shown, ReadablePath(folder)));
         if (!MayWriteIn(folder))
             return Refuse(TOutcome::File,
-                          QStringLiteral("--backup %1: you may not write in %2 (nothing was "
-                                         "sent)")
+                          CliText::tr("--backup %1: you may not write in %2 (nothing was "
+                                      "sent)")
                               .arg(shown, ReadablePath(folder)));
         return {};
     }
@@ -183,22 +183,21 @@ class TCli {
                 return CheckSettingsFile(ReadSettingsFile(path));
             if (IsTerminal(report_.InputStream())) {
                 failure = Refuse(TOutcome::Usage,
-                                 QStringLiteral("- reads the settings from standard input, which "
-                                                "is a terminal here: give a file or pipe one in"));
+                                 CliText::tr("- reads the settings from standard input, which "
+                                             "is a terminal here: give a file or pipe one in"));
                 return std::nullopt;
             }
             std::string text;
             const std::size_t budget = ReadBudget(kSettingsLineCount) + 1;
             if (!ReadStream(report_.InputStream(), budget, text)) {
-                failure =
-                    Refuse(TOutcome::File, QStringLiteral("standard input could not be read"));
+                failure = Refuse(TOutcome::File, CliText::tr("standard input could not be read"));
                 return std::nullopt;
             }
             return CheckSettingsFile(ParseSettingsText(text, kSettingsLineCount));
         } catch (const std::exception& error) {
             failure = Refuse(TOutcome::File,
-                             QStringLiteral("%1 — %2 could not be read; check its name and that "
-                                            "you may read it")
+                             CliText::tr("%1 — %2 could not be read; check its name and that "
+                                         "you may read it")
                                  .arg(MessageOf(error), Shown(path)));
             return std::nullopt;
         }
@@ -233,7 +232,7 @@ class TCli {
         const QString shown = Shown(o_.files[0]);
         TResult result{TOutcome::Done,
                        {{QStringLiteral("command"), QStringLiteral("show")},
-                        {QStringLiteral("file"), shown},
+                        {QStringLiteral("file"), Shown(o_.files[0], true)},
                         {QStringLiteral("settings"),
                          HeldSettingsObject(SettingsValuesOf(file->record), file->kept)},
                         {QStringLiteral("limits"), LimitsObject(file->record)},
@@ -244,7 +243,7 @@ class TCli {
         for (const TReplacedLine& line : file->replaced) report_.Out(line.text + QLatin1Char('\n'));
         if (!file->replaced.empty()) {
             result.outcome = TOutcome::File;
-            result.message = QStringLiteral("%1: Load would replace or keep %2 line(s)")
+            result.message = CliText::tr("%1: Load would replace or keep %2 line(s)")
                                  .arg(shown)
                                  .arg(file->replaced.size());
             report_.Error(result.message);
@@ -275,7 +274,7 @@ class TCli {
                 continue;
             const auto json = [](bool kept, int v) { return kept ? QJsonValue() : QJsonValue(v); };
             const auto shown = [](bool kept, int v) {
-                return kept ? QStringLiteral("kept") : QString::number(v);
+                return kept ? CliText::tr("kept") : QString::number(v);
             };
             differences.append(QJsonObject{{QStringLiteral("setting"), SettingName(name)},
                                            {QStringLiteral("a"), json(keptA, va)},
@@ -286,8 +285,8 @@ class TCli {
         }
         TResult result{differences.isEmpty() ? TOutcome::Done : TOutcome::Different,
                        {{QStringLiteral("command"), QStringLiteral("diff")},
-                        {QStringLiteral("fileA"), nameA},
-                        {QStringLiteral("fileB"), nameB},
+                        {QStringLiteral("fileA"), Shown(o_.files[0], true)},
+                        {QStringLiteral("fileB"), Shown(o_.files[1], true)},
                         {QStringLiteral("same"), differences.isEmpty()},
                         {QStringLiteral("differences"), differences},
                         {QStringLiteral("replacedA"), ReplacedArray(*a)},
@@ -297,14 +296,14 @@ class TCli {
             for (const TReplacedLine& line : loaded->replaced)
                 report_.Out(QStringLiteral("%1: %2\n").arg(file, line.text));
         if (differences.isEmpty())
-            report_.Out(QStringLiteral("the settings are the same\n"));
+            report_.Out(CliText::tr("the settings are the same\n"));
         else
             report_.Out(QStringLiteral("A: %1\nB: %2\n").arg(nameA, nameB) + text);
         if (!a->replaced.empty() || !b->replaced.empty()) {
             result.outcome = TOutcome::File;
-            result.message = QStringLiteral("Load would replace or keep lines of %1")
+            result.message = CliText::tr("Load would replace or keep lines of %1")
                                  .arg(!a->replaced.empty() && !b->replaced.empty()
-                                          ? QStringLiteral("both files")
+                                          ? CliText::tr("both files")
                                           : (a->replaced.empty() ? nameB : nameA));
             report_.Error(result.message);
         }
@@ -332,14 +331,12 @@ class TCli {
         if (record.StatusText.isEmpty())  // stopped before the exchange gave one
             return;
         result.json.insert(QStringLiteral("result"), record.StatusText);
-        result.json.insert(QStringLiteral("resultEnglish"), EnglishOfResult(record.StatusText));
         if (result.outcome != TOutcome::Done)
             return;
         const QString where = run.Device() == o_.port.text || run.Device().isEmpty()
                                   ? o_.port.text
                                   : o_.port.text + QStringLiteral(", ") + run.Device();
-        report_.Out(QStringLiteral("%1\n%2 (%3)\n")
-                        .arg(record.StatusText, EnglishOfResult(record.StatusText), where));
+        report_.Out(QStringLiteral("%1 (%2)\n").arg(record.StatusText, where));
     }
 
     TOutcome Finish(TResult result) const {
@@ -349,10 +346,9 @@ class TCli {
     }
 
     void TellAdapter() const {
-        report_.Note(Jp(kPrepareAdapter));
-        report_.Note(QStringLiteral("get the Ombrivax ready: start its transfer now (waiting up to "
-                                    "%1 ms)")
-                         .arg(o_.timeoutMs));
+        report_.Note(
+            CommandText(kPrepareAdapter) +
+            CliText::tr(": start its transfer now (waiting up to %1 ms)").arg(o_.timeoutMs));
     }
 
     // Reads the servo's settings; on failure the result holds the outcome.
@@ -363,7 +359,7 @@ class TCli {
                 return o_.adapter ? ReadFromAdapter(comm, reading.record, setters)
                                   : ReadFromServo(comm, reading.record, setters);
             },
-            reading.record.StatusText, QStringLiteral("reading the settings"));
+            reading.record.StatusText, CliText::tr("reading the settings"));
         if (outcome != TOutcome::Done) {
             Fail(result, outcome, run);
             ResultText(result, reading.record, run);
@@ -380,7 +376,7 @@ class TCli {
             return true;
         } catch (const std::exception& error) {
             result.outcome = TOutcome::File;
-            result.message = QStringLiteral(
+            result.message = CliText::tr(
                                  "%1 — %2 could not be written; check the folder "
                                  "and that you may write there")
                                  .arg(MessageOf(error), ReadablePath(path));
@@ -409,7 +405,7 @@ class TCli {
         // Found free before the servo was asked; a file that appeared since stays.
         if (!o_.force && KindOfPath(path) != TPathKind::Missing) {
             result.outcome = TOutcome::File;
-            result.message = QStringLiteral("--backup %1 exists; give another name or --force")
+            result.message = CliText::tr("--backup %1 exists; give another name or --force")
                                  .arg(ReadablePath(path));
             report_.Error(result.message);
             return false;
@@ -417,7 +413,7 @@ class TCli {
         if (!SaveFile(path, current.held, result))
             return false;
         result.json.insert(QStringLiteral("backup"), ReadablePath(path));
-        report_.Note(QStringLiteral("saved the servo's settings to %1").arg(ReadablePath(path)));
+        report_.Note(CliText::tr("saved the servo's settings to %1").arg(ReadablePath(path)));
         return true;
     }
 
@@ -431,14 +427,14 @@ class TCli {
                            (before ? QString::number(*before) : QStringLiteral("-")) +
                            QString::fromUtf8(kArrow) + QString::number(SettingValue(record, name));
             if (name == TSettingName::Limit)
-                line += QStringLiteral("  (upper %1%2%3, lower %4%2%5)")
+                line += CliText::tr("  (upper %1%2%3, lower %4%2%5)")
                             .arg(old.held.LimitHigh)
                             .arg(QString::fromUtf8(kArrow))
                             .arg(record.LimitHigh)
                             .arg(old.held.LimitLow)
                             .arg(record.LimitLow);
             if (Contains(old.outside, name))
-                line += QStringLiteral("  (was outside its range, %1)").arg(SettingRange(name));
+                line += CliText::tr("  (was outside its range, %1)").arg(SettingRange(name));
             text += line + QLatin1Char('\n');
         }
         return text;
@@ -456,7 +452,7 @@ class TCli {
                 return;
             }
             result.outcome = TOutcome::WrittenNotVerified;
-            result.message = QStringLiteral(
+            result.message = CliText::tr(
                                  "%1: written; the check could not be read: the servo holds the "
                                  "new settings unless it says otherwise (%2)")
                                  .arg(o_.port.text, check.message);
@@ -483,8 +479,7 @@ class TCli {
                 name == TSettingName::Limit
                     ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
                     : QString::number(expected);
-            differ
-                << QStringLiteral("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
+            differ << CliText::tr("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
             differences.append(
                 QJsonObject{{QStringLiteral("setting"), SettingName(name)},
                             {QStringLiteral("written"), expected},
@@ -492,11 +487,11 @@ class TCli {
         }
         result.json.insert(QStringLiteral("verified"), differ.isEmpty());
         if (differ.isEmpty()) {
-            report_.Out(QStringLiteral("verified: the servo holds all seven settings\n"));
+            report_.Out(CliText::tr("verified: the servo holds all seven settings\n"));
             return;
         }
         result.outcome = TOutcome::VerifyMismatch;
-        result.message = QStringLiteral(
+        result.message = CliText::tr(
                              "%1: verify failed, the servo holds other settings: %2; "
                              "the write did not land, program it again")
                              .arg(o_.port.text, differ.join(QStringLiteral(", ")));
@@ -525,7 +520,7 @@ class TCli {
             // What came from the servo, as it came: nothing invented, nothing saved.
             report_.Out(HeldSettingsText(reading.held, reading.outside));
             result.outcome = TOutcome::OutOfRange;
-            result.message = QStringLiteral(
+            result.message = CliText::tr(
                                  "%1: the servo's settings are outside the ranges: %2; nothing "
                                  "was saved (program --set gives them values)")
                                  .arg(o_.port.text, SettingsWithRanges(reading.outside));
@@ -559,11 +554,11 @@ class TCli {
             for (const TReplacedLine& line : file->replaced)
                 lines << QStringLiteral("%1: %2").arg(Shown(o_.files[0]), line.text);
             for (const QString& line : lines)
-                report_.Error(line + QStringLiteral("; nothing was sent, fix the file"));
+                report_.Error(line + CliText::tr("; nothing was sent, fix the file"));
             failure = {TOutcome::File,
                        {{QStringLiteral("command"), QStringLiteral("program")},
                         {QStringLiteral("replaced"), ReplacedArray(*file)}},
-                       lines.join(QStringLiteral("; ")) + QStringLiteral("; nothing was sent")};
+                       lines.join(QStringLiteral("; ")) + CliText::tr("; nothing was sent")};
             return false;
         }
         base = file->record;
@@ -607,7 +602,7 @@ class TCli {
                     missing.push_back(name);
             if (!missing.empty()) {
                 result.outcome = TOutcome::OutOfRange;
-                result.message = QStringLiteral(
+                result.message = CliText::tr(
                                      "%1: the servo's settings are outside the ranges: %2; "
                                      "nothing was written: give each with --set")
                                      .arg(o_.port.text, SettingsWithRanges(missing));
@@ -617,14 +612,14 @@ class TCli {
         }
         if (o_.dryRun) {
             result.json.insert(QStringLiteral("dryRun"), true);
-            report_.Note(QStringLiteral("dry run: nothing was sent to the servo"));
+            report_.Note(CliText::tr("dry run: nothing was sent to the servo"));
             return result;
         }
         const TOutcome outcome = run.Exchange(
             [&](TCustomCommX& comm) {
                 return o_.adapter ? ProgramAdapter(comm, record) : ProgramServo(comm, record);
             },
-            record.StatusText, QStringLiteral("programming the settings"));
+            record.StatusText, CliText::tr("programming the settings"));
         if (outcome != TOutcome::Done) {
             Fail(result, outcome, run);
             ResultText(result, record, run);
@@ -674,11 +669,11 @@ class TCli {
                 stopped = true;
                 break;
             }
-            report_.Note(QString::fromLatin1(kNextServo));
+            report_.Note(CliText::tr(kNextServo));
             const TInputWait next = report_.ReadLine();
             if (next == TInputWait::Terminated) {
                 stopped = true;
-                report_.Error(QStringLiteral(
+                report_.Error(CliText::tr(
                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the "
                     "next servo"));
             }
@@ -696,45 +691,41 @@ class TCli {
                                                          {QStringLiteral("failed"), failed},
                                                          {QStringLiteral("stopped"), stopped}}}},
                 outcome,
-                IsSuccess(outcome)
-                    ? QString()
-                    : QStringLiteral("%1 of %2 servos failed").arg(failed).arg(servos));
+                IsSuccess(outcome) ? QString()
+                                   : CliText::tr("%1 of %2 servos failed").arg(failed).arg(servos));
         else
-            report_.Out(QStringLiteral("%1 servos: %2 programmed, %3 verified, %4 failed\n")
+            report_.Out(CliText::tr("%1 servos: %2 programmed, %3 verified, %4 failed\n")
                             .arg(servos)
                             .arg(programmed)
-                            .arg(o_.verify ? QString::number(verified) : QStringLiteral("none"))
+                            .arg(o_.verify ? QString::number(verified) : CliText::tr("none"))
                             .arg(failed));
         return outcome;
     }
 
     QString EachLine(int servo, const TResult& result, bool written, bool checked) const {
-        QString verifiedText = QStringLiteral("not verified");
+        QString verifiedText = CliText::tr("not verified");
         if (o_.verify && checked)
-            verifiedText = QStringLiteral("verified");
+            verifiedText = CliText::tr("verified");
         else if (o_.verify && result.outcome == TOutcome::WrittenNotVerified)
-            verifiedText = QStringLiteral("the check could not be read");
+            verifiedText = CliText::tr("the check could not be read");
         else if (o_.verify && written && result.outcome != TOutcome::Stopped)
-            verifiedText = QStringLiteral("verify failed");
-        QString line = QStringLiteral("servo %1: ").arg(servo);
+            verifiedText = CliText::tr("verify failed");
+        QString line = CliText::tr("servo %1: ").arg(servo);
         const int code = ExitCodeOf(result.outcome);
         if (result.outcome == TOutcome::Done || written)
-            line += QStringLiteral("%1 (%2), %3")
-                        .arg(LinkText(kTextWriteComplete),
-                             EnglishOfResult(LinkText(kTextWriteComplete)), verifiedText);
+            line += QStringLiteral("%1, %2").arg(LinkText(kTextWriteComplete), verifiedText);
         else if (result.outcome == TOutcome::Stopped)
-            line += QStringLiteral("stopped (exit %1), %2").arg(code).arg(verifiedText);
+            line += CliText::tr("stopped (exit %1), %2").arg(code).arg(verifiedText);
         else
-            line += QStringLiteral("failed (exit %1), %2").arg(code).arg(verifiedText);
+            line += CliText::tr("failed (exit %1), %2").arg(code).arg(verifiedText);
         return line + QLatin1Char('\n');
     }
 
     TResult Reset() {
         if (o_.adapter) {
-            report_.Note(Jp(kAdapterCannotReset));
             return Refuse(TOutcome::Usage,
-                          QStringLiteral("reset: the Ombrivax cannot reset a servo; wire the "
-                                         "servo straight to the port"));
+                          CliText::tr("reset: %1; wire the servo straight to the port")
+                              .arg(CommandText(kAdapterCannotReset)));
         }
         TDeviceRun run(o_, report_);
         TResult result{TOutcome::Done, Head(run), {}};
@@ -751,7 +742,7 @@ class TCli {
         TRecordSetters setters(record);
         const TOutcome outcome =
             run.Exchange([&](TCustomCommX& comm) { return ResetServo(comm, record, setters); },
-                         record.StatusText, QStringLiteral("resetting to the factory settings"));
+                         record.StatusText, CliText::tr("resetting to the factory settings"));
         if (outcome != TOutcome::Done) {
             Fail(result, outcome, run);
             ResultText(result, record, run);

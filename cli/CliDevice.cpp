@@ -1,6 +1,7 @@
 #include "cli/CliDevice.h"
 
 #include "cli/CliFiles.h"
+#include "cli/CliText.h"
 #include "link/CommandTexts.h"
 #include "link/LinkTexts.h"
 #include "platform/comm/DeviceKind.h"
@@ -14,11 +15,6 @@ constexpr int kCommBitRate = 1200;
 // The progress line starts after this long, so that a quick reply shows none.
 constexpr int kProgressAfterMs = 500;
 constexpr int kProgressEveryMs = 100;
-
-// A text of the commands for a terminal: line breaks as LF.
-QString Jp(const char* text) {
-    return QString::fromUtf8(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
 
 }  // namespace
 
@@ -46,7 +42,7 @@ TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
         if (waited_.elapsed() < kProgressAfterMs)
             return;
         progressShown_ = true;
-        report_.ErrorText(QStringLiteral("\rwaiting for %1 … %2 s ")
+        report_.ErrorText(CliText::tr("\rwaiting for %1 … %2 s ")
                               .arg(options_.port.text)
                               .arg(double(waited_.elapsed()) / 1000.0, 0, 'f', 1));
     });
@@ -59,12 +55,12 @@ TOutcome TDeviceRun::Open() {
                 break;
             case TDeviceKind::Missing:
                 return PortError(TOutcome::PortMissing,
-                                 QStringLiteral("%1: no such device; check that the cable is "
-                                                "plugged in (kestrune-cli ports lists the ports)")
+                                 CliText::tr("%1: no such device; check that the cable is "
+                                             "plugged in (kestrune-cli ports lists the ports)")
                                      .arg(device_));
             case TDeviceKind::Folder:
             case TDeviceKind::Other:
-                error_ = QStringLiteral(
+                error_ = CliText::tr(
                              "--port %1: not a serial device; give COMn or a device "
                              "such as /dev/ttyUSB0")
                              .arg(device_);
@@ -75,7 +71,7 @@ TOutcome TDeviceRun::Open() {
     } else {
         comm_.SetPortNo(options_.port.number);
     }
-    report_.Step(QStringLiteral("%1: opening %2 at 1200 bit/s, 8 data bits, no parity, 1 stop bit")
+    report_.Step(CliText::tr("%1: opening %2 at 1200 bit/s, 8 data bits, no parity, 1 stop bit")
                      .arg(options_.port.text, device_.isEmpty() ? options_.port.text : device_));
     try {
         comm_.OpenAndStartClock();
@@ -102,7 +98,7 @@ TOutcome TDeviceRun::Open() {
 void TDeviceRun::Close() {
     SetTerminationHandler(nullptr);
     if (comm_.Handle() != INVALID_PORT_HANDLE)
-        report_.Step(QStringLiteral("%1: closing the port").arg(options_.port.text));
+        report_.Step(CliText::tr("%1: closing the port").arg(options_.port.text));
     comm_.Close();
 }
 
@@ -115,7 +111,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
             return StopError(false);
         }
         report_.Step(
-            QStringLiteral("%1: %2, attempt %3").arg(options_.port.text, step).arg(attempt + 1));
+            CliText::tr("%1: %2, attempt %3").arg(options_.port.text, step).arg(attempt + 1));
         StartProgress();
         outcome = exchange(comm_);
         StopProgress();
@@ -129,26 +125,30 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
         // No retry brings back a port that has gone.
         if (outcome == TLinkOutcome::PortRemoved || attempt >= options_.retries)
             break;
-        report_.Note(QStringLiteral("attempt %1 failed: %2 (%3); trying again (%4 of %5)")
+        report_.Note(CliText::tr("attempt %1 failed: %2; trying again (%3 of %4)")
                          .arg(attempt + 1)
-                         .arg(resultText, EnglishOfResult(resultText))
+                         .arg(resultText)
                          .arg(attempt + 1)
                          .arg(options_.retries));
     }
     if (outcome == TLinkOutcome::PortRemoved) {
-        error_ = QStringLiteral(
+        error_ = CliText::tr(
                      "%1 was removed during the command; nothing more was sent (plug "
                      "it in again and run the command again)")
                      .arg(options_.port.text);
         report_.Error(error_);
         return TOutcome::PortRemoved;
     }
+    // The result text as the window shows it, and what it came to.
     error_ = QStringLiteral("%1: %2 (%3)")
-                 .arg(options_.port.text, resultText, EnglishOfResult(resultText));
+                 .arg(options_.port.text, resultText,
+                      outcome == TLinkOutcome::BadReply
+                          ? CliText::tr("the reply was wrong: bad checksum, refusal or short reply")
+                          : CliText::tr("no answer"));
     if (outcome == TLinkOutcome::BadReply)
-        error_ += QStringLiteral("; --hex shows the bytes, --retries N tries again");
+        error_ += CliText::tr("; --hex shows the bytes, --retries N tries again");
     else if (options_.adapter)
-        error_ += QStringLiteral("; start the adapter's transfer within %1 ms (--timeout)")
+        error_ += CliText::tr("; start the adapter's transfer within %1 ms (--timeout)")
                       .arg(options_.timeoutMs);
     report_.Error(error_);
     return OutcomeOf(outcome);
@@ -160,11 +160,10 @@ bool TDeviceRun::Stopped() {
 }
 
 TOutcome TDeviceRun::StopError(bool cut) {
-    error_ =
-        QStringLiteral("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
-            .arg(options_.port.text,
-                 cut ? QStringLiteral("the exchange under way was ended, nothing more was sent")
-                     : QStringLiteral("nothing more was sent"));
+    error_ = CliText::tr("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
+                 .arg(options_.port.text,
+                      cut ? CliText::tr("the exchange under way was ended, nothing more was sent")
+                          : CliText::tr("nothing more was sent"));
     report_.Error(error_);
     return TOutcome::Stopped;
 }
@@ -176,30 +175,28 @@ TOutcome TDeviceRun::PortError(TOutcome outcome, const QString& line) {
 }
 
 QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error) const {
-    const char* tail = kPortMissing;
-    QString english = QStringLiteral(
-        "is missing: check that the cable is plugged in "
-        "(kestrune-cli ports lists the ports)");
-    if (cause == ofInUse) {
-        tail = kPortInUse;
-        english = QStringLiteral(
-            "is in use by another program: close that program and try "
-            "again");
-    } else if (cause == ofNoPermission) {
-        tail = kPortNoPermission;
-        english = QStringLiteral(
-            "may not be opened by you: add yourself to the dialout group "
-            "(sudo usermod -aG dialout \"$USER\"), then log in again");
-    } else if (cause == ofOther) {
-        english = QStringLiteral("could not be set up (%1): check the cable and the device")
-                      .arg(MessageOf(error));
-    }
     const QString name =
         options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
     const QString where =
         device_.isEmpty() || device_ == name ? name : QStringLiteral("%1 (%2)").arg(name, device_);
-    return QStringLiteral("%1 — %2 %3")
-        .arg(Jp(tail).prepend(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), where, english);
+    if (cause == ofOther)
+        return CliText::tr("%1 could not be set up (%2): check the cable and the device")
+            .arg(where, MessageOf(error));
+    // The component's own text after the port's name, then what to do.
+    const char* tail = kPortMissing;
+    QString hint =
+        CliText::tr("check that the cable is plugged in (kestrune-cli ports lists the ports)");
+    if (cause == ofInUse) {
+        tail = kPortInUse;
+        hint = CliText::tr("close that program and try again");
+    } else if (cause == ofNoPermission) {
+        tail = kPortNoPermission;
+        hint = CliText::tr("sudo usermod -aG dialout \"$USER\", then log in again");
+    }
+    QString line = name + CommandText(tail, QStringLiteral(" — "));
+    if (where != name)
+        line += QStringLiteral(" (%1)").arg(device_);
+    return line + QStringLiteral(" — ") + hint;
 }
 
 void TDeviceRun::StartProgress() {

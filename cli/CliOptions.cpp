@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "cli/CliFiles.h"
+#include "cli/CliText.h"
 #include "platform/core/PathBytes.h"
 #include "settings/NumberText.h"
 #include "settings/SettingsRules.h"
@@ -132,19 +133,18 @@ class TParser {
                 return Done();
             }
             if (!command_)
-                return Fail(
-                    QStringLiteral("unknown command \"%1\" (commands: ports, read, program, "
-                                   "reset, show, diff; see kestrune-cli --help)")
-                        .arg(ReadablePath(name)));
+                return Fail(CliText::tr("unknown command \"%1\" (commands: ports, read, program, "
+                                        "reset, show, diff; see kestrune-cli --help)")
+                                .arg(ReadablePath(name)));
             options_.command = command_->command;
         }
         if (options_.help || options_.version)
             return Done();
         if (!command_)
-            return Fail(QStringLiteral("no command given (see kestrune-cli --help)"));
+            return Fail(CliText::tr("no command given (see kestrune-cli --help)"));
         for (const TCliOptionInfo* option : given_) {
             if (!TakesOption(*option, command_->name))
-                return Fail(QStringLiteral("%1 does not take %2 (see kestrune-cli %1 --help)")
+                return Fail(CliText::tr("%1 does not take %2 (see kestrune-cli %1 --help)")
                                 .arg(QLatin1String(command_->name), QLatin1String(option->name)));
         }
         if (int(positional.size()) < command_->minFiles ||
@@ -165,15 +165,15 @@ class TParser {
         }
         const TCliOptionInfo* info = FindOption(QString::fromUtf8(name));
         if (!info) {
-            error_ = QStringLiteral("unknown option %1 (see kestrune-cli --help)")
-                         .arg(ReadablePath(name));
+            error_ =
+                CliText::tr("unknown option %1 (see kestrune-cli --help)").arg(ReadablePath(name));
             return false;
         }
         const QString canonical = QLatin1String(info->name);
         given_.push_back(info);
         if (!*info->value) {
             if (inlineValue) {
-                error_ = QStringLiteral("%1 takes no value").arg(canonical);
+                error_ = CliText::tr("%1 takes no value").arg(canonical);
                 return false;
             }
             return TakeFlag(canonical);
@@ -184,7 +184,7 @@ class TParser {
         } else if (index_ + 1 < args_.size()) {
             value = args_[++index_];
         } else {
-            error_ = QStringLiteral("%1 needs a value").arg(canonical);
+            error_ = CliText::tr("%1 needs a value").arg(canonical);
             return false;
         }
         return TakeValue(canonical, value);
@@ -210,8 +210,8 @@ class TParser {
         if (name == QLatin1String("--port")) {
             const std::optional<TPortArgument> port = PortFromText(value);
             if (!port)
-                return Bad(QStringLiteral("--port %1: give COM1 to COM%2 or a device path such as "
-                                          "%3")
+                return Bad(CliText::tr("--port %1: give COM1 to COM%2 or a device path such as "
+                                       "%3")
                                .arg(ReadablePath(bytes))
                                .arg(kMaxComPort)
                                .arg(kDeviceExample));
@@ -219,27 +219,27 @@ class TParser {
         } else if (name == QLatin1String("--retries")) {
             const std::optional<int> n = WholeNumberIn(value, 0, kMaxRetries);
             if (!n)
-                return Bad(QStringLiteral("--retries %1: give a whole number from 0 to %2")
+                return Bad(CliText::tr("--retries %1: give a whole number from 0 to %2")
                                .arg(ReadablePath(bytes))
                                .arg(kMaxRetries));
             options_.retries = *n;
         } else if (name == QLatin1String("--timeout")) {
             const std::optional<int> ms = WholeNumberIn(value, kMinTimeoutMs, kMaxTimeoutMs);
             if (!ms)
-                return Bad(QStringLiteral("--timeout %1: give milliseconds from %2 to %3")
+                return Bad(CliText::tr("--timeout %1: give milliseconds from %2 to %3")
                                .arg(ReadablePath(bytes))
                                .arg(kMinTimeoutMs)
                                .arg(kMaxTimeoutMs));
             options_.timeoutMs = *ms;
         } else if (name == QLatin1String("--output")) {
             if (bytes.empty())
-                return Bad(QStringLiteral("--output needs a file name (- for standard output)"));
+                return Bad(CliText::tr("--output needs a file name (- for standard output)"));
             options_.output = bytes;
         } else if (name == QLatin1String("--backup")) {
             if (bytes.empty())
-                return Bad(QStringLiteral("--backup needs a file or folder name"));
+                return Bad(CliText::tr("--backup needs a file or folder name"));
             if (bytes == kStandardStream)
-                return Bad(QStringLiteral(
+                return Bad(CliText::tr(
                     "--backup -: a backup needs a file or a folder, not standard output"));
             options_.backup = bytes;
         } else if (name == QLatin1String("--set")) {
@@ -262,7 +262,7 @@ class TParser {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
             return Bad(
-                QStringLiteral("--set %1: write NAME=VALUE, for example --set Punch=5").arg(text));
+                CliText::tr("--set %1: write NAME=VALUE, for example --set Punch=5").arg(text));
         const QString name = text.left(equals);
         const QString valueText = text.mid(equals + 1);
         const std::optional<int> value = ParseWholeNumber(valueText);
@@ -276,26 +276,25 @@ class TParser {
             setting = TSettingName::Limit;
             if (value)
                 accepted = LimitFromMicroseconds(high, *value);
-            range = QStringLiteral("%1 takes %2 to %3 in steps of %4 (microseconds)")
+            range = CliText::tr("%1 takes %2 to %3 in steps of %4 (microseconds)")
                         .arg(limitName)
                         .arg(high ? kLimitHighMin : kLimitLowMin)
                         .arg(high ? kLimitHighMax : kLimitLowMax)
                         .arg(kLimitStep);
         }
         if (!setting)
-            return Bad(QStringLiteral("--set %1: no setting named %2 (PulseStretch, Speed, Punch, "
-                                      "DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, "
-                                      "LimitLow; kestrune-cli --help settings)")
+            return Bad(CliText::tr("--set %1: no setting named %2 (PulseStretch, Speed, Punch, "
+                                   "DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, "
+                                   "LimitLow; kestrune-cli --help settings)")
                            .arg(text, name));
         if (range.isEmpty()) {
             // The window's setters would replace a value outside the rules: refuse it here.
             if (value && SettingAccepts(*setting, *value))
                 accepted = value;
-            range =
-                QStringLiteral("%1 takes %2").arg(SettingName(*setting), SettingRange(*setting));
+            range = CliText::tr("%1 takes %2").arg(SettingName(*setting), SettingRange(*setting));
         }
         if (!accepted)
-            return Bad(QStringLiteral("--set %1: %2").arg(text, range));
+            return Bad(CliText::tr("--set %1: %2").arg(text, range));
         for (TSetValue& earlier : options_.sets)
             if (earlier.name == *setting) {
                 earlier.value = *accepted;
@@ -309,13 +308,13 @@ class TParser {
         const QString name = QLatin1String(command_->name);
         switch (command_->command) {
             case TCliCommand::Show:
-                return QStringLiteral("show needs one settings FILE (- for standard input)");
+                return CliText::tr("show needs one settings FILE (- for standard input)");
             case TCliCommand::Diff:
-                return QStringLiteral("diff needs two settings files, FILE_A and FILE_B");
+                return CliText::tr("diff needs two settings files, FILE_A and FILE_B");
             case TCliCommand::Program:
-                return QStringLiteral("program takes one settings FILE, not %1").arg(files.size());
+                return CliText::tr("program takes one settings FILE, not %1").arg(files.size());
             default:
-                return QStringLiteral("%1 takes no file or value (unexpected \"%2\")")
+                return CliText::tr("%1 takes no file or value (unexpected \"%2\")")
                     .arg(name, ReadablePath(files.front()));
         }
     }
@@ -324,34 +323,34 @@ class TParser {
         const TCliOptions& o = options_;
         const auto standardInputs = std::count(o.files.begin(), o.files.end(), kStandardStream);
         if (standardInputs > 1)
-            return Fail(QStringLiteral("- (standard input) given twice: it can be read only once"));
+            return Fail(CliText::tr("- (standard input) given twice: it can be read only once"));
         if (o.quiet && o.verbose)
-            return Fail(QStringLiteral("-q and -v cannot go together"));
+            return Fail(CliText::tr("-q and -v cannot go together"));
         if (o.output == kStandardStream && o.json)
-            return Fail(QStringLiteral(
+            return Fail(CliText::tr(
                 "-o - writes the settings file to standard output, where --json writes too; "
                 "give -o a file name"));
         if (o.command == TCliCommand::Program && o.files.empty() && o.sets.empty())
-            return Fail(QStringLiteral("program needs a settings FILE or --set NAME=VALUE"));
+            return Fail(CliText::tr("program needs a settings FILE or --set NAME=VALUE"));
         if (o.each && !o.backup.empty() && !IsFolderName(o.backup))
-            return Fail(QStringLiteral(
+            return Fail(CliText::tr(
                 "--backup names one file and cannot go with --each; give a folder (DIR/) for "
                 "one backup per servo"));
         if (o.each && o.dryRun)
-            return Fail(QStringLiteral("--dry-run shows one servo and cannot go with --each"));
+            return Fail(CliText::tr("--dry-run shows one servo and cannot go with --each"));
         if (o.each && standardInputs > 0)
-            return Fail(QStringLiteral(
+            return Fail(CliText::tr(
                 "program - reads the settings from standard input, where --each waits for Enter; "
                 "give a file"));
         if (o.adapter && o.command == TCliCommand::Program) {
             // The adapter starts each exchange itself: it can take settings but cannot be
             // asked for them in the same run.
             if (o.files.empty())
-                return Fail(QStringLiteral(
+                return Fail(CliText::tr(
                     "with --adapter, program needs a settings FILE: --set alone reads the "
                     "settings first, which the adapter cannot be asked for"));
             if (o.verify || !o.backup.empty() || o.dryRun)
-                return Fail(QStringLiteral(
+                return Fail(CliText::tr(
                     "--verify, --backup and --dry-run need a servo wired to the port, not the "
                     "adapter"));
         }
@@ -422,19 +421,19 @@ std::optional<TSettingName> SettingFromName(const QString& name) {
 QString SettingRange(TSettingName name) {
     switch (name) {
         case TSettingName::PulseStretch:
-            return QStringLiteral("%1 to %2").arg(kRadioMin).arg(kStretchMax);
+            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kStretchMax);
         case TSettingName::Speed:
-            return QStringLiteral("%1 to %2").arg(kRadioMin).arg(kSpeedMax);
+            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kSpeedMax);
         case TSettingName::Punch:
-            return QStringLiteral("%1 to %2").arg(kPunchMin).arg(kPunchMax);
+            return CliText::tr("%1 to %2").arg(kPunchMin).arg(kPunchMax);
         case TSettingName::DeadBandWidth:
-            return QStringLiteral("%1 to %2").arg(kRadioMin).arg(kDeadBandMax);
+            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kDeadBandMax);
         case TSettingName::Damping:
-            return QStringLiteral("%1 or %2").arg(kRadioMin).arg(kDampingMax);
+            return CliText::tr("%1 or %2").arg(kRadioMin).arg(kDampingMax);
         case TSettingName::ProtectionTimer:
-            return QStringLiteral("%1 to %2").arg(kTimerMin).arg(kTimerMax);
+            return CliText::tr("%1 to %2").arg(kTimerMin).arg(kTimerMax);
         case TSettingName::Limit:
-            return QStringLiteral("%1 to %2").arg(kLimitMin).arg(kLimitMax);
+            return CliText::tr("%1 to %2").arg(kLimitMin).arg(kLimitMax);
     }
     return {};
 }

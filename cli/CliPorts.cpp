@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "cli/CliText.h"
+
 #ifdef _WIN32
 #include "platform/comm/PortSurvey.h"
 #else
@@ -19,18 +21,19 @@ class TPorts {
   public:
     explicit TPorts(const TCliReport& report) : report_(report) {}
 
-    static QString StateName(TPortState state) {
+    // The state as JSON names it, the same in every language.
+    static const char* StateName(TPortState state) {
         switch (state) {
             case TPortState::Free:
-                return QStringLiteral("free");
+                return QT_TRANSLATE_NOOP("CliText", "free");
             case TPortState::InUse:
-                return QStringLiteral("in use");
+                return QT_TRANSLATE_NOOP("CliText", "in use");
             case TPortState::NoPermission:
-                return QStringLiteral("no permission");
+                return QT_TRANSLATE_NOOP("CliText", "no permission");
             case TPortState::NoDevice:
                 break;
         }
-        return QStringLiteral("no device");
+        return QT_TRANSLATE_NOOP("CliText", "no device");
     }
 
     // The port list as JSON or as text, whichever the user asked for.
@@ -59,7 +62,7 @@ class TPorts {
                                        ? QString()
                                        : QStringLiteral("\\\\.\\COM%1").arg(port.number);
             text += (QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
-                     StateName(port.state).leftJustified(15) + name)
+                     CliText::tr(StateName(port.state)).leftJustified(15) + name)
                         .trimmed() +
                     QLatin1Char('\n');
             portArray.append(
@@ -67,7 +70,7 @@ class TPorts {
                             {QStringLiteral("device"), device},
                             {QStringLiteral("byId"), name},
                             {QStringLiteral("link"), QString()},
-                            {QStringLiteral("state"), StateName(port.state)}});
+                            {QStringLiteral("state"), QLatin1String(StateName(port.state))}});
             if (!device.isEmpty())
                 deviceArray.append(device);
         }
@@ -90,26 +93,26 @@ class TPorts {
         for (const TResolvedPort& port : ports) {
             const TPortState state = ProbePortState(port.device);
             QString line = QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
-                           StateName(state).leftJustified(15);
+                           CliText::tr(StateName(state)).leftJustified(15);
             // What the port stands for: what its link names, else the device found.
             const std::string& device = !port.linkTarget.empty() ? port.linkTarget : port.device;
             line += ReadablePath(device);
             if (!port.byIdName.empty())
                 line += QStringLiteral("  %1").arg(ReadablePath(port.byIdName));
             if (!port.linkTarget.empty())
-                line += QStringLiteral("  (ports/COM%1)").arg(port.number);
+                line += CliText::tr("  (ports/COM%1)").arg(port.number);
             text += line.trimmed() + QLatin1Char('\n');
             portArray.append(
                 QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
                             {QStringLiteral("device"), ReadablePath(port.device)},
                             {QStringLiteral("byId"), ReadablePath(port.byIdName)},
                             {QStringLiteral("link"), ReadablePath(port.linkTarget)},
-                            {QStringLiteral("state"), StateName(state)}});
+                            {QStringLiteral("state"), QLatin1String(StateName(state))}});
         }
         QJsonArray deviceArray;
-        text += QStringLiteral("serial devices with hardware behind them:");
+        text += CliText::tr("serial devices with hardware behind them:");
         if (devices.empty())
-            text += QStringLiteral(" none");
+            text += CliText::tr(" none");
         text += QLatin1Char('\n');
         for (const std::string& device : devices) {
             deviceArray.append(ReadablePath(device));

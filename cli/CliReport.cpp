@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/CliText.h"
 #include "cli/SettingsCheck.h"
-#include "link/LinkTexts.h"
 
 namespace {
 
@@ -91,12 +91,12 @@ QString TCliReport::Finish() const {
     if (!errFailed_ && std::fflush(streams_.err) != 0)
         errFailed_ = true;
     if (outFailed_)
-        return QStringLiteral(
+        return CliText::tr(
                    "standard output could not be written (%1); the output is "
                    "incomplete")
             .arg(QString::fromLocal8Bit(std::strerror(outError_ ? outError_ : EIO)));
     if (errFailed_)
-        return QStringLiteral("standard error could not be written");
+        return CliText::tr("standard error could not be written");
     return {};
 }
 
@@ -112,13 +112,13 @@ QString HeldSettingsText(const TSettingsValues& held, const std::vector<TSetting
         const std::optional<int> value = HeldValue(held, name);
         QString line = SettingName(name).leftJustified(kNameWidth);
         if (Contains(kept, name))
-            line += QStringLiteral("kept (Load keeps the current value)");
+            line += CliText::tr("kept (Load keeps the current value)");
         else
             line += value ? QString::number(*value) : QStringLiteral("-");
         if (name == TSettingName::Limit)
-            line += QStringLiteral("  (upper %1, lower %2)").arg(held.LimitHigh).arg(held.LimitLow);
+            line += CliText::tr("  (upper %1, lower %2)").arg(held.LimitHigh).arg(held.LimitLow);
         if (Contains(outside, name))
-            line += QStringLiteral("  outside its range (%1)").arg(SettingRange(name));
+            line += CliText::tr("  outside its range (%1)").arg(SettingRange(name));
         text += line + QLatin1Char('\n');
     }
     return text;
@@ -158,22 +158,4 @@ QString SettingsWithRanges(const std::vector<TSettingName>& names) {
     for (TSettingName name : names)
         parts << QStringLiteral("%1 (%2)").arg(SettingName(name), SettingRange(name));
     return parts.join(QStringLiteral(", "));
-}
-
-QString EnglishOfResult(const QString& resultText) {
-    const QByteArray text = resultText.toUtf8();
-    if (text == kTextReadComplete)
-        return QStringLiteral("read complete");
-    if (text == kTextWriteComplete)
-        return QStringLiteral("write complete");
-    if (text == kTextResetComplete)
-        return QStringLiteral("reset to the factory settings complete");
-    if (text == kTextCheckServo)
-        return QStringLiteral("no answer: check the cable connection or the servo's power");
-    if (text == kTextCheckAdapter)
-        return QStringLiteral("no answer: check the cable connection or the Ombrivax's power");
-    if (text == kTextFailed)
-        return QStringLiteral(
-            "communication failed: the reply was wrong (bad checksum, refusal or short reply)");
-    return resultText;
 }

@@ -88,6 +88,3 @@ QJsonObject LimitsObject(const TSettingsValues& held);
 QJsonArray SettingNames(const std::vector<TSettingName>& names);
 // "Punch (1 to 10), Limit (0 to 50)"
 QString SettingsWithRanges(const std::vector<TSettingName>& names);
-
-// The English line that says what a result text of an exchange says.
-QString EnglishOfResult(const QString& resultText);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/CliText.h"
+
 namespace {
 
 constexpr std::array<const char*, kSettingsLineCount> kLineNames = {
@@ -22,12 +24,12 @@ QString Rule(int line) {
     if (line <= 6)
         return SettingRange(kLineSettings[std::size_t(line - 1)]);
     if (line == 7)
-        return QStringLiteral("%1 to %2 in steps of %3, with line 8 making %4")
+        return CliText::tr("%1 to %2 in steps of %3, with line 8 making %4")
             .arg(kLimitHighMin)
             .arg(kLimitHighMax)
             .arg(kLimitStep)
             .arg(kLimitHighMin + kLimitLowMax);
-    return QStringLiteral("%1 to %2 in steps of %3, with line 7 making %4")
+    return CliText::tr("%1 to %2 in steps of %3, with line 7 making %4")
         .arg(kLimitLowMin)
         .arg(kLimitLowMax)
         .arg(kLimitStep)
@@ -47,11 +49,11 @@ TReplacedLine Replaced(int line, int value, int stored) {
     if (!KeepsValue(line))
         r.becomes = stored;
     const QString name = QLatin1String(kLineNames[static_cast<std::size_t>(line - 1)]);
-    const QString what = r.value ? QStringLiteral("%1 is not %2").arg(value).arg(Rule(line))
-                                 : QStringLiteral("no usable number (%1)").arg(Rule(line));
-    const QString load = KeepsValue(line) ? QStringLiteral("Load keeps the current %1").arg(name)
-                                          : QStringLiteral("Load takes %1").arg(stored);
-    r.text = QStringLiteral("line %1 (%2): %3; %4").arg(line).arg(name, what, load);
+    const QString what = r.value ? CliText::tr("%1 is not %2").arg(value).arg(Rule(line))
+                                 : CliText::tr("no usable number (%1)").arg(Rule(line));
+    const QString load = KeepsValue(line) ? CliText::tr("Load keeps the current %1").arg(name)
+                                          : CliText::tr("Load takes %1").arg(stored);
+    r.text = CliText::tr("line %1 (%2): %3; %4").arg(line).arg(name, what, load);
     return r;
 }
 

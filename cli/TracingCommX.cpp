@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "cli/CliText.h"
+
 void TTracingCommX::OpenAndStartClock() {
     Open();
     opened_ = std::chrono::steady_clock::now();
@@ -10,14 +12,13 @@ void TTracingCommX::OpenAndStartClock() {
 bool TTracingCommX::Send(const void* data, int count) {
     Line('>', data, count, count);
     if (steps_)
-        steps_(QStringLiteral("sending %1 byte(s)").arg(count));
+        steps_(CliText::tr("sending %1 byte(s)").arg(count));
     return TCommX::Send(data, count);
 }
 
 int TTracingCommX::Receive(void* buffer, int count) {
     if (steps_)
-        steps_(
-            QStringLiteral("waiting up to %1 ms for %2 byte(s)").arg(TimeOutReceive()).arg(count));
+        steps_(CliText::tr("waiting up to %1 ms for %2 byte(s)").arg(TimeOutReceive()).arg(count));
     const auto started = std::chrono::steady_clock::now();
     const int n = TCommX::Receive(buffer, count);
     Line('<', buffer, n, count);
@@ -25,9 +26,8 @@ int TTracingCommX::Receive(void* buffer, int count) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();
-        steps_(
-            n < 0 ? QStringLiteral("the read failed after %1 ms").arg(ms)
-                  : QStringLiteral("received %1 of %2 byte(s) in %3 ms").arg(n).arg(count).arg(ms));
+        steps_(n < 0 ? CliText::tr("the read failed after %1 ms").arg(ms)
+                     : CliText::tr("received %1 of %2 byte(s) in %3 ms").arg(n).arg(count).arg(ms));
     }
     return n;
 }

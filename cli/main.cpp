@@ -1,11 +1,13 @@
 // kestrune-cli: the servo settings job from a shell. No window and no display.
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CliText.h"
 #include "platform/core/PathBytes.h"
 #include "platform/core/Termination.h"
 
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
+    // One language for the whole run, from the user's interface languages.
+    InstallCliTranslation(app, CommandLineLanguage(QLocale::system().uiLanguages()));
     // Ctrl-C, SIGTERM and SIGHUP end a command as the window's Abort does: the
     // commands see the request and end themselves, closing the port.
     SetTerminationEnding(nullptr);

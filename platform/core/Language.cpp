@@ -46,16 +46,18 @@ TLanguage CommandLineLanguage(const QStringList& uiLanguages) {
                                                                   : TLanguage::English;
 }
 
-bool InstallProgramTranslation(QCoreApplication& app, TLanguage language, const QString& file) {
-    if (language == TLanguage::Japanese)
-        return true;
+bool InstallTranslationFile(QCoreApplication& app, const QString& file) {
     auto* translator = new QTranslator(&app);
     // A file that loads but holds nothing (a damaged one can) would leave the
-    // texts Japanese while the rest speaks English.
+    // texts in their source language while the rest speaks another.
     if (!translator->load(file) || translator->isEmpty()) {
         delete translator;
         return false;
     }
     app.installTranslator(translator);
     return true;
+}
+
+bool InstallProgramTranslation(QCoreApplication& app, TLanguage language, const QString& file) {
+    return language == TLanguage::Japanese || InstallTranslationFile(app, file);
 }

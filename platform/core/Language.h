@@ -22,6 +22,10 @@ TLanguage CommandLineLanguage(const QStringList& uiLanguages);
 // The program's English texts, built into both programs.
 extern const char kEnglishTranslation[];
 
+// Installs the translation in `file`; false, and nothing installed, when it
+// cannot be loaded or holds nothing (missing or damaged).
+bool InstallTranslationFile(QCoreApplication& app, const QString& file);
+
 // Installs the program's own translation of its Japanese texts for the
 // language: none for Japanese, `file` for English. False when that file cannot
 // be loaded (missing or damaged); the texts then stay Japanese, never empty.

@@ -435,7 +435,7 @@ TEST_F(CliFaults, DashIsStandardInputAndOutput) {
     CliResult r = Run(Args({"read", "--port", "{dev}", "-o", "-"}));
     EXPECT_EQ(r.code, kExitDone) << Show(r);
     EXPECT_EQ(r.out, "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n") << Show(r);
-    EXPECT_TRUE(r.err.contains("読込み完了")) << "the status goes to standard error\n" << Show(r);
+    EXPECT_TRUE(r.err.contains("Read complete")) << "the status goes to standard error\n" << Show(r);
 
     r = Run(Args({"program", "-", "--port", "{dev}"}), ReadRaw(Path("other.txt")));
     EXPECT_EQ(r.code, kExitDone) << Show(r);

@@ -104,6 +104,7 @@ class CliFixture : public ::testing::Test {
     CliResult Run(const QStringList& args, const QByteArray& input = {}) {
         QProcess process;
         process.setWorkingDirectory(dir.path());
+        process.setProcessEnvironment(environment);
         process.start(cli, args);
         CliResult result;
         if (!process.waitForStarted(10'000))
@@ -132,9 +133,27 @@ class CliFixture : public ::testing::Test {
         return sim.Received();
     }
 
+    // The language the program chooses from: the machines' LANG=C.UTF-8 (English
+    // for a shell tool) unless a test sets another.
+    void SetLanguage(const QStringList& variables) {
+        environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            environment.remove(QString::fromLatin1(name));
+        for (const QString& variable : variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                               variable.section(QLatin1Char('='), 1));
+    }
+
     QTemporaryDir dir;
     QString cli;
     ServoSim sim;
+    QProcessEnvironment environment = [] {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            e.remove(QString::fromLatin1(name));
+        e.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        return e;
+    }();
 };
 
 inline std::string Show(const CliResult& r) {

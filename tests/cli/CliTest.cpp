@@ -89,24 +89,27 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "PulseStretch     1\nSpeed            2\nPunch            3\nDeadBandWidth    4\n"
                 "Damping          2\nProtectionTimer  5\nLimit            30  (upper 2000, lower "
-                "1000)\n読込み完了\nread complete",
+                "1000)\nRead complete (",
                 ""},
-        CliCase{
-            "readThroughTheComLink", Fault::None, {"read", "--port", "COM1"}, 0, "読込み完了", ""},
+        CliCase{"readThroughTheComLink",
+                Fault::None,
+                {"read", "--port", "COM1"},
+                0,
+                "Read complete (COM1",
+                ""},
         CliCase{"resetGivesFactorySettings",
                 Fault::None,
                 {"reset", "--port", "{dev}"},
                 0,
                 "Punch            1\nDeadBandWidth    2\nDamping          1\nProtectionTimer  "
-                "10\nLimit            50  (upper 2200, lower 800)\n初期化完了\nreset to the "
-                "factory settings complete",
+                "10\nLimit            50  (upper 2200, lower 800)\nReset complete (",
                 ""},
         CliCase{"readFromTheAdapter",
                 Fault::None,
                 {"read", "--port", "{dev}", "--adapter"},
                 0,
                 "Punch            3\n",
-                "Ombrivax\nを準備してください\nget the Ombrivax ready",
+                "Get Ombrivax ready: start its transfer now",
                 true,
                 Role::AdapterSend},
         CliCase{"programTheAdapter",
@@ -114,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter"},
                 0,
                 "Punch            7\n",
-                "Ombrivax\nを準備してください",
+                "Get Ombrivax ready",
                 true,
                 Role::AdapterRequest},
         CliCase{"adapterCannotVerify",
@@ -130,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"read", "--port", "{dev}", "--adapter", "--timeout", "300"},
                 4,
                 "",
-                "ケーブルの接続かOmbrivaxの電源を確認して下さい",
+                "Check the cable and Ombrivax's power",
                 true,
                 Role::AdapterSend},
         CliCase{"showPrintsAFile",
@@ -221,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"reset", "--port", "{dev}", "--adapter"},
                 2,
                 "",
-                "Ombrivax\nにリセットは行えません",
+                "reset: Ombrivax cannot be reset; wire the servo straight to the port",
                 false},
         CliCase{"portMissing",
                 std::nullopt,
@@ -234,13 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"read", "--port", "COM5"},
                 3,
                 "",
-                "COM5 は存在しません"},
+                "COM5 does not exist"},
         CliCase{"unpoweredServo",
                 Fault::Unpowered,
                 {"read", "--port", "{dev}", "--timeout", "300"},
                 4,
                 "",
-                "ケーブルの接続かサーボの電源を確認して下さい (no answer"},
+                "Check the cable and the servo's power"},
         CliCase{
             "silentServoWithRetries",
             Fault::Silent,
@@ -253,25 +256,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"read", "--port", "{dev}"},
                 5,
                 "",
-                "通信に失敗しました (communication failed"},
+                "Communication failed (the reply was wrong"},
         CliCase{"refusal",
                 Fault::Refusal,
                 {"program", "{dir}/good.txt", "--port", "{dev}"},
                 5,
                 "",
-                "通信に失敗しました"},
+                "Communication failed"},
         CliCase{"verifyCatchesKeptSettings",
                 Fault::KeepsSettings,
                 {"program", "--port", "{dev}", "--set", "Punch=9", "--verify"},
                 6,
-                "書込み完了",
+                "Write complete",
                 "verify failed, the servo holds other settings: Punch 3 (written 9)"},
-        CliCase{"showMissingFile",
-                std::nullopt,
-                {"show", "{dir}/none.txt"},
-                7,
-                "",
-                "ファイルが見つかりません"},
+        CliCase{
+            "showMissingFile", std::nullopt, {"show", "{dir}/none.txt"}, 7, "", "File not found"},
         CliCase{"programRefusesAReplacedLine",
                 Fault::None,
                 {"program", "{dir}/bad.txt", "--port", "{dev}"},
@@ -317,8 +316,8 @@ TEST_F(CliFixture, JsonReadResultFieldByField) {
 #else
     EXPECT_EQ(o.value("device").toString(), dir.filePath(QStringLiteral("ports/COM1")));
 #endif
-    EXPECT_EQ(o.value("result").toString(), QStringLiteral("読込み完了"));
-    EXPECT_EQ(o.value("resultEnglish").toString(), "read complete");
+    EXPECT_EQ(o.value("result").toString(), QStringLiteral("Read complete"));
+    EXPECT_FALSE(o.contains("resultEnglish"));
     EXPECT_EQ(o.value("exitCode").toInt(-1), 0);
     const QJsonObject s = o.value("settings").toObject();
     EXPECT_EQ(s.size(), 7);
@@ -342,7 +341,7 @@ TEST_F(CliFixture, JsonFailureCarriesTheErrorAndCode) {
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_EQ(o.value("exitCode").toInt(), 4);
     EXPECT_EQ(o.value("result").toString(),
-              QStringLiteral("ケーブルの接続かサーボの電源を確認して下さい"));
+              QStringLiteral("Check the cable and the servo's power"));
     EXPECT_EQ(o.value("error").toObject().value("code").toString(), "no-answer");
     EXPECT_TRUE(o.value("error").toObject().value("message").toString().contains("no answer"));
     EXPECT_EQ(o.value("schema").toInt(), 1);
@@ -398,7 +397,7 @@ TEST_F(CliWindowFiles, WindowSaveProgramsFromTheShell) {
     const CliResult r =
         Run({QStringLiteral("program"), file, QStringLiteral("--port"), sim.DevicePath()});
     ASSERT_EQ(r.code, 0) << Show(r);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("書込み完了\nwrite complete"))) << Show(r);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nWrite complete ("))) << Show(r);
     const SimSettings held = sim.Settings();
     EXPECT_EQ(held[servosim::kSimStretch], 2);
     EXPECT_EQ(held[servosim::kSimPunch], 8);
@@ -512,12 +511,11 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));  // a Windows console program's lines
 #endif
     EXPECT_EQ(process.exitCode(), 6) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: 書込み完了 (write complete), verified\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Write complete, verified\n")))
         << out.toStdString();
-    EXPECT_TRUE(
-        out.contains(QStringLiteral("servo 2: 書込み完了 (write complete), verify failed\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 2: Write complete, verify failed\n")))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("servo 3: 書込み完了 (write complete), verified\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 3: Write complete, verified\n")))
         << out.toStdString();
     EXPECT_TRUE(out.endsWith(QStringLiteral("3 servos: 3 programmed, 2 verified, 1 failed\n")))
         << out.toStdString();
@@ -634,8 +632,7 @@ TEST_F(CliFixture, EachStoppedAtThePromptSummarises) {
     err += QString::fromUtf8(process.readAllStandardError());
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
-    EXPECT_TRUE(
-        out.contains(QStringLiteral("servo 1: 書込み完了 (write complete), not verified\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Write complete, not verified\n")))
         << out.toStdString();
     EXPECT_TRUE(out.endsWith(QStringLiteral("1 servos: 1 programmed, none verified, 0 failed\n")))
         << out.toStdString();
@@ -731,9 +728,8 @@ TEST_F(CliFixture, PortInUseIsExitThree) {
         Run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM1")});
     ::close(holder);
     EXPECT_EQ(r.code, 3) << Show(r);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("COM1 は他のプログラムが使用中です — COM1")))
-        << Show(r);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("is in use by another program"))) << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("COM1 is in use by another program ("))) << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral(") — close that program and try again"))) << Show(r);
     EXPECT_TRUE(Received().empty());
 #endif
 }

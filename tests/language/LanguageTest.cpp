@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,12 @@ const std::vector<TsEntry>& Committed() {
     return entries;
 }
 
+// The command line's own English texts with their Japanese.
+const std::vector<TsEntry>& CommandLineJapanese() {
+    static const std::vector<TsEntry> entries = ReadTs(QStringLiteral(":/test/kestrune-cli_ja.ts"));
+    return entries;
+}
+
 QSet<QString> Keys(const std::vector<TsEntry>& entries) {
     QSet<QString> keys;
     for (const TsEntry& e : entries) keys.insert(e.context + QLatin1Char('|') + e.source);
@@ -175,6 +182,31 @@ TEST(TranslationFile, EveryEntryIsFinishedEnglishOfTheSameShape) {
     }
 }
 
+bool HasAsciiLetters(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isLetter() && c.unicode() < 0x80; });
+}
+
+TEST(TranslationFile, TheCommandLineHasFinishedJapaneseForEachOfItsTexts) {
+    ASSERT_FALSE(CommandLineJapanese().empty());
+    for (const TsEntry& e : CommandLineJapanese()) {
+        SCOPED_TRACE(e.source.toStdString());
+        EXPECT_EQ(e.context, QStringLiteral("CliText"));
+        EXPECT_EQ(e.type, QString());
+        EXPECT_FALSE(e.translation.trimmed().isEmpty());
+        EXPECT_NE(e.translation, e.source);
+        EXPECT_TRUE(HasJapaneseLetters(e.translation)) << e.translation.toStdString();
+        EXPECT_FALSE(HasJapaneseLetters(e.source)) << "an English source";
+        EXPECT_TRUE(HasAsciiLetters(e.source));
+        EXPECT_EQ(Placeholders(e.translation), Placeholders(e.source));
+        // A line's start and end as the English: progress and tables rely on them.
+        EXPECT_EQ(e.translation.startsWith(QLatin1Char('\r')),
+                  e.source.startsWith(QLatin1Char('\r')));
+        EXPECT_EQ(e.translation.endsWith(QLatin1Char('\n')), e.source.endsWith(QLatin1Char('\n')));
+        EXPECT_EQ(Indent(e.translation), Indent(e.source));
+    }
+}
+
 TEST(TranslationFile, ItsSourcesAreTheJapaneseTextsUnchanged) {
     QSet<QString> expected;
     for (const TSourceText& t : kSourceTexts)
@@ -207,7 +239,10 @@ TEST(TranslationFile, TheSourcesHoldExactlyItsTexts) {
     process.start(lupdate, args);
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(Keys(ReadTs(fresh)), Keys(Committed()));
+    // The Japanese texts in the English file, the command line's own in its
+    // Japanese file: each text in exactly one.
+    EXPECT_TRUE(Keys(Committed()).intersects(Keys(CommandLineJapanese())) == false);
+    EXPECT_EQ(Keys(ReadTs(fresh)), Keys(Committed()) | Keys(CommandLineJapanese()));
 }
 #endif
 

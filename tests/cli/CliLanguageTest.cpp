@@ -1,0 +1,171 @@
+// kestrune-cli in the user's language: one language a run, the JSON codes the
+// same in every language.
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include "cli/CliFixture.h"
+#include "cli/CliText.h"
+#include "link/LinkTexts.h"
+
+namespace {
+
+using namespace clitest;
+
+QJsonObject Json(const CliResult& r) {
+    return QJsonDocument::fromJson(r.out.trimmed().toUtf8()).object();
+}
+
+#ifndef _WIN32
+bool HasJapanese(const QString& text) {
+    for (QChar c : text)
+        if ((c.unicode() >= 0x3040 && c.unicode() <= 0x30FF) ||
+            (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF))
+            return true;
+    return false;
+}
+
+// On Windows the display language decides, not the environment.
+struct LanguageCase {
+    const char* name;
+    QStringList environment;
+    bool japanese;
+};
+
+class CliLanguage : public CliFixture, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(CliLanguage, OneLanguageARun) {
+    SetLanguage(GetParam().environment);
+    StartSim();
+    const CliResult read = Run(Expand({"read", "--port", "{dev}"}));
+    const CliResult missing =
+        Run({QStringLiteral("read"), QStringLiteral("--port"), QStringLiteral("COM5")});
+    const CliResult usage = Run({QStringLiteral("frob")});
+    EXPECT_EQ(read.code, 0) << Show(read);
+    EXPECT_EQ(missing.code, 3) << Show(missing);
+    EXPECT_EQ(usage.code, 2) << Show(usage);
+    if (GetParam().japanese) {
+        EXPECT_TRUE(read.out.contains(QStringLiteral("読込み完了 ("))) << Show(read);
+        EXPECT_TRUE(read.out.contains(QStringLiteral("（上限 2200、下限 800）"))) << Show(read);
+        EXPECT_TRUE(missing.err.contains(QStringLiteral("COM5 は存在しません — ケーブルが")))
+            << Show(missing);
+        EXPECT_TRUE(usage.err.contains(QStringLiteral("不明なコマンド \"frob\""))) << Show(usage);
+        // No English line beside the Japanese one.
+        for (const CliResult* r : {&read, &missing, &usage})
+            EXPECT_FALSE(r->out.contains(QStringLiteral("complete")) ||
+                         r->err.contains(QStringLiteral("check that")) ||
+                         r->err.contains(QStringLiteral("unknown")))
+                << Show(*r);
+    } else {
+        EXPECT_TRUE(read.out.contains(QStringLiteral("Read complete ("))) << Show(read);
+        EXPECT_TRUE(missing.err.contains(QStringLiteral("COM5 does not exist — check that")))
+            << Show(missing);
+        EXPECT_TRUE(usage.err.contains(QStringLiteral("unknown command \"frob\""))) << Show(usage);
+        for (const CliResult* r : {&read, &missing, &usage})
+            EXPECT_FALSE(HasJapanese(r->out + r->err)) << Show(*r);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, CliLanguage,
+    ::testing::Values(LanguageCase{"LangC", {"LANG=C"}, false},
+                      LanguageCase{"LangCUtf8", {"LANG=C.UTF-8"}, false},
+                      LanguageCase{"Posix", {"LANG=POSIX"}, false},
+                      LanguageCase{"LanguageEn", {"LANGUAGE=en", "LANG=ja_JP.UTF-8"}, false},
+                      LanguageCase{"UnknownLanguage", {"LANGUAGE=xx", "LANG=C.UTF-8"}, false},
+                      LanguageCase{"GermanWithoutAGermanFile", {"LANG=de_DE.UTF-8"}, false},
+                      LanguageCase{
+                          "EmptyLanguageThenLang", {"LANGUAGE=", "LANG=en_GB.UTF-8"}, false},
+                      LanguageCase{"LanguageJa", {"LANGUAGE=ja", "LANG=C.UTF-8"}, true},
+                      LanguageCase{"LangJa", {"LANG=ja_JP.UTF-8"}, true},
+                      LanguageCase{"LcAllJa", {"LC_ALL=ja_JP.UTF-8", "LANG=C"}, true},
+                      LanguageCase{"JapaneseFirstOfTwo", {"LANGUAGE=ja:en", "LANG=C.UTF-8"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same failures in both languages: the same codes and exit codes, each
+// message in its own language.
+TEST_F(CliFixture, JsonCodesAreTheSameInEveryLanguage) {
+    struct Case {
+        const char* code;
+        std::optional<Fault> sim;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"usage", std::nullopt, {"frob", "--json"}},
+        {"usage", std::nullopt, {"program", "--port", "COM1", "--set", "Punch=99", "--json"}},
+        {"port-missing", std::nullopt, {"read", "--port", "COM5", "--json"}},
+        {"file", std::nullopt, {"show", "{dir}/none.txt", "--json"}},
+        {"file", std::nullopt, {"show", "{dir}/bad.txt", "--json"}},
+        {"no-answer", Fault::Unpowered, {"read", "--port", "{dev}", "--timeout", "300", "--json"}},
+        {"bad-reply", Fault::WrongChecksum, {"read", "--port", "{dev}", "--json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.code);
+        QJsonObject seen[2];
+        for (const bool japanese : {false, true}) {
+            SetLanguage(japanese ? QStringList{QStringLiteral("LANGUAGE=ja")}
+                                 : QStringList{QStringLiteral("LANG=C")});
+            if (c.sim)
+                StartSim(*c.sim);
+            const CliResult r = Run(Expand(c.args));
+            seen[japanese] = Json(r);
+            const QJsonObject error = seen[japanese].value("error").toObject();
+            EXPECT_EQ(error.value("code").toString(), QString::fromLatin1(c.code)) << Show(r);
+            const QString message = error.value("message").toString();
+            EXPECT_FALSE(message.isEmpty()) << Show(r);
+            EXPECT_EQ(HasJapanese(message), japanese) << Show(r);
+        }
+        EXPECT_EQ(seen[0].value("exitCode"), seen[1].value("exitCode"));
+        EXPECT_NE(seen[0].value("error").toObject().value("message"),
+                  seen[1].value("error").toObject().value("message"));
+    }
+}
+#endif
+
+#ifdef _WIN32
+// Under a Japanese display language (the Wine run that names one), Japanese.
+TEST_F(CliFixture, JapaneseDisplayLanguage) {
+    if (!qEnvironmentVariableIsSet("KESTRUNE_TEST_CLI_JAPANESE"))
+        GTEST_SKIP() << "an English display language";
+    const CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"),
+                             QStringLiteral("COM5"), QStringLiteral("--json")});
+    const QJsonObject error = Json(r).value("error").toObject();
+    EXPECT_EQ(error.value("code").toString(), QStringLiteral("port-missing")) << Show(r);
+    EXPECT_TRUE(error.value("message").toString().contains(QStringLiteral("COM5 は存在しません")))
+        << Show(r);
+}
+#endif
+
+// A missing or damaged translation leaves every text as written: English for
+// the command line's own, Japanese for the system's; never empty.
+TEST(CliTranslation, AMissingOrDamagedFileNeverGivesEmptyTexts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString garbage = dir.filePath(QStringLiteral("garbage.qm"));
+    WriteRaw(garbage, QByteArray(4096, '\x5a'));
+    const QString missing = dir.filePath(QStringLiteral("missing.qm"));
+    const QList<QTranslator*> before = qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    // As the test program runs: Japanese, or English under an English Windows.
+    const QString result = LinkText(kTextReadComplete);
+    ASSERT_FALSE(result.isEmpty());
+    for (const QString& file : {missing, garbage}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::Japanese, missing, file));
+        EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::English, file, missing));
+        EXPECT_EQ(CliText::tr("nothing more was sent"), QStringLiteral("nothing more was sent"));
+        EXPECT_EQ(LinkText(kTextReadComplete), result);
+    }
+    EXPECT_EQ(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly), before);
+    // The file built in does load, and gives Japanese.
+    ASSERT_TRUE(InstallCliTranslation(*qApp, TLanguage::Japanese));
+    EXPECT_EQ(CliText::tr("nothing more was sent"),
+              QStringLiteral("それ以上は何も送信していません"));
+    for (QTranslator* t : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(t)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+}
+
+}  // namespace

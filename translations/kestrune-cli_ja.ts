@@ -1,0 +1,513 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>CliText</name>
+    <message>
+        <source>connect the next servo and press Enter (Ctrl-D to stop)</source>
+        <translation>次のサーボをつないで Enter を押してください（Ctrl-D で終了）</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>標準入力</translation>
+    </message>
+    <message>
+        <source>%1 is a folder; name a settings file to write</source>
+        <translation>%1 はフォルダーです。書き込む設定ファイルの名前を指定してください</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: the folder %2 does not exist; nothing was sent</source>
+        <translation>%1 に書き込めません：フォルダー %2 が存在しません。何も送信していません</translation>
+    </message>
+    <message>
+        <source>--backup %1: the folder does not exist; make it first (nothing was sent)</source>
+        <translation>--backup %1：フォルダーが存在しません。先に作成してください（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1: %2 is not a folder (nothing was sent)</source>
+        <translation>--backup %1：%2 はフォルダーではありません（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1: you may not write in this folder (nothing was sent)</source>
+        <translation>--backup %1：このフォルダーに書き込む権限がありません（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1 is the settings file being programmed; give the backup another name (nothing was sent)</source>
+        <translation>--backup %1 は書き込む設定ファイルそのものです。バックアップには別の名前を指定してください（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1 exists; give another name or --force (nothing was sent)</source>
+        <translation>--backup %1 は既に存在します。別の名前か --force を指定してください（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1 is a link that leads nowhere; give another name (nothing was sent)</source>
+        <translation>--backup %1 はリンク先のないリンクです。別の名前を指定してください（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1 is not a regular file; give another name (nothing was sent)</source>
+        <translation>--backup %1 は通常のファイルではありません。別の名前を指定してください（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1: the folder %2 does not exist (nothing was sent)</source>
+        <translation>--backup %1：フォルダー %2 が存在しません（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>--backup %1: you may not write in %2 (nothing was sent)</source>
+        <translation>--backup %1：%2 に書き込む権限がありません（何も送信していません）</translation>
+    </message>
+    <message>
+        <source>- reads the settings from standard input, which is a terminal here: give a file or pipe one in</source>
+        <translation>- は標準入力から設定を読みますが、標準入力が端末です。ファイルを指定するか、パイプで渡してください</translation>
+    </message>
+    <message>
+        <source>standard input could not be read</source>
+        <translation>標準入力を読めませんでした</translation>
+    </message>
+    <message>
+        <source>%1 — %2 could not be read; check its name and that you may read it</source>
+        <translation>%1 — %2 を読めませんでした。名前と読み取り権限を確認してください</translation>
+    </message>
+    <message>
+        <source>%1: Load would replace or keep %2 line(s)</source>
+        <translation>%1：Load で置き換えられるか現在の値のままになる行が %2 行あります</translation>
+    </message>
+    <message>
+        <source>kept</source>
+        <translation>現在の値</translation>
+    </message>
+    <message>
+        <source>the settings are the same
+</source>
+        <translation>設定は同じです
+</translation>
+    </message>
+    <message>
+        <source>Load would replace or keep lines of %1</source>
+        <translation>Load で %1 の行が置き換えられるか現在の値のままになります</translation>
+    </message>
+    <message>
+        <source>both files</source>
+        <translation>両方のファイル</translation>
+    </message>
+    <message>
+        <source>: start its transfer now (waiting up to %1 ms)</source>
+        <translation>：今すぐ転送を開始してください（最大 %1 ms 待ちます）</translation>
+    </message>
+    <message>
+        <source>reading the settings</source>
+        <translation>設定を読込み中</translation>
+    </message>
+    <message>
+        <source>%1 — %2 could not be written; check the folder and that you may write there</source>
+        <translation>%1 — %2 に書き込めませんでした。フォルダーと書き込み権限を確認してください</translation>
+    </message>
+    <message>
+        <source>--backup %1 exists; give another name or --force</source>
+        <translation>--backup %1 は既に存在します。別の名前か --force を指定してください</translation>
+    </message>
+    <message>
+        <source>saved the servo&apos;s settings to %1</source>
+        <translation>サーボの設定を %1 に保存しました</translation>
+    </message>
+    <message>
+        <source>  (upper %1%2%3, lower %4%2%5)</source>
+        <translation>  （上限 %1%2%3、下限 %4%2%5）</translation>
+    </message>
+    <message>
+        <source>  (was outside its range, %1)</source>
+        <translation>  （範囲外でした、%1）</translation>
+    </message>
+    <message>
+        <source>%1: written; the check could not be read: the servo holds the new settings unless it says otherwise (%2)</source>
+        <translation>%1：書込みました。確認の読込みができませんでした：サーボが別の応答をしない限り新しい設定を保持しています（%2）</translation>
+    </message>
+    <message>
+        <source>%1 %2 (written %3)</source>
+        <translation>%1 %2（書込み値 %3）</translation>
+    </message>
+    <message>
+        <source>verified: the servo holds all seven settings
+</source>
+        <translation>確認済み：サーボは 7 つの設定をすべて保持しています
+</translation>
+    </message>
+    <message>
+        <source>%1: verify failed, the servo holds other settings: %2; the write did not land, program it again</source>
+        <translation>%1：確認に失敗しました。サーボは別の設定を保持しています：%2。書込みが反映されていません。もう一度書き込んでください</translation>
+    </message>
+    <message>
+        <source>%1: the servo&apos;s settings are outside the ranges: %2; nothing was saved (program --set gives them values)</source>
+        <translation>%1：サーボの設定が範囲外です：%2。何も保存していません（program --set で値を指定できます）</translation>
+    </message>
+    <message>
+        <source>; nothing was sent, fix the file</source>
+        <translation>。何も送信していません。ファイルを直してください</translation>
+    </message>
+    <message>
+        <source>; nothing was sent</source>
+        <translation>。何も送信していません</translation>
+    </message>
+    <message>
+        <source>%1: the servo&apos;s settings are outside the ranges: %2; nothing was written: give each with --set</source>
+        <translation>%1：サーボの設定が範囲外です：%2。何も書き込んでいません：それぞれ --set で指定してください</translation>
+    </message>
+    <message>
+        <source>dry run: nothing was sent to the servo</source>
+        <translation>ドライラン：サーボには何も送信していません</translation>
+    </message>
+    <message>
+        <source>programming the settings</source>
+        <translation>設定を書込み中</translation>
+    </message>
+    <message>
+        <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the next servo</source>
+        <translation>次のサーボの前に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました</translation>
+    </message>
+    <message>
+        <source>%1 of %2 servos failed</source>
+        <translation>%2 台中 %1 台のサーボが失敗しました</translation>
+    </message>
+    <message>
+        <source>%1 servos: %2 programmed, %3 verified, %4 failed
+</source>
+        <translation>サーボ %1 台：書込み %2 台、確認済み %3 台、失敗 %4 台
+</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>未確認</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>確認済み</translation>
+    </message>
+    <message>
+        <source>the check could not be read</source>
+        <translation>確認の読込みができませんでした</translation>
+    </message>
+    <message>
+        <source>verify failed</source>
+        <translation>確認に失敗しました</translation>
+    </message>
+    <message>
+        <source>servo %1: </source>
+        <translation>サーボ %1：</translation>
+    </message>
+    <message>
+        <source>stopped (exit %1), %2</source>
+        <translation>停止しました（終了コード %1）、%2</translation>
+    </message>
+    <message>
+        <source>failed (exit %1), %2</source>
+        <translation>失敗しました（終了コード %1）、%2</translation>
+    </message>
+    <message>
+        <source>reset: %1; wire the servo straight to the port</source>
+        <translation>reset：%1。サーボをポートに直接つないでください</translation>
+    </message>
+    <message>
+        <source>resetting to the factory settings</source>
+        <translation>出荷時の設定に初期化中</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>waiting for %1 … %2 s </source>
+        <translation><byte value="xd"/>%1 の応答を待っています … %2 秒 </translation>
+    </message>
+    <message>
+        <source>%1: no such device; check that the cable is plugged in (kestrune-cli ports lists the ports)</source>
+        <translation>%1：そのデバイスはありません。ケーブルが接続されているか確認してください（kestrune-cli ports でポートの一覧を表示します）</translation>
+    </message>
+    <message>
+        <source>--port %1: not a serial device; give COMn or a device such as /dev/ttyUSB0</source>
+        <translation>--port %1：シリアルデバイスではありません。COMn か /dev/ttyUSB0 のようなデバイスを指定してください</translation>
+    </message>
+    <message>
+        <source>%1: opening %2 at 1200 bit/s, 8 data bits, no parity, 1 stop bit</source>
+        <translation>%1：%2 を 1200 bit/s、データ 8 ビット、パリティなし、ストップ 1 ビットでオープンします</translation>
+    </message>
+    <message>
+        <source>%1: closing the port</source>
+        <translation>%1：ポートをクローズします</translation>
+    </message>
+    <message>
+        <source>%1: %2, attempt %3</source>
+        <translation>%1：%2、%3 回目</translation>
+    </message>
+    <message>
+        <source>attempt %1 failed: %2; trying again (%3 of %4)</source>
+        <translation>%1 回目が失敗しました：%2。もう一度試します（%4 回中 %3 回目の再試行）</translation>
+    </message>
+    <message>
+        <source>%1 was removed during the command; nothing more was sent (plug it in again and run the command again)</source>
+        <translation>コマンドの途中で %1 が取り外されました。それ以上は何も送信していません（もう一度接続して、コマンドをやり直してください）</translation>
+    </message>
+    <message>
+        <source>; --hex shows the bytes, --retries N tries again</source>
+        <translation>。--hex でバイト列を表示、--retries N で再試行します</translation>
+    </message>
+    <message>
+        <source>; start the adapter&apos;s transfer within %1 ms (--timeout)</source>
+        <translation>。アダプターの転送を %1 ms 以内に開始してください（--timeout）</translation>
+    </message>
+    <message>
+        <source>%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2</source>
+        <translation>%1：終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。%2</translation>
+    </message>
+    <message>
+        <source>the exchange under way was ended, nothing more was sent</source>
+        <translation>実行中の通信を打ち切り、それ以上は何も送信していません</translation>
+    </message>
+    <message>
+        <source>nothing more was sent</source>
+        <translation>それ以上は何も送信していません</translation>
+    </message>
+    <message>
+        <source>%1 could not be set up (%2): check the cable and the device</source>
+        <translation>%1 を設定できませんでした（%2）：ケーブルとデバイスを確認してください</translation>
+    </message>
+    <message>
+        <source>check that the cable is plugged in (kestrune-cli ports lists the ports)</source>
+        <translation>ケーブルが接続されているか確認してください（kestrune-cli ports でポートの一覧を表示します）</translation>
+    </message>
+    <message>
+        <source>close that program and try again</source>
+        <translation>そのプログラムを終了してから、もう一度試してください</translation>
+    </message>
+    <message>
+        <source>sudo usermod -aG dialout &quot;$USER&quot;, then log in again</source>
+        <translation>sudo usermod -aG dialout &quot;$USER&quot; を実行し、ログインし直してください</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot; (commands: ports, read, program, reset, show, diff; see kestrune-cli --help)</source>
+        <translation>不明なコマンド &quot;%1&quot; です（コマンド：ports、read、program、reset、show、diff。kestrune-cli --help を参照）</translation>
+    </message>
+    <message>
+        <source>no command given (see kestrune-cli --help)</source>
+        <translation>コマンドが指定されていません（kestrune-cli --help を参照）</translation>
+    </message>
+    <message>
+        <source>%1 does not take %2 (see kestrune-cli %1 --help)</source>
+        <translation>%1 には %2 を指定できません（kestrune-cli %1 --help を参照）</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (see kestrune-cli --help)</source>
+        <translation>不明なオプション %1 です（kestrune-cli --help を参照）</translation>
+    </message>
+    <message>
+        <source>%1 takes no value</source>
+        <translation>%1 には値を指定できません</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 には値が必要です</translation>
+    </message>
+    <message>
+        <source>--port %1: give COM1 to COM%2 or a device path such as %3</source>
+        <translation>--port %1：COM1 ～ COM%2 か、%3 のようなデバイスのパスを指定してください</translation>
+    </message>
+    <message>
+        <source>--retries %1: give a whole number from 0 to %2</source>
+        <translation>--retries %1：0 ～ %2 の整数を指定してください</translation>
+    </message>
+    <message>
+        <source>--timeout %1: give milliseconds from %2 to %3</source>
+        <translation>--timeout %1：%2 ～ %3 のミリ秒を指定してください</translation>
+    </message>
+    <message>
+        <source>--output needs a file name (- for standard output)</source>
+        <translation>--output にはファイル名が必要です（- で標準出力）</translation>
+    </message>
+    <message>
+        <source>--backup needs a file or folder name</source>
+        <translation>--backup にはファイル名かフォルダー名が必要です</translation>
+    </message>
+    <message>
+        <source>--backup -: a backup needs a file or a folder, not standard output</source>
+        <translation>--backup -：バックアップには標準出力ではなく、ファイルかフォルダーが必要です</translation>
+    </message>
+    <message>
+        <source>--set %1: write NAME=VALUE, for example --set Punch=5</source>
+        <translation>--set %1：名前=値 の形で指定してください（例：--set Punch=5）</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 to %3 in steps of %4 (microseconds)</source>
+        <translation>%1 は %2 ～ %3、%4 刻みです（マイクロ秒）</translation>
+    </message>
+    <message>
+        <source>--set %1: no setting named %2 (PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, LimitLow; kestrune-cli --help settings)</source>
+        <translation>--set %1：%2 という設定はありません（PulseStretch、Speed、Punch、DeadBandWidth、Damping、ProtectionTimer、Limit、LimitHigh、LimitLow。kestrune-cli --help settings を参照）</translation>
+    </message>
+    <message>
+        <source>%1 takes %2</source>
+        <translation>%1 は %2 です</translation>
+    </message>
+    <message>
+        <source>--set %1: %2</source>
+        <translation>--set %1：%2</translation>
+    </message>
+    <message>
+        <source>show needs one settings FILE (- for standard input)</source>
+        <translation>show には設定ファイルが 1 つ必要です（- で標準入力）</translation>
+    </message>
+    <message>
+        <source>diff needs two settings files, FILE_A and FILE_B</source>
+        <translation>diff には設定ファイルが 2 つ（FILE_A と FILE_B）必要です</translation>
+    </message>
+    <message>
+        <source>program takes one settings FILE, not %1</source>
+        <translation>program に指定できる設定ファイルは 1 つです（%1 個指定されました）</translation>
+    </message>
+    <message>
+        <source>%1 takes no file or value (unexpected &quot;%2&quot;)</source>
+        <translation>%1 にはファイルも値も指定できません（&quot;%2&quot; は不要です）</translation>
+    </message>
+    <message>
+        <source>- (standard input) given twice: it can be read only once</source>
+        <translation>-（標準入力）が 2 回指定されました。標準入力は 1 回しか読めません</translation>
+    </message>
+    <message>
+        <source>-q and -v cannot go together</source>
+        <translation>-q と -v は同時に指定できません</translation>
+    </message>
+    <message>
+        <source>-o - writes the settings file to standard output, where --json writes too; give -o a file name</source>
+        <translation>-o - は設定ファイルを標準出力に書きますが、--json も標準出力に書きます。-o にはファイル名を指定してください</translation>
+    </message>
+    <message>
+        <source>program needs a settings FILE or --set NAME=VALUE</source>
+        <translation>program には設定ファイルか --set 名前=値 が必要です</translation>
+    </message>
+    <message>
+        <source>--backup names one file and cannot go with --each; give a folder (DIR/) for one backup per servo</source>
+        <translation>--backup のファイルは 1 つなので --each と同時に指定できません。サーボごとにバックアップするにはフォルダー（DIR/）を指定してください</translation>
+    </message>
+    <message>
+        <source>--dry-run shows one servo and cannot go with --each</source>
+        <translation>--dry-run はサーボ 1 台分を表示するもので、--each と同時に指定できません</translation>
+    </message>
+    <message>
+        <source>program - reads the settings from standard input, where --each waits for Enter; give a file</source>
+        <translation>program - は標準入力から設定を読みますが、--each も標準入力で Enter を待ちます。ファイルを指定してください</translation>
+    </message>
+    <message>
+        <source>with --adapter, program needs a settings FILE: --set alone reads the settings first, which the adapter cannot be asked for</source>
+        <translation>--adapter では program に設定ファイルが必要です：--set だけでは先に設定を読込みますが、アダプターからは読込めません</translation>
+    </message>
+    <message>
+        <source>--verify, --backup and --dry-run need a servo wired to the port, not the adapter</source>
+        <translation>--verify、--backup、--dry-run には、アダプターではなくポートに直接つないだサーボが必要です</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 ～ %2</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 か %2</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <translation>空き</translation>
+    </message>
+    <message>
+        <source>in use</source>
+        <translation>使用中</translation>
+    </message>
+    <message>
+        <source>no permission</source>
+        <translation>権限なし</translation>
+    </message>
+    <message>
+        <source>no device</source>
+        <translation>デバイスなし</translation>
+    </message>
+    <message>
+        <source>  (ports/COM%1)</source>
+        <translation>  （ports/COM%1）</translation>
+    </message>
+    <message>
+        <source>serial devices with hardware behind them:</source>
+        <translation>実際の機器がつながっているシリアルデバイス：</translation>
+    </message>
+    <message>
+        <source> none</source>
+        <translation> なし</translation>
+    </message>
+    <message>
+        <source>standard output could not be written (%1); the output is incomplete</source>
+        <translation>標準出力に書き込めませんでした（%1）。出力は不完全です</translation>
+    </message>
+    <message>
+        <source>standard error could not be written</source>
+        <translation>標準エラー出力に書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>kept (Load keeps the current value)</source>
+        <translation>現在の値（Load は現在の値のままにします）</translation>
+    </message>
+    <message>
+        <source>  (upper %1, lower %2)</source>
+        <translation>  （上限 %1、下限 %2）</translation>
+    </message>
+    <message>
+        <source>  outside its range (%1)</source>
+        <translation>  範囲外（%1）</translation>
+    </message>
+    <message>
+        <source>%1 to %2 in steps of %3, with line 8 making %4</source>
+        <translation>%1 ～ %2、%3 刻み、8 行目と合わせて %4</translation>
+    </message>
+    <message>
+        <source>%1 to %2 in steps of %3, with line 7 making %4</source>
+        <translation>%1 ～ %2、%3 刻み、7 行目と合わせて %4</translation>
+    </message>
+    <message>
+        <source>%1 is not %2</source>
+        <translation>%1 は %2 ではありません</translation>
+    </message>
+    <message>
+        <source>no usable number (%1)</source>
+        <translation>使える数値がありません（%1）</translation>
+    </message>
+    <message>
+        <source>Load keeps the current %1</source>
+        <translation>Load は現在の %1 のままにします</translation>
+    </message>
+    <message>
+        <source>Load takes %1</source>
+        <translation>Load は %1 とします</translation>
+    </message>
+    <message>
+        <source>line %1 (%2): %3; %4</source>
+        <translation>%1 行目（%2）：%3。%4</translation>
+    </message>
+    <message>
+        <source>sending %1 byte(s)</source>
+        <translation>%1 バイトを送信</translation>
+    </message>
+    <message>
+        <source>waiting up to %1 ms for %2 byte(s)</source>
+        <translation>%2 バイトを最大 %1 ms 待ちます</translation>
+    </message>
+    <message>
+        <source>the read failed after %1 ms</source>
+        <translation>%1 ms 後に読込みが失敗しました</translation>
+    </message>
+    <message>
+        <source>received %1 of %2 byte(s) in %3 ms</source>
+        <translation>%3 ms で %2 バイト中 %1 バイトを受信</translation>
+    </message>
+    <message>
+        <source>the reply was wrong: bad checksum, refusal or short reply</source>
+        <translation>応答が正しくありません：チェックサムの誤り、拒否、または応答の不足</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>応答なし</translation>
+    </message>
+</context>
+</TS>
