@@ -2,16 +2,28 @@
 // optionally the larger icons of the desktop's icon theme into a second one:
 //   logo-maker <folder> [<theme icon folder>]
 //   writes logo.png, icon16.png and icon32.png, then icon48.png to icon256.png
+//   logo-maker --ico <file>
+//   writes the Windows program's icon file, every size in one
+#include <QSaveFile>
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 
+#include "IconFile.h"
 #include "LogoArt.h"
 
 namespace {
 
 bool SaveIcon(const QString& folder, int size) {
     return MakeIconPicture(size).save(folder + QStringLiteral("icon%1.png").arg(size));
+}
+
+bool WriteIconFile(const QString& path) {
+    QList<QImage> pictures;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) pictures.append(MakeIconPicture(size));
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(IconFileBytes(pictures)) >= 0 &&
+           file.commit();
 }
 
 bool WriteWindowPictures(const QString& folder) {
@@ -30,8 +42,14 @@ bool WriteThemeIcons(const QString& folder) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--ico") {
+        if (WriteIconFile(QString::fromLocal8Bit(argv[2])))
+            return 0;
+        std::fprintf(stderr, "logo-maker: cannot write %s\n", argv[2]);
+        return 1;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: logo-maker <folder> [<theme icon folder>]\n");
+        std::fprintf(stderr, "usage: logo-maker <folder> [<theme icon folder>] | --ico <file>\n");
         return 2;
     }
     for (int i = 1; i < argc; ++i) {
