@@ -9,9 +9,15 @@
 namespace {
 
 const char kNoProgramFolder[] = "プログラムのフォルダを特定できないため、%1 を使えません";
+#ifdef _WIN32
+const char kNoDataFolder[] =
+    "設定フォルダを決められないため、%1 を書き込めません"
+    "（ユーザーの AppData\\Roaming フォルダがありません）";
+#else
 const char kNoDataFolder[] =
     "設定フォルダを決められないため、%1 を書き込めません"
     "（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）";
+#endif
 
 // The last-settings file by the exact bytes of the data folder. Without a
 // folder no other place stands in for it: the caller reports the error.
