@@ -5,6 +5,7 @@
 #include "cli/CliOptions.h"
 #include "cli/SettingsCheck.h"
 #include "link/LinkTexts.h"
+#include "platform/core/ConsoleText.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ constexpr int kNameWidth = 17;
 }  // namespace
 
 void TCliReport::Write(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    WriteText(stream, text);
 }
 
 void TCliReport::Out(const QString& text) const {
