@@ -3,10 +3,12 @@
 #include <QStringList>
 
 #include "cli/CliCommands.h"
+#include "platform/core/RunningMarker.h"
 #include "platform/core/Termination.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    MarkProgramRunning();
     // Ctrl-C, SIGTERM and SIGHUP end a command as the window's Abort does: the
     // commands see the request and end themselves, closing the port.
     SetTerminationEnding(nullptr);

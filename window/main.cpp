@@ -1,9 +1,11 @@
+#include "platform/core/RunningMarker.h"
 #include "platform/ui/Application.h"
 #include "window/MainForm.h"
 #include "window/MainFormLayout.h"
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
+    MarkProgramRunning();
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
     // The menu entry of an installed program, so the desktop shows its name and icon.
