@@ -122,7 +122,7 @@ LangString StartMenuComment ${LANG_JAPANESE} "デジタルサーボの設定を�
     busy:
       MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ProgramOpen)" /SD IDCANCEL IDRETRY retry
       SetErrorLevel 3
-      Quit
+      Abort
   FunctionEnd
 !macroend
 !insertmacro WaitForClosedPrograms ""
@@ -154,8 +154,10 @@ Function RemovePreviousVersion
   ${EndIf}
   ClearErrors
   ExecWait '"$2\${UNINSTALLER}" /S /$MultiUser.InstallMode _?=$2' $3
+  ; The exit code alone does not tell: an uninstaller that refused may end with 0.
   ${If} ${Errors}
   ${OrIf} $3 <> 0
+  ${OrIf} ${FileExists} "$2\Kestrune.exe"
     MessageBox MB_OK|MB_ICONSTOP "$(OldUninstallFailed)" /SD IDOK
     SetErrorLevel 5
     Quit
