@@ -61,8 +61,10 @@ int main(int argc, char** argv) {
         TRecordSetters setters(servo);
         ApplyFactoryValues(setters);
         bool ok = true;
-        const double read = MedianMs([&] { ok = ReadFromServo(comm, servo, setters) && ok; });
-        const double program = MedianMs([&] { ok = ProgramServo(comm, servo) && ok; });
+        const double read =
+            MedianMs([&] { ok = ReadFromServo(comm, servo, setters) == TLinkOutcome::Done && ok; });
+        const double program =
+            MedianMs([&] { ok = ProgramServo(comm, servo) == TLinkOutcome::Done && ok; });
         comm.Close();
         if (!ok) {
             std::fprintf(stderr, "bench_link: an exchange failed\n");

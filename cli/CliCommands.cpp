@@ -1,238 +1,75 @@
 #include "cli/CliCommands.h"
 
-#include <QFileInfo>
+#include <QDateTime>
 #include <QJsonArray>
-#include <functional>
+#include <QRegularExpression>
+#include <algorithm>
 
+#include "cli/CliDevice.h"
+#include "cli/CliFiles.h"
 #include "cli/CliHelp.h"
 #include "cli/CliOptions.h"
+#include "cli/CliPorts.h"
 #include "cli/ExitCodes.h"
+#include "cli/Outcome.h"
 #include "cli/SettingsCheck.h"
-#include "cli/TracingCommX.h"
 #include "link/AdapterLink.h"
 #include "link/CommandTexts.h"
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
-#include "platform/comm/DeviceKind.h"
-#include "platform/comm/PortNames.h"
-#ifdef _WIN32
-#include "platform/comm/PortSurvey.h"
-#else
-#include "platform/comm/PortResolver.h"
-#endif
-#include "platform/core/DataFolder.h"
 #include "platform/core/EventLoop.h"
-#include "platform/core/Termination.h"
 
 namespace {
 
-constexpr int kCommBitRate = 1200;
-constexpr int kNameWidth = 17;   // as the settings are listed
-constexpr int kListedPorts = 8;  // COM1 to COM8, the window's port list
+constexpr int kNameWidth = 17;  // as the settings are listed
 const char kNextServo[] = "connect the next servo and press Enter (Ctrl-D to stop)";
+const char kArrow[] = " → ";
 
 // A text of the commands for a terminal: line breaks as LF.
 QString Jp(const char* text) {
     return QString::fromUtf8(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-int ExitCodeOfResult(const QString& resultText) {
-    const QByteArray text = resultText.toUtf8();
-    if (text == kTextCheckServo || text == kTextCheckAdapter)
-        return kExitNoAnswer;
-    return kExitExchange;
-}
-
-QString FileMessage(const std::exception& error) {
-    if (auto* own = dynamic_cast<const Exception*>(&error))
-        return own->Message();
-    return QString::fromLocal8Bit(error.what());
-}
-
-// The outcome of one device command (one servo of a batch).
-struct TOutcome {
-    int code = kExitDone;
+// The outcome of one command (one servo of a batch): what it came to, its JSON
+// fields and, for a failure, the error line.
+struct TResult {
+    TOutcome outcome = TOutcome::Done;
     QJsonObject json;
+    QString message;
 };
 
-// One run against the port: opens it as the window opens it, runs exchanges with
-// the retries asked for, and closes it when it goes.
-class TDeviceRun {
-  public:
-    TDeviceRun(const TCliOptions& options, const TCliReport& report)
-        : options_(options), report_(report) {
-        comm_.SetBitRate(kCommBitRate);
-        comm_.SetFlowCtrl(cfcNone);
-        comm_.SetTimeOutReceive(options.timeoutMs);
-        if (options.hex)
-            comm_.SetTrace(report.ErrorStream());
-        if (options.port.number > 0) {
-            const std::string com = "\\\\.\\COM" + std::to_string(options.port.number);
-            device_ = QString::fromStdString(DeviceOfComPort(com).value_or(std::string()));
-        } else {
-            device_ = options.port.device;
-        }
-    }
-    ~TDeviceRun() { Close(); }
-
-    const QString& Device() const { return device_; }
-
-    // 0 when open; otherwise the exit code, the error reported.
-    int Open() {
-        if (options_.port.number == 0) {
-            switch (KindOfDevice(device_.toStdString())) {
-                case TDeviceKind::CharacterDevice:
-                    break;
-                case TDeviceKind::Missing:
-                    return PortError(
-                        QStringLiteral("%1: no such device; check that the cable is "
-                                       "plugged in (kestrune-cli ports lists the ports)")
-                            .arg(device_));
-                case TDeviceKind::Folder:
-                case TDeviceKind::Other:
-                    error_ = QStringLiteral(
-                                 "--port %1: not a serial device; give COMn or a device "
-                                 "such as /dev/ttyUSB0")
-                                 .arg(device_);
-                    report_.Error(error_);
-                    return kExitUsage;
-            }
-            comm_.SetDeviceName(device_.toStdString());
-        } else {
-            comm_.SetPortNo(options_.port.number);
-        }
-        try {
-            comm_.OpenAndStartClock();
-            comm_.SetDtr(false);
-            // A termination request ends a read under way at once rather than
-            // at its time-out; the command then sees the request and stops.
-            SetTerminationHandler([this] {
-                comm_.PurgeReceive();
-                return true;
-            });
-            return kExitDone;
-        } catch (const std::exception& error) {
-            comm_.Close();
-            const auto* commError = dynamic_cast<const ECommError*>(&error);
-            return PortError(OpenFailure(commError ? commError->Cause() : ofOther, error));
-        }
-    }
-
-    void Close() {
-        SetTerminationHandler(nullptr);
-        comm_.Close();
-    }
-
-    // Runs an exchange until it succeeds or the retries are used up; the exit code.
-    // A termination request starts no further exchange nor retry.
-    int Exchange(const std::function<bool(TCustomCommX&)>& exchange, QString& resultText) {
-        for (int attempt = 0;; ++attempt) {
-            if (Stopped()) {
-                resultText.clear();
-                return StopError(false);
-            }
-            if (exchange(comm_))
-                return kExitDone;
-            if (Stopped()) {
-                // The reply was cut off by the request: there is no result.
-                resultText.clear();
-                return StopError(true);
-            }
-            if (attempt >= options_.retries)
-                break;
-            report_.Note(QStringLiteral("attempt %1 failed: %2 (%3); trying again (%4 of %5)")
-                             .arg(attempt + 1)
-                             .arg(resultText, EnglishOfResult(resultText))
-                             .arg(attempt + 1)
-                             .arg(options_.retries));
-        }
-        const int code = ExitCodeOfResult(resultText);
-        error_ = QStringLiteral("%1: %2 (%3)")
-                     .arg(options_.port.text, resultText, EnglishOfResult(resultText));
-        if (code == kExitExchange)
-            error_ += QStringLiteral("; --hex shows the bytes, --retries N tries again");
-        else if (options_.adapter)
-            error_ += QStringLiteral("; start the adapter's transfer within %1 ms (--timeout)")
-                          .arg(options_.timeoutMs);
-        report_.Error(error_);
-        return code;
-    }
-
-    // The error line of the last failure.
-    const QString& Error() const { return error_; }
-
-  private:
-    // Whether a termination request has come, including one not yet taken.
-    static bool Stopped() {
-        ProcessMessages();
-        return TerminationRequested();
-    }
-
-    int StopError(bool cut) {
-        error_ =
-            QStringLiteral("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
-                .arg(options_.port.text,
-                     cut ? QStringLiteral("the exchange under way was ended, nothing more was sent")
-                         : QStringLiteral("nothing more was sent"));
-        report_.Error(error_);
-        return kExitStopped;
-    }
-
-    int PortError(const QString& line) {
-        error_ = line;
-        report_.Error(line);
-        return kExitPort;
-    }
-
-    // The window's warning for the cause, in one line, and what to do in English.
-    QString OpenFailure(TOpenFailure cause, const std::exception& error) const {
-        const char* tail = kPortMissing;
-        QString english = QStringLiteral(
-            "is missing: check that the cable is plugged in "
-            "(kestrune-cli ports lists the ports)");
-        if (cause == ofInUse) {
-            tail = kPortInUse;
-            english = QStringLiteral(
-                "is in use by another program: close that program and try "
-                "again");
-        } else if (cause == ofNoPermission) {
-            tail = kPortNoPermission;
-            english = QStringLiteral(
-                "may not be opened by you: add yourself to the dialout group "
-                "(sudo usermod -aG dialout \"$USER\"), then log in again");
-        } else if (cause == ofOther) {
-            english = QStringLiteral("could not be set up (%1): check the cable and the device")
-                          .arg(FileMessage(error));
-        }
-        const QString name =
-            options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
-        const QString where = device_.isEmpty() || device_ == name
-                                  ? name
-                                  : QStringLiteral("%1 (%2)").arg(name, device_);
-        return QStringLiteral("%1 — %2 %3")
-            .arg(Jp(tail).prepend(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), where,
-                 english);
-    }
-
-    const TCliOptions& options_;
-    const TCliReport& report_;
-    TTracingCommX comm_;
-    QString device_;
-    QString error_;
+// What a read of the servo gave: the record as the setters took it, and what
+// the servo held.
+struct TReading {
+    TExServo record;
+    TSettingsValues held;
+    std::vector<TSettingName> outside;
 };
+
+// A file name as shown.
+QString Shown(const std::string& path) {
+    return path == kStandardStream ? QStringLiteral("standard input") : ReadablePath(path);
+}
+
+bool Contains(const std::vector<TSettingName>& names, TSettingName name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 class TCli {
   public:
     TCli(const TCliOptions& options, const TCliStreams& streams)
-        : o_(options), report_(streams, options.json) {}
+        : o_(options), report_(streams, options.json) {
+        report_.SetQuiet(options.quiet);
+        report_.SetVerbose(options.verbose);
+        report_.SetTextToErrorStream(options.output == kStandardStream);
+    }
 
-    int Run() {
-        // A file to be written must have a place to go before the servo is asked.
-        for (const QString& target : {o_.output, o_.backup})
-            if (const QString problem = TargetProblem(target); !problem.isEmpty())
-                return Finish({kExitFile,
-                               {{QStringLiteral("command"), CommandName(o_.command)},
-                                {QStringLiteral("error"), problem}}});
+    const TCliReport& Report() const { return report_; }
+
+    TOutcome Run() {
+        // Files to be written must have a place to go before the servo is asked.
+        if (TResult refused = CheckTargets(); refused.outcome != TOutcome::Done)
+            return Finish(std::move(refused));
         switch (o_.command) {
             case TCliCommand::Show:
                 return Show();
@@ -245,44 +82,124 @@ class TCli {
             case TCliCommand::Reset:
                 return Finish(Reset());
             case TCliCommand::Ports:
-                return Ports();
+                return ListPorts(report_);
             case TCliCommand::None:
                 break;
         }
-        return kExitUsage;
+        return TOutcome::Usage;
     }
 
   private:
-    // Why a settings file cannot be written at path, reported; empty when it may be.
-    QString TargetProblem(const QString& path) const {
-        if (path.isEmpty())
-            return {};
-        const QFileInfo target(path);
-        QString problem;
-        if (target.isDir())
-            problem = QStringLiteral("%1 is a folder; name a settings file to write").arg(path);
-        else if (!QFileInfo(target.absolutePath()).isDir())
-            problem = QStringLiteral(
-                          "%1 cannot be written: the folder %2 does not exist; nothing "
-                          "was sent")
-                          .arg(path, target.absolutePath());
-        if (!problem.isEmpty())
-            report_.Error(problem);
-        return problem;
+    // ---- files ----
+
+    TResult Refuse(TOutcome outcome, const QString& line) const {
+        report_.Error(line);
+        return {outcome, {{QStringLiteral("command"), CommandName(o_.command)}}, line};
     }
 
-    // ---- offline ----
+    TResult CheckTargets() const {
+        if (!o_.output.empty() && o_.output != kStandardStream) {
+            const QString shown = ReadablePath(o_.output);
+            if (KindOfPath(o_.output) == TPathKind::Folder)
+                return Refuse(
+                    TOutcome::File,
+                    QStringLiteral("%1 is a folder; name a settings file to write").arg(shown));
+            if (KindOfPath(FolderOf(o_.output)) != TPathKind::Folder)
+                return Refuse(TOutcome::File,
+                              QStringLiteral("%1 cannot be written: the folder %2 does not "
+                                             "exist; nothing was sent")
+                                  .arg(shown, ReadablePath(FolderOf(o_.output))));
+        }
+        if (o_.backup.empty())
+            return {};
+        const QString shown = ReadablePath(o_.backup);
+        if (IsFolderName(o_.backup)) {
+            std::string folder = o_.backup;
+            while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+                folder.pop_back();
+            const TPathKind kind = KindOfPath(folder);
+            if (kind == TPathKind::Missing || kind == TPathKind::DanglingLink)
+                return Refuse(TOutcome::File,
+                              QStringLiteral("--backup %1: the folder does not exist; make it "
+                                             "first (nothing was sent)")
+                                  .arg(shown));
+            if (kind != TPathKind::Folder)
+                return Refuse(TOutcome::File,
+                              QStringLiteral("--backup %1: %2 is not a folder (nothing was sent)")
+                                  .arg(shown, ReadablePath(folder)));
+            if (!MayWriteIn(folder))
+                return Refuse(TOutcome::File,
+                              QStringLiteral("--backup %1: you may not write in this folder "
+                                             "(nothing was sent)")
+                                  .arg(shown));
+            return {};
+        }
+        if (!o_.files.empty() && o_.files[0] != kStandardStream && SameFile(o_.backup, o_.files[0]))
+            return Refuse(TOutcome::File,
+                          QStringLiteral("--backup %1 is the settings file being programmed; "
+                                         "give the backup another name (nothing was sent)")
+                              .arg(shown));
+        switch (KindOfPath(o_.backup)) {
+            case TPathKind::Missing:
+                break;
+            case TPathKind::File:
+                if (o_.force)
+                    break;
+                return Refuse(TOutcome::File,
+                              QStringLiteral("--backup %1 exists; give another name or --force "
+                                             "(nothing was sent)")
+                                  .arg(shown));
+            case TPathKind::DanglingLink:
+                return Refuse(TOutcome::File,
+                              QStringLiteral("--backup %1 is a link that leads nowhere; give "
+                                             "another name (nothing was sent)")
+                                  .arg(shown));
+            case TPathKind::Folder:
+            case TPathKind::Other:
+                return Refuse(TOutcome::File,
+                              QStringLiteral("--backup %1 is not a regular file; give another "
+                                             "name (nothing was sent)")
+                                  .arg(shown));
+        }
+        const std::string folder = FolderOf(o_.backup);
+        if (KindOfPath(folder) != TPathKind::Folder)
+            return Refuse(TOutcome::File,
+                          QStringLiteral("--backup %1: the folder %2 does not exist (nothing "
+                                         "was sent)")
+                              .arg(shown, ReadablePath(folder)));
+        if (!MayWriteIn(folder))
+            return Refuse(TOutcome::File,
+                          QStringLiteral("--backup %1: you may not write in %2 (nothing was "
+                                         "sent)")
+                              .arg(shown, ReadablePath(folder)));
+        return {};
+    }
 
-    std::optional<TLoadedFile> Load(const QString& path, int& code) {
+    // Reads a settings file, or standard input for "-"; nothing when it cannot
+    // be read, the error reported.
+    std::optional<TLoadedFile> Load(const std::string& path, TResult& failure) {
         try {
-            return LoadSettingsFile(path);
+            if (path != kStandardStream)
+                return CheckSettingsFile(ReadSettingsFile(path));
+            if (IsTerminal(report_.InputStream())) {
+                failure = Refuse(TOutcome::Usage,
+                                 QStringLiteral("- reads the settings from standard input, which "
+                                                "is a terminal here: give a file or pipe one in"));
+                return std::nullopt;
+            }
+            std::string text;
+            const std::size_t budget = ReadBudget(kSettingsLineCount) + 1;
+            if (!ReadStream(report_.InputStream(), budget, text)) {
+                failure =
+                    Refuse(TOutcome::File, QStringLiteral("standard input could not be read"));
+                return std::nullopt;
+            }
+            return CheckSettingsFile(ParseSettingsText(text, kSettingsLineCount));
         } catch (const std::exception& error) {
-            lastError_ = QStringLiteral(
-                             "%1 — %2 could not be read; check its name and that you "
-                             "may read it")
-                             .arg(FileMessage(error), path);
-            report_.Error(lastError_);
-            code = kExitFile;
+            failure = Refuse(TOutcome::File,
+                             QStringLiteral("%1 — %2 could not be read; check its name and that "
+                                            "you may read it")
+                                 .arg(MessageOf(error), Shown(path)));
             return std::nullopt;
         }
     }
@@ -291,188 +208,108 @@ class TCli {
         QJsonArray array;
         for (const TReplacedLine& line : file.replaced) {
             QJsonObject entry{{QStringLiteral("line"), line.line},
-                              {QStringLiteral("becomes"), line.becomes},
                               {QStringLiteral("text"), line.text}};
             entry.insert(QStringLiteral("value"),
                          line.value ? QJsonValue(*line.value) : QJsonValue());
+            entry.insert(QStringLiteral("becomes"),
+                         line.becomes ? QJsonValue(*line.becomes) : QJsonValue());
             array.append(entry);
         }
         return array;
     }
 
-    int Show() {
-        int code = kExitDone;
-        const std::optional<TLoadedFile> file = Load(o_.files[0], code);
-        if (!file)
-            return code;
-        if (report_.Json()) {
-            report_.Object({{QStringLiteral("command"), QStringLiteral("show")},
-                            {QStringLiteral("file"), o_.files[0]},
-                            {QStringLiteral("settings"), SettingsObject(file->record)},
-                            {QStringLiteral("limits"), LimitsObject(file->record)},
-                            {QStringLiteral("replaced"), ReplacedArray(*file)},
-                            {QStringLiteral("exitCode"), kExitDone}});
-            return kExitDone;
-        }
-        report_.Out(SettingsText(file->record));
-        for (const TReplacedLine& line : file->replaced) report_.Out(line.text + QLatin1Char('\n'));
-        return kExitDone;
+    // What Load makes of the file, kept settings shown as such.
+    static QString LoadedText(const TLoadedFile& file) {
+        return HeldSettingsText(SettingsValuesOf(file.record), {}, file.kept);
     }
 
-    int Diff() {
-        int code = kExitDone;
-        const std::optional<TLoadedFile> a = Load(o_.files[0], code);
+    // ---- show and diff ----
+
+    TOutcome Show() {
+        TResult failure;
+        const std::optional<TLoadedFile> file = Load(o_.files[0], failure);
+        if (!file)
+            return Finish(std::move(failure));
+        const QString shown = Shown(o_.files[0]);
+        TResult result{TOutcome::Done,
+                       {{QStringLiteral("command"), QStringLiteral("show")},
+                        {QStringLiteral("file"), shown},
+                        {QStringLiteral("settings"),
+                         HeldSettingsObject(SettingsValuesOf(file->record), file->kept)},
+                        {QStringLiteral("limits"), LimitsObject(file->record)},
+                        {QStringLiteral("replaced"), ReplacedArray(*file)},
+                        {QStringLiteral("clean"), file->replaced.empty()}},
+                       {}};
+        report_.Out(LoadedText(*file));
+        for (const TReplacedLine& line : file->replaced) report_.Out(line.text + QLatin1Char('\n'));
+        if (!file->replaced.empty()) {
+            result.outcome = TOutcome::File;
+            result.message = QStringLiteral("%1: Load would replace or keep %2 line(s)")
+                                 .arg(shown)
+                                 .arg(file->replaced.size());
+            report_.Error(result.message);
+        }
+        return Finish(std::move(result));
+    }
+
+    TOutcome Diff() {
+        TResult failure;
+        const std::optional<TLoadedFile> a = Load(o_.files[0], failure);
         if (!a)
-            return code;
-        const std::optional<TLoadedFile> b = Load(o_.files[1], code);
+            return Finish(std::move(failure));
+        const std::optional<TLoadedFile> b = Load(o_.files[1], failure);
         if (!b)
-            return code;
+            return Finish(std::move(failure));
+        const QString nameA = Shown(o_.files[0]);
+        const QString nameB = Shown(o_.files[1]);
         QJsonArray differences;
         QString text;
         for (int i = 0; i < kSettingNameCount; ++i) {
             const auto name = static_cast<TSettingName>(i);
+            const bool keptA = Contains(a->kept, name);
+            const bool keptB = Contains(b->kept, name);
             const int va = SettingValue(a->record, name);
             const int vb = SettingValue(b->record, name);
-            if (va == vb)
+            // A kept setting is whatever the window held: never the same as a number.
+            if (keptA == keptB && (keptA || va == vb))
                 continue;
+            const auto json = [](bool kept, int v) { return kept ? QJsonValue() : QJsonValue(v); };
+            const auto shown = [](bool kept, int v) {
+                return kept ? QStringLiteral("kept") : QString::number(v);
+            };
             differences.append(QJsonObject{{QStringLiteral("setting"), SettingName(name)},
-                                           {QStringLiteral("a"), va},
-                                           {QStringLiteral("b"), vb}});
+                                           {QStringLiteral("a"), json(keptA, va)},
+                                           {QStringLiteral("b"), json(keptB, vb)}});
             text += QStringLiteral("%1A %2  B %3\n")
-                        .arg(SettingName(name).leftJustified(kNameWidth))
-                        .arg(va)
-                        .arg(vb);
+                        .arg(SettingName(name).leftJustified(kNameWidth), shown(keptA, va),
+                             shown(keptB, vb));
         }
-        const int result = differences.isEmpty() ? kExitDone : kExitDifferent;
-        if (report_.Json()) {
-            report_.Object({{QStringLiteral("command"), QStringLiteral("diff")},
-                            {QStringLiteral("fileA"), o_.files[0]},
-                            {QStringLiteral("fileB"), o_.files[1]},
-                            {QStringLiteral("same"), differences.isEmpty()},
-                            {QStringLiteral("differences"), differences},
-                            {QStringLiteral("replacedA"), ReplacedArray(*a)},
-                            {QStringLiteral("replacedB"), ReplacedArray(*b)},
-                            {QStringLiteral("exitCode"), result}});
-            return result;
-        }
-        for (const auto& [file, loaded] :
-             {std::pair{o_.files[0], &*a}, std::pair{o_.files[1], &*b}})
+        TResult result{differences.isEmpty() ? TOutcome::Done : TOutcome::Different,
+                       {{QStringLiteral("command"), QStringLiteral("diff")},
+                        {QStringLiteral("fileA"), nameA},
+                        {QStringLiteral("fileB"), nameB},
+                        {QStringLiteral("same"), differences.isEmpty()},
+                        {QStringLiteral("differences"), differences},
+                        {QStringLiteral("replacedA"), ReplacedArray(*a)},
+                        {QStringLiteral("replacedB"), ReplacedArray(*b)}},
+                       {}};
+        for (const auto& [file, loaded] : {std::pair{nameA, &*a}, std::pair{nameB, &*b}})
             for (const TReplacedLine& line : loaded->replaced)
                 report_.Out(QStringLiteral("%1: %2\n").arg(file, line.text));
         if (differences.isEmpty())
             report_.Out(QStringLiteral("the settings are the same\n"));
         else
-            report_.Out(QStringLiteral("A: %1\nB: %2\n").arg(o_.files[0], o_.files[1]) + text);
-        return result;
-    }
-
-    static QString StateName(TPortState state) {
-        switch (state) {
-            case TPortState::Free:
-                return QStringLiteral("free");
-            case TPortState::InUse:
-                return QStringLiteral("in use");
-            case TPortState::NoPermission:
-                return QStringLiteral("no permission");
-            case TPortState::NoDevice:
-                break;
+            report_.Out(QStringLiteral("A: %1\nB: %2\n").arg(nameA, nameB) + text);
+        if (!a->replaced.empty() || !b->replaced.empty()) {
+            result.outcome = TOutcome::File;
+            result.message = QStringLiteral("Load would replace or keep lines of %1")
+                                 .arg(!a->replaced.empty() && !b->replaced.empty()
+                                          ? QStringLiteral("both files")
+                                          : (a->replaced.empty() ? nameB : nameA));
+            report_.Error(result.message);
         }
-        return QStringLiteral("no device");
+        return Finish(std::move(result));
     }
-
-    // A name from the device tree, readable on one line whatever bytes it holds.
-    static QString Readable(const std::string& name) {
-        QString text = QString::fromLocal8Bit(name);
-        for (QChar& c : text)
-            if (c.category() == QChar::Other_Control)
-                c = QLatin1Char('?');
-        return text;
-    }
-
-    // The port list as JSON or as text, whichever the user asked for.
-    int ReportPorts(const QJsonArray& portArray, const QJsonArray& deviceArray,
-                    const QString& text) {
-        if (report_.Json())
-            report_.Object({{QStringLiteral("command"), QStringLiteral("ports")},
-                            {QStringLiteral("ports"), portArray},
-                            {QStringLiteral("serialDevices"), deviceArray},
-                            {QStringLiteral("exitCode"), kExitDone}});
-        else
-            report_.Out(text);
-        return kExitDone;
-    }
-
-#ifdef _WIN32
-    // On Windows COMn is the system's own port: the system's list of them.
-    int Ports() {
-        QJsonArray portArray;
-        QJsonArray deviceArray;
-        QString text;
-        for (const TPortSurvey& port : SurveyComPorts(kListedPorts, std::string())) {
-            const QString name = QString::fromStdString(port.name);
-            const QString device = port.state == TPortState::NoDevice
-                                       ? QString()
-                                       : QStringLiteral("\\\\.\\COM%1").arg(port.number);
-            text += (QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
-                     StateName(port.state).leftJustified(15) + name)
-                        .trimmed() +
-                    QLatin1Char('\n');
-            portArray.append(
-                QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
-                            {QStringLiteral("device"), device},
-                            {QStringLiteral("byId"), name},
-                            {QStringLiteral("link"), QString()},
-                            {QStringLiteral("state"), StateName(port.state)}});
-            if (!device.isEmpty())
-                deviceArray.append(device);
-        }
-        return ReportPorts(portArray, deviceArray, text);
-    }
-#else
-    int Ports() {
-        // Without the data folder no port link can be found: every port is
-        // shown as the commands would meet it, missing.
-        const std::optional<std::string> folder = DataFolder();
-        std::vector<TResolvedPort> ports;
-        if (folder)
-            ports = ResolveComPorts(kListedPorts, *folder, MachineDeviceTree());
-        else
-            for (int n = 1; n <= kListedPorts; ++n) ports.push_back({n, {}, {}, {}});
-        const std::vector<std::string> devices = SerialDevicesWithHardware(MachineDeviceTree());
-
-        QJsonArray portArray;
-        QString text;
-        for (const TResolvedPort& port : ports) {
-            const TPortState state = ProbePortState(port.device);
-            QString line = QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
-                           StateName(state).leftJustified(15);
-            // What the port stands for: what its link names, else the device found.
-            const std::string& device = !port.linkTarget.empty() ? port.linkTarget : port.device;
-            line += Readable(device);
-            if (!port.byIdName.empty())
-                line += QStringLiteral("  %1").arg(Readable(port.byIdName));
-            if (!port.linkTarget.empty())
-                line += QStringLiteral("  (ports/COM%1)").arg(port.number);
-            text += line.trimmed() + QLatin1Char('\n');
-            portArray.append(
-                QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
-                            {QStringLiteral("device"), Readable(port.device)},
-                            {QStringLiteral("byId"), Readable(port.byIdName)},
-                            {QStringLiteral("link"), Readable(port.linkTarget)},
-                            {QStringLiteral("state"), StateName(state)}});
-        }
-        QJsonArray deviceArray;
-        text += QStringLiteral("serial devices with hardware behind them:");
-        if (devices.empty())
-            text += QStringLiteral(" none");
-        text += QLatin1Char('\n');
-        for (const std::string& device : devices) {
-            deviceArray.append(Readable(device));
-            text += QStringLiteral("  %1\n").arg(Readable(device));
-        }
-        return ReportPorts(portArray, deviceArray, text);
-    }
-#endif
 
     // ---- against the port ----
 
@@ -484,18 +321,19 @@ class TCli {
                 {QStringLiteral("adapter"), o_.adapter}};
     }
 
-    static void Fail(TOutcome& outcome, int code, const TDeviceRun& run) {
-        outcome.code = code;
-        outcome.json.insert(QStringLiteral("error"), run.Error());
+    static void Fail(TResult& result, TOutcome outcome, const TDeviceRun& run) {
+        result.outcome = outcome;
+        result.message = run.Error();
     }
 
-    // Puts the result text of the last exchange into the outcome and the text output.
-    void Result(TOutcome& outcome, const TExServo& record, const TDeviceRun& run) const {
+    // Puts the result text of the last exchange into the result and, on success,
+    // the text output.
+    void ResultText(TResult& result, const TExServo& record, const TDeviceRun& run) const {
         if (record.StatusText.isEmpty())  // stopped before the exchange gave one
             return;
-        outcome.json.insert(QStringLiteral("result"), record.StatusText);
-        outcome.json.insert(QStringLiteral("resultEnglish"), EnglishOfResult(record.StatusText));
-        if (outcome.code != kExitDone)
+        result.json.insert(QStringLiteral("result"), record.StatusText);
+        result.json.insert(QStringLiteral("resultEnglish"), EnglishOfResult(record.StatusText));
+        if (result.outcome != TOutcome::Done)
             return;
         const QString where = run.Device() == o_.port.text || run.Device().isEmpty()
                                   ? o_.port.text
@@ -504,11 +342,10 @@ class TCli {
                         .arg(record.StatusText, EnglishOfResult(record.StatusText), where));
     }
 
-    int Finish(TOutcome outcome) {
-        outcome.json.insert(QStringLiteral("exitCode"), outcome.code);
+    TOutcome Finish(TResult result) const {
         if (report_.Json())
-            report_.Object(outcome.json);
-        return outcome.code;
+            report_.Object(result.json, result.outcome, result.message);
+        return result.outcome;
     }
 
     void TellAdapter() const {
@@ -518,124 +355,215 @@ class TCli {
                          .arg(o_.timeoutMs));
     }
 
-    // Reads the servo's settings into record; on failure the outcome holds the code.
-    bool ReadInto(TDeviceRun& run, TExServo& record, TOutcome& outcome) {
-        TRecordSetters setters(record);
-        const int code = run.Exchange(
+    // Reads the servo's settings; on failure the result holds the outcome.
+    bool ReadInto(TDeviceRun& run, TReading& reading, TResult& result) {
+        TRecordingSetters setters(reading.record);
+        const TOutcome outcome = run.Exchange(
             [&](TCustomCommX& comm) {
-                return o_.adapter ? ReadFromAdapter(comm, record, setters)
-                                  : ReadFromServo(comm, record, setters);
+                return o_.adapter ? ReadFromAdapter(comm, reading.record, setters)
+                                  : ReadFromServo(comm, reading.record, setters);
             },
-            record.StatusText);
-        if (code != kExitDone) {
-            Fail(outcome, code, run);
-            Result(outcome, record, run);
-        }
-        return code == kExitDone;
-    }
-
-    bool SaveFile(const QString& path, const TExServo& record, TOutcome& outcome) {
-        try {
-            WriteFileSafely(path, SettingsFileText(SettingsValuesOf(record)));
-            return true;
-        } catch (const std::exception& error) {
-            const QString line = QStringLiteral(
-                                     "%1 — %2 could not be written; check the folder "
-                                     "and that you may write there")
-                                     .arg(FileMessage(error), path);
-            report_.Error(line);
-            outcome.code = kExitFile;
-            outcome.json.insert(QStringLiteral("error"), line);
+            reading.record.StatusText, QStringLiteral("reading the settings"));
+        if (outcome != TOutcome::Done) {
+            Fail(result, outcome, run);
+            ResultText(result, reading.record, run);
             return false;
         }
-    }
-
-    // Reads the settings first and saves them, for --backup.
-    bool Backup(TDeviceRun& run, TExServo& current, TOutcome& outcome) {
-        if (!ReadInto(run, current, outcome))
-            return false;
-        if (!SaveFile(o_.backup, current, outcome))
-            return false;
-        outcome.json.insert(QStringLiteral("backup"), o_.backup);
-        report_.Note(QStringLiteral("saved the servo's settings to %1").arg(o_.backup));
+        reading.held = setters.Held();
+        reading.outside = OutsideRanges(reading.held);
         return true;
     }
 
-    // Reads the settings back and compares all seven with what the servo was given.
-    bool Verify(TDeviceRun& run, const TExServo& written, TOutcome& outcome) {
-        TExServo back;
-        if (!ReadInto(run, back, outcome)) {
-            outcome.json.insert(QStringLiteral("verified"), false);
+    bool SaveFile(const std::string& path, const TSettingsValues& values, TResult& result) {
+        try {
+            WriteFileSafely(path, SettingsFileText(values));
+            return true;
+        } catch (const std::exception& error) {
+            result.outcome = TOutcome::File;
+            result.message = QStringLiteral(
+                                 "%1 — %2 could not be written; check the folder "
+                                 "and that you may write there")
+                                 .arg(MessageOf(error), ReadablePath(path));
+            report_.Error(result.message);
             return false;
         }
+    }
+
+    // A new file in the backup folder, named after the port and the time.
+    std::string BackupInFolder(const TDeviceRun& run) const {
+        QString port =
+            o_.port.number > 0 ? o_.port.text : run.Device().section(QLatin1Char('/'), -1);
+        port.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const std::string stem = (port + QLatin1Char('-') + stamp).toStdString();
+        std::string path = InFolder(o_.backup, stem + ".txt");
+        for (int n = 2; KindOfPath(path) != TPathKind::Missing; ++n)
+            path = InFolder(o_.backup, stem + "-" + std::to_string(n) + ".txt");
+        return path;
+    }
+
+    // Saves what the servo held, as it held it, for --backup.
+    bool Backup(const TDeviceRun& run, const TReading& current, TResult& result) {
+        const std::string path = IsFolderName(o_.backup) ? BackupInFolder(run) : o_.backup;
+        // Found free before the servo was asked; a file that appeared since stays.
+        if (!o_.force && KindOfPath(path) != TPathKind::Missing) {
+            result.outcome = TOutcome::File;
+            result.message = QStringLiteral("--backup %1 exists; give another name or --force")
+                                 .arg(ReadablePath(path));
+            report_.Error(result.message);
+            return false;
+        }
+        if (!SaveFile(path, current.held, result))
+            return false;
+        result.json.insert(QStringLiteral("backup"), ReadablePath(path));
+        report_.Note(QStringLiteral("saved the servo's settings to %1").arg(ReadablePath(path)));
+        return true;
+    }
+
+    // Each setting as old → new, old as the servo held it.
+    QString ChangeLines(const TReading& old, const TExServo& record) const {
+        QString text;
+        for (int i = 0; i < kSettingNameCount; ++i) {
+            const auto name = static_cast<TSettingName>(i);
+            const std::optional<int> before = HeldValue(old.held, name);
+            QString line = SettingName(name).leftJustified(kNameWidth) +
+                           (before ? QString::number(*before) : QStringLiteral("-")) +
+                           QString::fromUtf8(kArrow) + QString::number(SettingValue(record, name));
+            if (name == TSettingName::Limit)
+                line += QStringLiteral("  (upper %1%2%3, lower %4%2%5)")
+                            .arg(old.held.LimitHigh)
+                            .arg(QString::fromUtf8(kArrow))
+                            .arg(record.LimitHigh)
+                            .arg(old.held.LimitLow)
+                            .arg(record.LimitLow);
+            if (Contains(old.outside, name))
+                line += QStringLiteral("  (was outside its range, %1)").arg(SettingRange(name));
+            text += line + QLatin1Char('\n');
+        }
+        return text;
+    }
+
+    // Reads the settings back and compares them all with what the servo was given.
+    void Verify(TDeviceRun& run, const TExServo& written, TResult& result) {
+        TReading back;
+        TResult check;
+        if (!ReadInto(run, back, check)) {
+            result.json.insert(QStringLiteral("verified"), false);
+            if (check.outcome == TOutcome::Stopped) {
+                result.outcome = TOutcome::Stopped;
+                result.message = check.message;
+                return;
+            }
+            result.outcome = TOutcome::WrittenNotVerified;
+            result.message = QStringLiteral(
+                                 "%1: written; the check could not be read: the servo holds the "
+                                 "new settings unless it says otherwise (%2)")
+                                 .arg(o_.port.text, check.message);
+            report_.Error(result.message);
+            return;
+        }
+        const TSettingsValues want = SettingsValuesOf(written);
         QStringList differ;
         QJsonArray differences;
         for (int i = 0; i < kSettingNameCount; ++i) {
             const auto name = static_cast<TSettingName>(i);
-            const int want = SettingValue(written, name);
-            const int got = SettingValue(back, name);
-            if (want == got)
+            const std::optional<int> got = HeldValue(back.held, name);
+            const int expected = SettingValue(written, name);
+            const bool same = name == TSettingName::Limit ? back.held.LimitHigh == want.LimitHigh &&
+                                                                back.held.LimitLow == want.LimitLow
+                                                          : got == expected;
+            if (same)
                 continue;
+            const QString gotText =
+                name == TSettingName::Limit
+                    ? QStringLiteral("%1/%2").arg(back.held.LimitHigh).arg(back.held.LimitLow)
+                    : QString::number(got.value_or(0));
+            const QString wantText =
+                name == TSettingName::Limit
+                    ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
+                    : QString::number(expected);
             differ
-                << QStringLiteral("%1 %2 (written %3)").arg(SettingName(name)).arg(got).arg(want);
-            differences.append(QJsonObject{{QStringLiteral("setting"), SettingName(name)},
-                                           {QStringLiteral("written"), want},
-                                           {QStringLiteral("read"), got}});
+                << QStringLiteral("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
+            differences.append(
+                QJsonObject{{QStringLiteral("setting"), SettingName(name)},
+                            {QStringLiteral("written"), expected},
+                            {QStringLiteral("read"), got ? QJsonValue(*got) : QJsonValue()}});
         }
-        outcome.json.insert(QStringLiteral("verified"), differ.isEmpty());
+        result.json.insert(QStringLiteral("verified"), differ.isEmpty());
         if (differ.isEmpty()) {
             report_.Out(QStringLiteral("verified: the servo holds all seven settings\n"));
-            return true;
+            return;
         }
-        const QString line = QStringLiteral(
-                                 "%1: verify failed, the servo holds other settings: %2; "
-                                 "the write did not land, program it again")
-                                 .arg(o_.port.text, differ.join(QStringLiteral(", ")));
-        report_.Error(line);
-        outcome.code = kExitVerify;
-        outcome.json.insert(QStringLiteral("error"), line);
-        outcome.json.insert(QStringLiteral("differences"), differences);
-        outcome.json.insert(QStringLiteral("readBack"), SettingsObject(back));
-        return false;
+        result.outcome = TOutcome::VerifyMismatch;
+        result.message = QStringLiteral(
+                             "%1: verify failed, the servo holds other settings: %2; "
+                             "the write did not land, program it again")
+                             .arg(o_.port.text, differ.join(QStringLiteral(", ")));
+        report_.Error(result.message);
+        result.json.insert(QStringLiteral("differences"), differences);
+        result.json.insert(QStringLiteral("readBack"), HeldSettingsObject(back.held));
     }
 
-    TOutcome Read() {
+    TResult Read() {
         TDeviceRun run(o_, report_);
-        TOutcome outcome{kExitDone, Head(run)};
-        if (const int code = run.Open(); code != kExitDone) {
-            Fail(outcome, code, run);
-            return outcome;
+        TResult result{TOutcome::Done, Head(run), {}};
+        if (const TOutcome outcome = run.Open(); outcome != TOutcome::Done) {
+            Fail(result, outcome, run);
+            return result;
         }
         if (o_.adapter)
             TellAdapter();
-        TExServo record;
-        if (!ReadInto(run, record, outcome))
-            return outcome;
+        TReading reading;
+        if (!ReadInto(run, reading, result))
+            return result;
         run.Close();
-        outcome.json.insert(QStringLiteral("settings"), SettingsObject(record));
-        outcome.json.insert(QStringLiteral("limits"), LimitsObject(record));
-        report_.Out(SettingsText(record));
-        Result(outcome, record, run);
-        if (!o_.output.isEmpty() && SaveFile(o_.output, record, outcome))
-            outcome.json.insert(QStringLiteral("output"), o_.output);
-        return outcome;
+        result.json.insert(QStringLiteral("settings"), HeldSettingsObject(reading.held));
+        result.json.insert(QStringLiteral("limits"), LimitsObject(reading.held));
+        result.json.insert(QStringLiteral("outOfRange"), SettingNames(reading.outside));
+        if (!reading.outside.empty()) {
+            // What came from the servo, as it came: nothing invented, nothing saved.
+            report_.Out(HeldSettingsText(reading.held, reading.outside));
+            result.outcome = TOutcome::OutOfRange;
+            result.message = QStringLiteral(
+                                 "%1: the servo's settings are outside the ranges: %2; nothing "
+                                 "was saved (program --set gives them values)")
+                                 .arg(o_.port.text, SettingsWithRanges(reading.outside));
+            report_.Error(result.message);
+            ResultText(result, reading.record, run);
+            return result;
+        }
+        // The file first, so that nothing printed can stand in its way.
+        if (o_.output == kStandardStream) {
+            report_.Raw(SettingsFileText(reading.held));
+        } else if (!o_.output.empty()) {
+            if (!SaveFile(o_.output, reading.held, result))
+                return result;
+            result.json.insert(QStringLiteral("output"), ReadablePath(o_.output));
+        }
+        report_.Out(SettingsText(reading.record));
+        ResultText(result, reading.record, run);
+        return result;
     }
 
     // The settings a program command starts from: the file's, refused unless every
     // line stands as the window's Load would take it.
-    bool ProgramBase(std::optional<TExServo>& base, int& code) {
-        if (o_.files.isEmpty())
+    bool ProgramBase(std::optional<TExServo>& base, TResult& failure) {
+        if (o_.files.empty())
             return true;
-        const std::optional<TLoadedFile> file = Load(o_.files[0], code);
+        const std::optional<TLoadedFile> file = Load(o_.files[0], failure);
         if (!file)
             return false;
         if (!file->replaced.empty()) {
-            for (const TReplacedLine& line : file->replaced) {
-                lastError_ = QStringLiteral("%1: %2; nothing was sent, fix the file")
-                                 .arg(o_.files[0], line.text);
-                report_.Error(lastError_);
-            }
-            code = kExitFile;
+            QStringList lines;
+            for (const TReplacedLine& line : file->replaced)
+                lines << QStringLiteral("%1: %2").arg(Shown(o_.files[0]), line.text);
+            for (const QString& line : lines)
+                report_.Error(line + QStringLiteral("; nothing was sent, fix the file"));
+            failure = {TOutcome::File,
+                       {{QStringLiteral("command"), QStringLiteral("program")},
+                        {QStringLiteral("replaced"), ReplacedArray(*file)}},
+                       lines.join(QStringLiteral("; ")) + QStringLiteral("; nothing was sent")};
             return false;
         }
         base = file->record;
@@ -644,80 +572,105 @@ class TCli {
 
     // Programs one servo with base (or, without one, the settings read from it)
     // changed by the --set values.
-    TOutcome ProgramOne(const std::optional<TExServo>& base) {
+    TResult ProgramOne(const std::optional<TExServo>& base) {
         TDeviceRun run(o_, report_);
-        TOutcome outcome{kExitDone, Head(run)};
-        if (const int code = run.Open(); code != kExitDone) {
-            Fail(outcome, code, run);
-            return outcome;
+        TResult result{TOutcome::Done, Head(run), {}};
+        if (const TOutcome outcome = run.Open(); outcome != TOutcome::Done) {
+            Fail(result, outcome, run);
+            return result;
         }
         if (o_.adapter)
             TellAdapter();
-        TExServo current;
-        if (!o_.backup.isEmpty()) {
-            if (!Backup(run, current, outcome))
-                return outcome;
-        } else if (!base && !ReadInto(run, current, outcome)) {
-            return outcome;
+        const bool readFirst = !base || !o_.backup.empty() || o_.verify || o_.dryRun;
+        TReading current;
+        if (readFirst && !o_.adapter) {
+            if (!ReadInto(run, current, result))
+                return result;
+            result.json.insert(QStringLiteral("old"), HeldSettingsObject(current.held));
+            result.json.insert(QStringLiteral("outOfRange"), SettingNames(current.outside));
+            if (!o_.backup.empty() && !o_.dryRun && !Backup(run, current, result))
+                return result;
         }
-        TExServo record = base ? *base : current;
+        TExServo record = base ? *base : current.record;
         for (const TSetValue& set : o_.sets) ApplySetting(record, set.name, set.value);
         record.StatusText.clear();
-        outcome.json.insert(QStringLiteral("settings"), SettingsObject(record));
-        outcome.json.insert(QStringLiteral("limits"), LimitsObject(record));
-        const int code = run.Exchange(
+        result.json.insert(QStringLiteral("settings"), SettingsObject(record));
+        result.json.insert(QStringLiteral("limits"), LimitsObject(record));
+        if (readFirst)
+            report_.Out(ChangeLines(current, record));
+        if (!base) {
+            // A value the servo did not hold and the user did not give is never sent.
+            std::vector<TSettingName> missing;
+            for (TSettingName name : current.outside)
+                if (std::none_of(o_.sets.begin(), o_.sets.end(),
+                                 [&](const TSetValue& set) { return set.name == name; }))
+                    missing.push_back(name);
+            if (!missing.empty()) {
+                result.outcome = TOutcome::OutOfRange;
+                result.message = QStringLiteral(
+                                     "%1: the servo's settings are outside the ranges: %2; "
+                                     "nothing was written: give each with --set")
+                                     .arg(o_.port.text, SettingsWithRanges(missing));
+                report_.Error(result.message);
+                return result;
+            }
+        }
+        if (o_.dryRun) {
+            result.json.insert(QStringLiteral("dryRun"), true);
+            report_.Note(QStringLiteral("dry run: nothing was sent to the servo"));
+            return result;
+        }
+        const TOutcome outcome = run.Exchange(
             [&](TCustomCommX& comm) {
                 return o_.adapter ? ProgramAdapter(comm, record) : ProgramServo(comm, record);
             },
-            record.StatusText);
-        if (code != kExitDone) {
-            Fail(outcome, code, run);
-            Result(outcome, record, run);
-            return outcome;
+            record.StatusText, QStringLiteral("programming the settings"));
+        if (outcome != TOutcome::Done) {
+            Fail(result, outcome, run);
+            ResultText(result, record, run);
+            return result;
         }
-        report_.Out(SettingsText(record));
-        Result(outcome, record, run);
+        result.json.insert(QStringLiteral("written"), true);
+        if (!readFirst)
+            report_.Out(SettingsText(record));
+        ResultText(result, record, run);
         if (o_.verify)
-            Verify(run, record, outcome);
-        return outcome;
+            Verify(run, record, result);
+        return result;
     }
 
-    TOutcome Program() {
+    TResult Program() {
         std::optional<TExServo> base;
-        int code = kExitDone;
-        if (!ProgramBase(base, code))
-            return {code,
-                    {{QStringLiteral("command"), QStringLiteral("program")},
-                     {QStringLiteral("error"), lastError_}}};
+        TResult failure;
+        if (!ProgramBase(base, failure))
+            return failure;
         return ProgramOne(base);
     }
 
-    int ProgramEach() {
+    TOutcome ProgramEach() {
         std::optional<TExServo> base;
-        int code = kExitDone;
-        if (!ProgramBase(base, code))
-            return Finish({code,
-                           {{QStringLiteral("command"), QStringLiteral("program")},
-                            {QStringLiteral("error"), lastError_}}});
-        int servos = 0, programmed = 0, verified = 0, firstFailure = kExitDone;
+        TResult failure;
+        if (!ProgramBase(base, failure))
+            return Finish(std::move(failure));
+        int servos = 0, programmed = 0, verified = 0;
+        TOutcome firstFailure = TOutcome::Done;
         bool stopped = false;
         for (;;) {
             ++servos;
-            TOutcome outcome = ProgramOne(base);
-            outcome.json.insert(QStringLiteral("servo"), servos);
-            outcome.json.insert(QStringLiteral("exitCode"), outcome.code);
-            const bool written = outcome.json.value(QStringLiteral("result")).toString().toUtf8() ==
-                                 kTextWriteComplete;
-            const bool checked = outcome.json.value(QStringLiteral("verified")).toBool();
+            TResult result = ProgramOne(base);
+            result.json.insert(QStringLiteral("servo"), servos);
+            // Written is written, whatever the check after it gave.
+            const bool written = result.json.value(QStringLiteral("written")).toBool();
+            const bool checked = result.json.value(QStringLiteral("verified")).toBool();
             programmed += written ? 1 : 0;
             verified += checked ? 1 : 0;
-            if (outcome.code != kExitDone && firstFailure == kExitDone)
-                firstFailure = outcome.code;
+            if (result.outcome != TOutcome::Done && firstFailure == TOutcome::Done)
+                firstFailure = result.outcome;
             if (report_.Json())
-                report_.Object(outcome.json);
+                report_.Object(result.json, result.outcome, result.message);
             else
-                report_.Out(EachLine(servos, outcome, written, checked));
-            if (outcome.code == kExitStopped) {
+                report_.Out(EachLine(servos, result, written, checked));
+            if (result.outcome == TOutcome::Stopped) {
                 stopped = true;
                 break;
             }
@@ -733,102 +686,137 @@ class TCli {
                 break;
         }
         const int failed = servos - (o_.verify ? verified : programmed);
+        const TOutcome outcome = stopped ? TOutcome::Stopped : firstFailure;
         if (report_.Json())
             report_.Object(
-                {{QStringLiteral("summary"), QJsonObject{{QStringLiteral("servos"), servos},
+                {{QStringLiteral("command"), QStringLiteral("program")},
+                 {QStringLiteral("summary"), QJsonObject{{QStringLiteral("servos"), servos},
                                                          {QStringLiteral("programmed"), programmed},
                                                          {QStringLiteral("verified"), verified},
                                                          {QStringLiteral("failed"), failed},
-                                                         {QStringLiteral("stopped"), stopped}}},
-                 {QStringLiteral("exitCode"), stopped ? int(kExitStopped) : firstFailure}});
+                                                         {QStringLiteral("stopped"), stopped}}}},
+                outcome,
+                IsSuccess(outcome)
+                    ? QString()
+                    : QStringLiteral("%1 of %2 servos failed").arg(failed).arg(servos));
         else
             report_.Out(QStringLiteral("%1 servos: %2 programmed, %3 verified, %4 failed\n")
                             .arg(servos)
                             .arg(programmed)
                             .arg(o_.verify ? QString::number(verified) : QStringLiteral("none"))
                             .arg(failed));
-        return stopped ? int(kExitStopped) : firstFailure;
+        return outcome;
     }
 
-    QString EachLine(int servo, const TOutcome& outcome, bool written, bool checked) const {
-        const QString result = outcome.json.value(QStringLiteral("result")).toString();
+    QString EachLine(int servo, const TResult& result, bool written, bool checked) const {
         QString verifiedText = QStringLiteral("not verified");
         if (o_.verify && checked)
             verifiedText = QStringLiteral("verified");
-        else if (o_.verify && written && outcome.code != kExitStopped)
+        else if (o_.verify && result.outcome == TOutcome::WrittenNotVerified)
+            verifiedText = QStringLiteral("the check could not be read");
+        else if (o_.verify && written && result.outcome != TOutcome::Stopped)
             verifiedText = QStringLiteral("verify failed");
         QString line = QStringLiteral("servo %1: ").arg(servo);
-        if (outcome.code == kExitDone || written)
-            line +=
-                QStringLiteral("%1 (%2), %3").arg(result, EnglishOfResult(result), verifiedText);
-        else if (outcome.code == kExitStopped)
-            line += QStringLiteral("stopped (exit %1), %2").arg(outcome.code).arg(verifiedText);
+        const int code = ExitCodeOf(result.outcome);
+        if (result.outcome == TOutcome::Done || written)
+            line += QStringLiteral("%1 (%2), %3")
+                        .arg(LinkText(kTextWriteComplete),
+                             EnglishOfResult(LinkText(kTextWriteComplete)), verifiedText);
+        else if (result.outcome == TOutcome::Stopped)
+            line += QStringLiteral("stopped (exit %1), %2").arg(code).arg(verifiedText);
         else
-            line += QStringLiteral("failed (exit %1), %2").arg(outcome.code).arg(verifiedText);
+            line += QStringLiteral("failed (exit %1), %2").arg(code).arg(verifiedText);
         return line + QLatin1Char('\n');
     }
 
-    TOutcome Reset() {
+    TResult Reset() {
         if (o_.adapter) {
             report_.Note(Jp(kAdapterCannotReset));
-            const QString line = QStringLiteral(
-                "reset: the Ombrivax cannot reset a servo; wire the servo straight to the port");
-            report_.Error(line);
-            return {kExitUsage,
-                    {{QStringLiteral("command"), QStringLiteral("reset")},
-                     {QStringLiteral("error"), line}}};
+            return Refuse(TOutcome::Usage,
+                          QStringLiteral("reset: the Ombrivax cannot reset a servo; wire the "
+                                         "servo straight to the port"));
         }
         TDeviceRun run(o_, report_);
-        TOutcome outcome{kExitDone, Head(run)};
-        if (const int code = run.Open(); code != kExitDone) {
-            Fail(outcome, code, run);
-            return outcome;
+        TResult result{TOutcome::Done, Head(run), {}};
+        if (const TOutcome outcome = run.Open(); outcome != TOutcome::Done) {
+            Fail(result, outcome, run);
+            return result;
+        }
+        if (!o_.backup.empty()) {
+            TReading current;
+            if (!ReadInto(run, current, result) || !Backup(run, current, result))
+                return result;
         }
         TExServo record;
-        if (!o_.backup.isEmpty() && !Backup(run, record, outcome))
-            return outcome;
-        record.StatusText.clear();
         TRecordSetters setters(record);
-        const int code =
+        const TOutcome outcome =
             run.Exchange([&](TCustomCommX& comm) { return ResetServo(comm, record, setters); },
-                         record.StatusText);
-        if (code != kExitDone) {
-            Fail(outcome, code, run);
-            Result(outcome, record, run);
-            return outcome;
+                         record.StatusText, QStringLiteral("resetting to the factory settings"));
+        if (outcome != TOutcome::Done) {
+            Fail(result, outcome, run);
+            ResultText(result, record, run);
+            return result;
         }
-        outcome.json.insert(QStringLiteral("settings"), SettingsObject(record));
-        outcome.json.insert(QStringLiteral("limits"), LimitsObject(record));
+        result.json.insert(QStringLiteral("written"), true);
+        result.json.insert(QStringLiteral("settings"), SettingsObject(record));
+        result.json.insert(QStringLiteral("limits"), LimitsObject(record));
         report_.Out(SettingsText(record));
-        Result(outcome, record, run);
+        ResultText(result, record, run);
         if (o_.verify)
-            Verify(run, record, outcome);
-        return outcome;
+            Verify(run, record, result);
+        return result;
     }
 
     const TCliOptions& o_;
     TCliReport report_;
-    QString lastError_;  // of the last settings file refused
 };
+
+QString VersionText() {
+    return QStringLiteral(
+               "kestrune-cli %1\nCopyright (c) 2026 the Kestrune developers\nLicense: MIT "
+               "<https://opensource.org/licenses/MIT>\n")
+        .arg(QStringLiteral(KESTRUNE_VERSION));
+}
+
+// Ends the run: what could not be written to the streams is a failure of its own.
+int Ended(const TCliReport& report, TOutcome outcome) {
+    const QString failure = report.Finish();
+    if (failure.isEmpty())
+        return ExitCodeOf(outcome);
+    report.Error(failure);
+    report.Finish();
+    return ExitCodeOf(TOutcome::OutputFailed);
+}
 
 }  // namespace
 
-int RunCli(const QStringList& args, const TCliStreams& streams) {
+int RunCli(const std::vector<std::string>& args, const TCliStreams& streams) {
     const TParsedCommandLine parsed = ParseCommandLine(args);
-    const TCliReport report(streams, false);
     if (!parsed.options) {
+        const TCliReport report(streams, parsed.json);
         report.Error(parsed.error);
-        return kExitUsage;
+        if (parsed.json)
+            report.Object({}, TOutcome::Usage, parsed.error);
+        return Ended(report, TOutcome::Usage);
     }
     const TCliOptions& options = *parsed.options;
-    if (options.help) {
-        report.Out(options.command == TCliCommand::None ? MainHelp()
-                                                        : CommandHelp(options.command));
-        return kExitDone;
+    if (options.help || options.version) {
+        const TCliReport report(streams, false);
+        if (options.help)
+            report.Out(options.helpSettings                   ? SettingsHelp()
+                       : options.command == TCliCommand::None ? MainHelp()
+                                                              : CommandHelp(options.command));
+        else
+            report.Out(VersionText());
+        return Ended(report, TOutcome::Done);
     }
-    if (options.version) {
-        report.Out(QStringLiteral("kestrune-cli %1\n").arg(QStringLiteral(KESTRUNE_VERSION)));
-        return kExitDone;
-    }
-    return TCli(options, streams).Run();
+    TCli cli(options, streams);
+    const TOutcome outcome = cli.Run();
+    return Ended(cli.Report(), outcome);
+}
+
+int RunCli(const QStringList& args, const TCliStreams& streams) {
+    std::vector<std::string> bytes;
+    for (const QString& arg : args) bytes.push_back(PathBytes(arg));
+    return RunCli(bytes, streams);
 }

@@ -1,7 +1,11 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
+#include "cli/CliFiles.h"
+#include "platform/core/PathBytes.h"
 #include "settings/NumberText.h"
 #include "settings/SettingsRules.h"
 
@@ -26,42 +30,27 @@ constexpr std::array<TCommandInfo, 6> kCommands = {{
 constexpr std::array<const char*, kSettingNameCount> kSettingNames = {
     "PulseStretch", "Speed", "Punch", "DeadBandWidth", "Damping", "ProtectionTimer", "Limit"};
 
-// Which commands take an option: a bit per command, in TCliCommand order.
-constexpr unsigned Bit(TCliCommand command) {
-    return 1u << static_cast<unsigned>(command);
-}
-constexpr unsigned kDeviceCommands =
-    Bit(TCliCommand::Read) | Bit(TCliCommand::Program) | Bit(TCliCommand::Reset);
-constexpr unsigned kAllCommands =
-    kDeviceCommands | Bit(TCliCommand::Ports) | Bit(TCliCommand::Show) | Bit(TCliCommand::Diff);
-
-struct TOptionInfo {
-    const char* name;
-    const char* shortName;
-    bool takesValue;
-    unsigned commands;
+#define KESTRUNE_CLI_COMMAND(name, arguments, help)
+#define KESTRUNE_CLI_OPTION(name, shortName, value, commands, help) \
+    TCliOptionInfo{name, shortName, value, commands, help},
+constexpr TCliOptionInfo kOptions[] = {
+#include "cli/CliTable.def"
 };
+#undef KESTRUNE_CLI_OPTION
+#undef KESTRUNE_CLI_COMMAND
 
-constexpr std::array<TOptionInfo, 11> kOptions = {{
-    {"--port", nullptr, true, kDeviceCommands},
-    {"--adapter", nullptr, false, kDeviceCommands},
-    {"--retries", nullptr, true, kDeviceCommands},
-    {"--timeout", nullptr, true, kDeviceCommands},
-    {"--json", nullptr, false, kAllCommands},
-    {"--hex", nullptr, false, kDeviceCommands},
-    {"--output", "-o", true, Bit(TCliCommand::Read)},
-    {"--set", nullptr, true, Bit(TCliCommand::Program)},
-    {"--verify", nullptr, false, Bit(TCliCommand::Program) | Bit(TCliCommand::Reset)},
-    {"--backup", nullptr, true, Bit(TCliCommand::Program) | Bit(TCliCommand::Reset)},
-    {"--each", nullptr, false, Bit(TCliCommand::Program)},
-}};
-
-const TOptionInfo* FindOption(const QString& name) {
-    for (const TOptionInfo& option : kOptions)
+const TCliOptionInfo* FindOption(const QString& name) {
+    for (const TCliOptionInfo& option : kOptions)
         if (name == QLatin1String(option.name) ||
-            (option.shortName && name == QLatin1String(option.shortName)))
+            (*option.shortName && name == QLatin1String(option.shortName)))
             return &option;
     return nullptr;
+}
+
+bool TakesOption(const TCliOptionInfo& option, const char* command) {
+    return QString::fromLatin1(option.commands)
+        .split(QLatin1Char(' '))
+        .contains(QLatin1String(command));
 }
 
 std::optional<int> WholeNumberIn(const QString& text, int least, int greatest) {
@@ -109,84 +98,87 @@ std::optional<TPortArgument> PortFromText(const QString& text) {
 
 class TParser {
   public:
-    explicit TParser(const QStringList& args) : args_(args) {}
+    explicit TParser(const std::vector<std::string>& args) : args_(args) {}
 
     TParsedCommandLine Run() {
+        for (const std::string& arg : args_) {
+            if (arg == "--")
+                break;
+            json_ = json_ || arg == "--json";
+        }
         bool optionsEnded = false;
-        QStringList positional;
+        std::vector<std::string> positional;
         for (index_ = 0; index_ < args_.size(); ++index_) {
-            const QString arg = args_[index_];
-            if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
-                positional << arg;
+            const std::string& arg = args_[index_];
+            if (optionsEnded || arg.empty() || arg[0] != '-' || arg == kStandardStream) {
+                positional.push_back(arg);
                 continue;
             }
-            if (arg == QLatin1String("--")) {
+            if (arg == "--") {
                 optionsEnded = true;
                 continue;
             }
             if (!TakeOption(arg))
                 return Failed();
         }
-        if (!positional.isEmpty()) {
-            const QString name = positional.takeFirst();
+        if (!positional.empty()) {
+            const std::string name = positional.front();
+            positional.erase(positional.begin());
             for (const TCommandInfo& info : kCommands)
-                if (name == QLatin1String(info.name))
+                if (name == info.name)
                     command_ = &info;
+            if (!command_ && options_.help && name == "settings" && positional.empty()) {
+                options_.helpSettings = true;
+                return Done();
+            }
             if (!command_)
                 return Fail(
                     QStringLiteral("unknown command \"%1\" (commands: ports, read, program, "
                                    "reset, show, diff; see kestrune-cli --help)")
-                        .arg(name));
+                        .arg(ReadablePath(name)));
             options_.command = command_->command;
         }
         if (options_.help || options_.version)
             return Done();
         if (!command_)
             return Fail(QStringLiteral("no command given (see kestrune-cli --help)"));
-        for (const QString& option : given_) {
-            const TOptionInfo* info = FindOption(option);
-            if (!(info->commands & Bit(command_->command)))
+        for (const TCliOptionInfo* option : given_) {
+            if (!TakesOption(*option, command_->name))
                 return Fail(QStringLiteral("%1 does not take %2 (see kestrune-cli %1 --help)")
-                                .arg(QLatin1String(command_->name), option));
+                                .arg(QLatin1String(command_->name), QLatin1String(option->name)));
         }
-        if (positional.size() < command_->minFiles || positional.size() > command_->maxFiles)
+        if (int(positional.size()) < command_->minFiles ||
+            int(positional.size()) > command_->maxFiles)
             return Fail(FileCountError(positional));
         options_.files = positional;
         return CheckCombinations();
     }
 
   private:
-    bool TakeOption(const QString& arg) {
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            options_.help = true;
-            return true;
+    bool TakeOption(const std::string& arg) {
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        const std::size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos && equals > 2) {
+            name = arg.substr(0, equals);
+            inlineValue = arg.substr(equals + 1);
         }
-        if (arg == QLatin1String("--version")) {
-            options_.version = true;
-            return true;
-        }
-        QString name = arg;
-        std::optional<QString> inlineValue;
-        const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        if (arg.startsWith(QLatin1String("--")) && equals > 0) {
-            name = arg.left(equals);
-            inlineValue = arg.mid(equals + 1);
-        }
-        const TOptionInfo* info = FindOption(name);
+        const TCliOptionInfo* info = FindOption(QString::fromUtf8(name));
         if (!info) {
-            error_ = QStringLiteral("unknown option %1 (see kestrune-cli --help)").arg(name);
+            error_ = QStringLiteral("unknown option %1 (see kestrune-cli --help)")
+                         .arg(ReadablePath(name));
             return false;
         }
         const QString canonical = QLatin1String(info->name);
-        given_ << canonical;
-        if (!info->takesValue) {
+        given_.push_back(info);
+        if (!*info->value) {
             if (inlineValue) {
                 error_ = QStringLiteral("%1 takes no value").arg(canonical);
                 return false;
             }
             return TakeFlag(canonical);
         }
-        QString value;
+        std::string value;
         if (inlineValue) {
             value = *inlineValue;
         } else if (index_ + 1 < args_.size()) {
@@ -199,26 +191,28 @@ class TParser {
     }
 
     bool TakeFlag(const QString& name) {
-        if (name == QLatin1String("--adapter"))
-            options_.adapter = true;
-        else if (name == QLatin1String("--json"))
-            options_.json = true;
-        else if (name == QLatin1String("--hex"))
-            options_.hex = true;
-        else if (name == QLatin1String("--verify"))
-            options_.verify = true;
-        else if (name == QLatin1String("--each"))
-            options_.each = true;
+        static const std::pair<const char*, bool TCliOptions::*> kFlags[] = {
+            {"--adapter", &TCliOptions::adapter}, {"--json", &TCliOptions::json},
+            {"--hex", &TCliOptions::hex},         {"--verify", &TCliOptions::verify},
+            {"--each", &TCliOptions::each},       {"--force", &TCliOptions::force},
+            {"--dry-run", &TCliOptions::dryRun},  {"--quiet", &TCliOptions::quiet},
+            {"--verbose", &TCliOptions::verbose}, {"--help", &TCliOptions::help},
+            {"--version", &TCliOptions::version},
+        };
+        for (const auto& [flag, member] : kFlags)
+            if (name == QLatin1String(flag))
+                options_.*member = true;
         return true;
     }
 
-    bool TakeValue(const QString& name, const QString& value) {
+    bool TakeValue(const QString& name, const std::string& bytes) {
+        const QString value = QString::fromUtf8(bytes);
         if (name == QLatin1String("--port")) {
             const std::optional<TPortArgument> port = PortFromText(value);
             if (!port)
                 return Bad(QStringLiteral("--port %1: give COM1 to COM%2 or a device path such as "
                                           "%3")
-                               .arg(value)
+                               .arg(ReadablePath(bytes))
                                .arg(kMaxComPort)
                                .arg(kDeviceExample));
             options_.port = *port;
@@ -226,29 +220,42 @@ class TParser {
             const std::optional<int> n = WholeNumberIn(value, 0, kMaxRetries);
             if (!n)
                 return Bad(QStringLiteral("--retries %1: give a whole number from 0 to %2")
-                               .arg(value)
+                               .arg(ReadablePath(bytes))
                                .arg(kMaxRetries));
             options_.retries = *n;
         } else if (name == QLatin1String("--timeout")) {
             const std::optional<int> ms = WholeNumberIn(value, kMinTimeoutMs, kMaxTimeoutMs);
             if (!ms)
                 return Bad(QStringLiteral("--timeout %1: give milliseconds from %2 to %3")
-                               .arg(value)
+                               .arg(ReadablePath(bytes))
                                .arg(kMinTimeoutMs)
                                .arg(kMaxTimeoutMs));
             options_.timeoutMs = *ms;
         } else if (name == QLatin1String("--output")) {
-            if (value.isEmpty())
-                return Bad(QStringLiteral("--output needs a file name"));
-            options_.output = value;
+            if (bytes.empty())
+                return Bad(QStringLiteral("--output needs a file name (- for standard output)"));
+            options_.output = bytes;
         } else if (name == QLatin1String("--backup")) {
-            if (value.isEmpty())
-                return Bad(QStringLiteral("--backup needs a file name"));
-            options_.backup = value;
+            if (bytes.empty())
+                return Bad(QStringLiteral("--backup needs a file or folder name"));
+            if (bytes == kStandardStream)
+                return Bad(QStringLiteral(
+                    "--backup -: a backup needs a file or a folder, not standard output"));
+            options_.backup = bytes;
         } else if (name == QLatin1String("--set")) {
             return TakeSet(value);
         }
         return true;
+    }
+
+    // A limit in microseconds as the index it stands for: on a step of 10 within
+    // its range, so that the other limit follows the rule exactly.
+    std::optional<int> LimitFromMicroseconds(bool high, int us) const {
+        const int least = high ? kLimitHighMin : kLimitLowMin;
+        const int greatest = high ? kLimitHighMax : kLimitLowMax;
+        if (us < least || us > greatest || (us - least) % kLimitStep != 0)
+            return std::nullopt;
+        return high ? (us - kLimitHighMin) / kLimitStep : (kLimitLowMax - us) / kLimitStep;
     }
 
     bool TakeSet(const QString& text) {
@@ -258,56 +265,95 @@ class TParser {
                 QStringLiteral("--set %1: write NAME=VALUE, for example --set Punch=5").arg(text));
         const QString name = text.left(equals);
         const QString valueText = text.mid(equals + 1);
-        const std::optional<TSettingName> setting = SettingFromName(name);
+        const std::optional<int> value = ParseWholeNumber(valueText);
+        std::optional<TSettingName> setting = SettingFromName(name);
+        std::optional<int> accepted;
+        QString range;
+        for (const bool high : {true, false}) {
+            const QLatin1String limitName(high ? kLimitHighName : kLimitLowName);
+            if (name.compare(limitName, Qt::CaseInsensitive) != 0)
+                continue;
+            setting = TSettingName::Limit;
+            if (value)
+                accepted = LimitFromMicroseconds(high, *value);
+            range = QStringLiteral("%1 takes %2 to %3 in steps of %4 (microseconds)")
+                        .arg(limitName)
+                        .arg(high ? kLimitHighMin : kLimitLowMin)
+                        .arg(high ? kLimitHighMax : kLimitLowMax)
+                        .arg(kLimitStep);
+        }
         if (!setting)
             return Bad(QStringLiteral("--set %1: no setting named %2 (PulseStretch, Speed, Punch, "
-                                      "DeadBandWidth, Damping, ProtectionTimer, Limit)")
+                                      "DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, "
+                                      "LimitLow; kestrune-cli --help settings)")
                            .arg(text, name));
-        const std::optional<int> value = ParseWholeNumber(valueText);
-        // The window's setters would replace a value outside the rules: refuse it here.
-        if (!value || !SettingAccepts(*setting, *value))
-            return Bad(QStringLiteral("--set %1: %2 takes %3")
-                           .arg(text, SettingName(*setting), SettingRange(*setting)));
+        if (range.isEmpty()) {
+            // The window's setters would replace a value outside the rules: refuse it here.
+            if (value && SettingAccepts(*setting, *value))
+                accepted = value;
+            range =
+                QStringLiteral("%1 takes %2").arg(SettingName(*setting), SettingRange(*setting));
+        }
+        if (!accepted)
+            return Bad(QStringLiteral("--set %1: %2").arg(text, range));
         for (TSetValue& earlier : options_.sets)
             if (earlier.name == *setting) {
-                earlier.value = *value;
+                earlier.value = *accepted;
                 return true;
             }
-        options_.sets.push_back({*setting, *value});
+        options_.sets.push_back({*setting, *accepted});
         return true;
     }
 
-    QString FileCountError(const QStringList& files) const {
+    QString FileCountError(const std::vector<std::string>& files) const {
         const QString name = QLatin1String(command_->name);
         switch (command_->command) {
             case TCliCommand::Show:
-                return QStringLiteral("show needs one settings FILE");
+                return QStringLiteral("show needs one settings FILE (- for standard input)");
             case TCliCommand::Diff:
                 return QStringLiteral("diff needs two settings files, FILE_A and FILE_B");
             case TCliCommand::Program:
                 return QStringLiteral("program takes one settings FILE, not %1").arg(files.size());
             default:
                 return QStringLiteral("%1 takes no file or value (unexpected \"%2\")")
-                    .arg(name, files.value(0));
+                    .arg(name, ReadablePath(files.front()));
         }
     }
 
     TParsedCommandLine CheckCombinations() {
         const TCliOptions& o = options_;
-        if (o.command == TCliCommand::Program && o.files.isEmpty() && o.sets.empty())
+        const auto standardInputs = std::count(o.files.begin(), o.files.end(), kStandardStream);
+        if (standardInputs > 1)
+            return Fail(QStringLiteral("- (standard input) given twice: it can be read only once"));
+        if (o.quiet && o.verbose)
+            return Fail(QStringLiteral("-q and -v cannot go together"));
+        if (o.output == kStandardStream && o.json)
+            return Fail(QStringLiteral(
+                "-o - writes the settings file to standard output, where --json writes too; "
+                "give -o a file name"));
+        if (o.command == TCliCommand::Program && o.files.empty() && o.sets.empty())
             return Fail(QStringLiteral("program needs a settings FILE or --set NAME=VALUE"));
-        if (o.each && !o.backup.isEmpty())
-            return Fail(QStringLiteral("--backup names one file and cannot go with --each"));
+        if (o.each && !o.backup.empty() && !IsFolderName(o.backup))
+            return Fail(QStringLiteral(
+                "--backup names one file and cannot go with --each; give a folder (DIR/) for "
+                "one backup per servo"));
+        if (o.each && o.dryRun)
+            return Fail(QStringLiteral("--dry-run shows one servo and cannot go with --each"));
+        if (o.each && standardInputs > 0)
+            return Fail(QStringLiteral(
+                "program - reads the settings from standard input, where --each waits for Enter; "
+                "give a file"));
         if (o.adapter && o.command == TCliCommand::Program) {
             // The adapter starts each exchange itself: it can take settings but cannot be
             // asked for them in the same run.
-            if (o.files.isEmpty())
+            if (o.files.empty())
                 return Fail(QStringLiteral(
                     "with --adapter, program needs a settings FILE: --set alone reads the "
                     "settings first, which the adapter cannot be asked for"));
-            if (o.verify || !o.backup.isEmpty())
+            if (o.verify || !o.backup.empty() || o.dryRun)
                 return Fail(QStringLiteral(
-                    "--verify and --backup need a servo wired to the port, not the adapter"));
+                    "--verify, --backup and --dry-run need a servo wired to the port, not the "
+                    "adapter"));
         }
         return Done();
     }
@@ -316,22 +362,43 @@ class TParser {
         error_ = message;
         return false;
     }
-    TParsedCommandLine Fail(const QString& message) { return {std::nullopt, message}; }
-    TParsedCommandLine Failed() { return {std::nullopt, error_}; }
-    TParsedCommandLine Done() { return {options_, QString()}; }
+    TParsedCommandLine Fail(const QString& message) { return {std::nullopt, message, json_}; }
+    TParsedCommandLine Failed() { return {std::nullopt, error_, json_}; }
+    TParsedCommandLine Done() { return {options_, QString(), options_.json}; }
 
-    const QStringList& args_;
-    qsizetype index_ = 0;
+    const std::vector<std::string>& args_;
+    std::size_t index_ = 0;
     TCliOptions options_;
     const TCommandInfo* command_ = nullptr;
-    QStringList given_;
+    std::vector<const TCliOptionInfo*> given_;
     QString error_;
+    bool json_ = false;
 };
 
 }  // namespace
 
-TParsedCommandLine ParseCommandLine(const QStringList& args) {
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return TParser(args).Run();
+}
+
+TParsedCommandLine ParseCommandLine(const QStringList& args) {
+    std::vector<std::string> bytes;
+    for (const QString& arg : args) bytes.push_back(PathBytes(arg));
+    return ParseCommandLine(bytes);
+}
+
+std::vector<TCliOptionInfo> CliOptionTable() {
+    return {std::begin(kOptions), std::end(kOptions)};
+}
+
+std::vector<TCliCommandInfo> CliCommandTable() {
+#define KESTRUNE_CLI_COMMAND(name, arguments, help) TCliCommandInfo{name, arguments, help},
+#define KESTRUNE_CLI_OPTION(name, shortName, value, commands, help)
+    return {
+#include "cli/CliTable.def"
+    };
+#undef KESTRUNE_CLI_OPTION
+#undef KESTRUNE_CLI_COMMAND
 }
 
 QString CommandName(TCliCommand command) {

@@ -2,9 +2,26 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The command line of kestrune-cli, parsed and checked before anything is opened.
+
+// One row of the table in cli/CliTable.def.
+struct TCliOptionInfo {
+    const char* name;       // --port
+    const char* shortName;  // -o, or ""
+    const char* value;      // what it takes, or "" for a flag
+    const char* commands;   // the commands that take it, separated by blanks
+    const char* help;
+};
+struct TCliCommandInfo {
+    const char* name;
+    const char* arguments;
+    const char* help;
+};
+std::vector<TCliOptionInfo> CliOptionTable();
+std::vector<TCliCommandInfo> CliCommandTable();
 
 enum class TCliCommand { None, Ports, Read, Program, Reset, Show, Diff };
 
@@ -20,7 +37,8 @@ enum class TSettingName {
 };
 inline constexpr int kSettingNameCount = 7;
 
-// One --set NAME=VALUE, its value already within the setting's rules.
+// One --set NAME=VALUE, its value already within the setting's rules (LimitHigh
+// and LimitLow arrive here as the Limit index they stand for).
 struct TSetValue {
     TSettingName name;
     int value;
@@ -33,21 +51,30 @@ struct TPortArgument {
     QString device;  // the path, for a device path
 };
 
+// "-" as a file: standard input, or for read -o standard output.
+inline const std::string kStandardStream = "-";
+
 struct TCliOptions {
     TCliCommand command = TCliCommand::None;
     bool help = false;
+    bool helpSettings = false;  // --help settings: the table of the seven settings
     bool version = false;
-    QStringList files;  // the command's file arguments
+    // File names are the bytes given on the command line, whatever they are.
+    std::vector<std::string> files;  // the command's file arguments
     TPortArgument port;
     bool adapter = false;
     int retries = 0;
     int timeoutMs = 3000;
     bool json = false;
     bool hex = false;
-    QString output;  // read -o
+    bool quiet = false;    // -q: errors only
+    bool verbose = false;  // -v: every exchange step
+    std::string output;    // read -o
     std::vector<TSetValue> sets;
     bool verify = false;
-    QString backup;
+    std::string backup;  // a file, or a folder (an existing one, or a name ending in '/')
+    bool force = false;  // --backup may replace an existing file
+    bool dryRun = false;
     bool each = false;
 };
 
@@ -58,15 +85,22 @@ constexpr int kMaxComPort = 255;
 
 struct TParsedCommandLine {
     std::optional<TCliOptions> options;
-    QString error;  // one line, when options is empty
+    QString error;      // one line, when options is empty
+    bool json = false;  // --json was given, even on a command line that is refused
 };
 
-// args without the program's name.
+// args without the program's name, as the bytes the system gave.
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The same with names as text (encoded as the file layer takes them).
 TParsedCommandLine ParseCommandLine(const QStringList& args);
 
 QString CommandName(TCliCommand command);
 QString SettingName(TSettingName name);
 std::optional<TSettingName> SettingFromName(const QString& name);
+// The names --set takes for the upper and the lower limit.
+inline constexpr char kLimitHighName[] = "LimitHigh";
+inline constexpr char kLimitLowName[] = "LimitLow";
+
 // "1 to 10", "1 or 2", "0 to 50".
 QString SettingRange(TSettingName name);
 bool SettingAccepts(TSettingName name, int value);

@@ -1,8 +1,11 @@
 #include "cli/CliReport.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
-#include "cli/CliOptions.h"
 #include "cli/SettingsCheck.h"
 #include "link/LinkTexts.h"
 #include "platform/core/ConsoleText.h"
@@ -10,60 +13,152 @@
 namespace {
 
 constexpr int kNameWidth = 17;
+constexpr int kJsonSchema = 1;
+
+bool Contains(const std::vector<TSettingName>& names, TSettingName name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 }  // namespace
 
-void TCliReport::Write(std::FILE* stream, const QString& text) {
-    WriteText(stream, text);
+void TCliReport::Write(std::FILE* stream, const QByteArray& bytes) const {
+    const bool toOut = stream == streams_.out;
+    bool& failed = toOut ? outFailed_ : errFailed_;
+    if (failed)
+        return;
+    errno = 0;
+    // A console gets the characters, files and pipes the bytes.
+    if (!WriteText(stream, bytes)) {
+        failed = true;
+        if (toOut)
+            outError_ = errno;
+    }
 }
 
 void TCliReport::Out(const QString& text) const {
-    if (!json_)
-        Write(streams_.out, text);
+    if (json_)
+        return;
+    if (textToError_) {
+        if (!quiet_)
+            Write(streams_.err, text.toUtf8());
+        return;
+    }
+    if (!quiet_)
+        Write(streams_.out, text.toUtf8());
 }
 
-void TCliReport::Object(const QJsonObject& object) const {
-    Write(streams_.out, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
-                            QLatin1Char('\n'));
+void TCliReport::Raw(const QByteArray& bytes) const {
+    Write(streams_.out, bytes);
+}
+
+void TCliReport::Object(QJsonObject object, TOutcome outcome, const QString& message) const {
+    object.insert(QStringLiteral("schema"), kJsonSchema);
+    object.insert(QStringLiteral("ok"), IsSuccess(outcome));
+    object.insert(QStringLiteral("exitCode"), ExitCodeOf(outcome));
+    if (!IsSuccess(outcome))
+        object.insert(QStringLiteral("error"),
+                      QJsonObject{{QStringLiteral("code"), ErrorCodeOf(outcome)},
+                                  {QStringLiteral("message"), message}});
+    Write(streams_.out, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 
 void TCliReport::Error(const QString& line) const {
-    Write(streams_.err, QStringLiteral("kestrune-cli: ") + line + QLatin1Char('\n'));
+    Write(streams_.err, (QStringLiteral("kestrune-cli: ") + line + QLatin1Char('\n')).toUtf8());
 }
 
 void TCliReport::Note(const QString& line) const {
-    Write(streams_.err, line + QLatin1Char('\n'));
+    if (!quiet_)
+        Write(streams_.err, (line + QLatin1Char('\n')).toUtf8());
+}
+
+void TCliReport::Step(const QString& line) const {
+    if (verbose_)
+        Write(streams_.err, (line + QLatin1Char('\n')).toUtf8());
+}
+
+void TCliReport::ErrorText(const QString& text) const {
+    Write(streams_.err, text.toUtf8());
 }
 
 TInputWait TCliReport::ReadLine() const {
     return WaitForInputLine(streams_.in);
 }
 
+QString TCliReport::Finish() const {
+    if (!outFailed_ && std::fflush(streams_.out) != 0) {
+        outFailed_ = true;
+        outError_ = errno;
+    }
+    if (!errFailed_ && std::fflush(streams_.err) != 0)
+        errFailed_ = true;
+    if (outFailed_)
+        return QStringLiteral(
+                   "standard output could not be written (%1); the output is "
+                   "incomplete")
+            .arg(QString::fromLocal8Bit(std::strerror(outError_ ? outError_ : EIO)));
+    if (errFailed_)
+        return QStringLiteral("standard error could not be written");
+    return {};
+}
+
 QString SettingsText(const TExServo& record) {
+    return HeldSettingsText(SettingsValuesOf(record), {});
+}
+
+QString HeldSettingsText(const TSettingsValues& held, const std::vector<TSettingName>& outside,
+                         const std::vector<TSettingName>& kept) {
     QString text;
     for (int i = 0; i < kSettingNameCount; ++i) {
         const auto name = static_cast<TSettingName>(i);
-        text += SettingName(name).leftJustified(kNameWidth) +
-                QString::number(SettingValue(record, name));
+        const std::optional<int> value = HeldValue(held, name);
+        QString line = SettingName(name).leftJustified(kNameWidth);
+        if (Contains(kept, name))
+            line += QStringLiteral("kept (Load keeps the current value)");
+        else
+            line += value ? QString::number(*value) : QStringLiteral("-");
         if (name == TSettingName::Limit)
-            text +=
-                QStringLiteral("  (upper %1, lower %2)").arg(record.LimitHigh).arg(record.LimitLow);
-        text += QLatin1Char('\n');
+            line += QStringLiteral("  (upper %1, lower %2)").arg(held.LimitHigh).arg(held.LimitLow);
+        if (Contains(outside, name))
+            line += QStringLiteral("  outside its range (%1)").arg(SettingRange(name));
+        text += line + QLatin1Char('\n');
     }
     return text;
 }
 
 QJsonObject SettingsObject(const TExServo& record) {
+    return HeldSettingsObject(SettingsValuesOf(record));
+}
+
+QJsonObject HeldSettingsObject(const TSettingsValues& held, const std::vector<TSettingName>& kept) {
     QJsonObject object;
     for (int i = 0; i < kSettingNameCount; ++i) {
         const auto name = static_cast<TSettingName>(i);
-        object.insert(SettingName(name), SettingValue(record, name));
+        const std::optional<int> value = HeldValue(held, name);
+        object.insert(SettingName(name),
+                      value && !Contains(kept, name) ? QJsonValue(*value) : QJsonValue());
     }
     return object;
 }
 
 QJsonObject LimitsObject(const TExServo& record) {
-    return {{QStringLiteral("high"), record.LimitHigh}, {QStringLiteral("low"), record.LimitLow}};
+    return LimitsObject(SettingsValuesOf(record));
+}
+
+QJsonObject LimitsObject(const TSettingsValues& held) {
+    return {{QStringLiteral("high"), held.LimitHigh}, {QStringLiteral("low"), held.LimitLow}};
+}
+
+QJsonArray SettingNames(const std::vector<TSettingName>& names) {
+    QJsonArray array;
+    for (TSettingName name : names) array.append(SettingName(name));
+    return array;
+}
+
+QString SettingsWithRanges(const std::vector<TSettingName>& names) {
+    QStringList parts;
+    for (TSettingName name : names)
+        parts << QStringLiteral("%1 (%2)").arg(SettingName(name), SettingRange(name));
+    return parts.join(QStringLiteral(", "));
 }
 
 QString EnglishOfResult(const QString& resultText) {

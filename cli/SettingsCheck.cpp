@@ -1,5 +1,6 @@
 #include "cli/SettingsCheck.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -8,50 +9,29 @@ constexpr std::array<const char*, kSettingsLineCount> kLineNames = {
     "PulseStretch", "Speed",           "Punch",       "DeadBandWidth",
     "Damping",      "ProtectionTimer", "upper limit", "lower limit"};
 
-// The line's value as read, and what the record took from it.
-struct TLine {
-    int value;
-    int stored;
-};
+constexpr std::array<TSettingName, 6> kLineSettings = {
+    TSettingName::PulseStretch,  TSettingName::Speed,   TSettingName::Punch,
+    TSettingName::DeadBandWidth, TSettingName::Damping, TSettingName::ProtectionTimer};
 
-std::array<TLine, kSettingsLineCount> Lines(const TSettingsValues& v, const TExServo& r) {
-    return {{{v.Stretch, r.Stretch},
-             {v.Speed, r.Speed},
-             {v.Punch, r.Punch},
-             {v.DeadBand, r.DeadBand},
-             {v.Damping, r.Damping},
-             {v.ProtectionTimer, r.ProtectionTimer},
-             {v.LimitHigh, r.LimitHigh},
-             {v.LimitLow, r.LimitLow}}};
+std::array<int, kSettingsLineCount> Lines(const TSettingsValues& v) {
+    return {v.Stretch, v.Speed,           v.Punch,     v.DeadBand,
+            v.Damping, v.ProtectionTimer, v.LimitHigh, v.LimitLow};
 }
 
 QString Rule(int line) {
-    switch (line) {
-        case 1:
-            return SettingRange(TSettingName::PulseStretch);
-        case 2:
-            return SettingRange(TSettingName::Speed);
-        case 3:
-            return SettingRange(TSettingName::Punch);
-        case 4:
-            return SettingRange(TSettingName::DeadBandWidth);
-        case 5:
-            return SettingRange(TSettingName::Damping);
-        case 6:
-            return SettingRange(TSettingName::ProtectionTimer);
-        case 7:
-            return QStringLiteral("%1 to %2 in steps of %3, with line 8 making %4")
-                .arg(kLimitHighMin)
-                .arg(kLimitHighMax)
-                .arg(kLimitStep)
-                .arg(kLimitHighMin + kLimitLowMax);
-        default:
-            return QStringLiteral("%1 to %2 in steps of %3, with line 7 making %4")
-                .arg(kLimitLowMin)
-                .arg(kLimitLowMax)
-                .arg(kLimitStep)
-                .arg(kLimitHighMin + kLimitLowMax);
-    }
+    if (line <= 6)
+        return SettingRange(kLineSettings[std::size_t(line - 1)]);
+    if (line == 7)
+        return QStringLiteral("%1 to %2 in steps of %3, with line 8 making %4")
+            .arg(kLimitHighMin)
+            .arg(kLimitHighMax)
+            .arg(kLimitStep)
+            .arg(kLimitHighMin + kLimitLowMax);
+    return QStringLiteral("%1 to %2 in steps of %3, with line 7 making %4")
+        .arg(kLimitLowMin)
+        .arg(kLimitLowMax)
+        .arg(kLimitStep)
+        .arg(kLimitHighMin + kLimitLowMax);
 }
 
 // Punch and ProtectionTimer keep what they had; the others take a fallback.
@@ -64,7 +44,8 @@ TReplacedLine Replaced(int line, int value, int stored) {
     r.line = line;
     if (value != kUnusableSettingLine)
         r.value = value;
-    r.becomes = stored;
+    if (!KeepsValue(line))
+        r.becomes = stored;
     const QString name = QLatin1String(kLineNames[static_cast<std::size_t>(line - 1)]);
     const QString what = r.value ? QStringLiteral("%1 is not %2").arg(value).arg(Rule(line))
                                  : QStringLiteral("no usable number (%1)").arg(Rule(line));
@@ -74,20 +55,44 @@ TReplacedLine Replaced(int line, int value, int stored) {
     return r;
 }
 
+bool LimitUsable(const TSettingsValues& v) {
+    return (v.LimitHigh >= kLimitHighMin && v.LimitHigh <= kLimitHighMax) ||
+           (v.LimitLow >= kLimitLowMin && v.LimitLow <= kLimitLowMax);
+}
+
 }  // namespace
 
-TLoadedFile LoadSettingsFile(const QString& path) {
+TLoadedFile CheckSettingsFile(const TSettingsValues& values) {
     TLoadedFile loaded;
-    loaded.values = ReadSettingsFile(path);
+    loaded.values = values;
     TRecordSetters setters(loaded.record);
-    ApplySettingsValues(loaded.values, setters);
-    const auto lines = Lines(loaded.values, loaded.record);
+    ApplySettingsValues(values, setters);
+    const auto read = Lines(values);
+    const auto stored = Lines(SettingsValuesOf(loaded.record));
     for (int i = 0; i < kSettingsLineCount; ++i) {
-        const TLine& l = lines[static_cast<std::size_t>(i)];
-        if (l.value != l.stored)
-            loaded.replaced.push_back(Replaced(i + 1, l.value, l.stored));
+        const std::size_t at = std::size_t(i);
+        // A setting line against its range, not against what a new record holds:
+        // a 0 that Load keeps in a new record would otherwise look taken.
+        const bool replaced =
+            i < 6 ? !SettingAccepts(kLineSettings[at], read[at]) : read[at] != stored[at];
+        if (!replaced)
+            continue;
+        loaded.replaced.push_back(Replaced(i + 1, read[at], stored[at]));
+        if (KeepsValue(i + 1))
+            loaded.kept.push_back(kLineSettings[at]);
     }
     return loaded;
+}
+
+std::vector<TSettingName> OutsideRanges(const TSettingsValues& v) {
+    std::vector<TSettingName> outside;
+    const auto lines = Lines(v);
+    for (std::size_t i = 0; i < kLineSettings.size(); ++i)
+        if (!SettingAccepts(kLineSettings[i], lines[i]))
+            outside.push_back(kLineSettings[i]);
+    if (!LimitUsable(v))
+        outside.push_back(TSettingName::Limit);
+    return outside;
 }
 
 int SettingValue(const TExServo& record, TSettingName name) {
@@ -110,6 +115,16 @@ int SettingValue(const TExServo& record, TSettingName name) {
     return 0;
 }
 
+std::optional<int> HeldValue(const TSettingsValues& v, TSettingName name) {
+    if (name != TSettingName::Limit) {
+        const auto at = std::find(kLineSettings.begin(), kLineSettings.end(), name);
+        return Lines(v)[std::size_t(at - kLineSettings.begin())];
+    }
+    if (!LimitUsable(v))
+        return std::nullopt;
+    return LimitIndexFromPair(v.LimitHigh, v.LimitLow);
+}
+
 void ApplySetting(TExServo& record, TSettingName name, int value) {
     TRecordSetters setters(record);
     switch (name) {
@@ -128,4 +143,39 @@ void ApplySetting(TExServo& record, TSettingName name, int value) {
         case TSettingName::Limit:
             return setters.ApplyLimit(value);
     }
+}
+
+void TRecordingSetters::ApplyStretch(int value) {
+    held_.Stretch = value;
+    setters_.ApplyStretch(value);
+}
+void TRecordingSetters::ApplySpeed(int value) {
+    held_.Speed = value;
+    setters_.ApplySpeed(value);
+}
+void TRecordingSetters::ApplyPunch(int value) {
+    held_.Punch = value;
+    setters_.ApplyPunch(value);
+}
+void TRecordingSetters::ApplyDeadBand(int value) {
+    held_.DeadBand = value;
+    setters_.ApplyDeadBand(value);
+}
+void TRecordingSetters::ApplyDamping(int value) {
+    held_.Damping = value;
+    setters_.ApplyDamping(value);
+}
+void TRecordingSetters::ApplyProtectionTimer(int value) {
+    held_.ProtectionTimer = value;
+    setters_.ApplyProtectionTimer(value);
+}
+void TRecordingSetters::ApplyLimit(int index) {
+    held_.LimitHigh = kLimitHighMin + kLimitStep * index;
+    held_.LimitLow = kLimitLowMax - kLimitStep * index;
+    setters_.ApplyLimit(index);
+}
+void TRecordingSetters::ApplyLimitPair(int high, int low) {
+    held_.LimitHigh = high;
+    held_.LimitLow = low;
+    setters_.ApplyLimitPair(high, low);
 }

@@ -1,31 +1,62 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cli/CliOptions.h"
 #include "settings/SettingsFile.h"
 
-// A settings file read as the window's "Load" reads it, on a new record, and
-// the lines that Load would not take as they stand.
+// Settings as a file or a servo holds them, checked against the ranges, and what
+// the window's setters make of them.
 
 struct TReplacedLine {
-    int line = 0;              // 1 to 8
-    std::optional<int> value;  // the file's number; none when the line is unusable
-    int becomes = 0;           // what the record holds after Load
-    QString text;              // one line for the user
+    int line = 0;                // 1 to 8
+    std::optional<int> value;    // the file's number; none when the line is unusable
+    std::optional<int> becomes;  // what Load stores; none when Load keeps the current value
+    QString text;                // one line for the user
 };
 
 struct TLoadedFile {
     TSettingsValues values;  // the lines as read
-    TExServo record;         // a new record after Load
+    TExServo record;         // a new record after Load; a kept setting stays 0 here
     std::vector<TReplacedLine> replaced;
+    std::vector<TSettingName> kept;  // Load keeps the current value of these
 };
 
-// Throws EInOutError when the file cannot be opened or read.
-TLoadedFile LoadSettingsFile(const QString& path);
+// The lines of a settings file as Load would take them: lines 1 to 6 outside
+// their ranges, and limit lines that Load would change, are replaced or kept.
+TLoadedFile CheckSettingsFile(const TSettingsValues& values);
+
+// The settings whose values lie outside their ranges, so that the setters would
+// put in a value of their own (a fallback, the old value, or Limit 30). The limit
+// pair is outside when neither limit is usable.
+std::vector<TSettingName> OutsideRanges(const TSettingsValues& values);
 
 // The value of a setting in a record, as the window shows it (Limit: the index).
 int SettingValue(const TExServo& record, TSettingName name);
+// The value of a setting as held (Limit: the index the pair stands for; none when
+// neither limit is usable).
+std::optional<int> HeldValue(const TSettingsValues& values, TSettingName name);
 // Applies one value through the record's setters.
 void ApplySetting(TExServo& record, TSettingName name, int value);
+
+// The record's setters, keeping what each was handed: what a servo's reply held.
+class TRecordingSetters : public ISettingsSetters {
+  public:
+    explicit TRecordingSetters(TExServo& servo) : setters_(servo) {}
+    void ApplyStretch(int value) override;
+    void ApplySpeed(int value) override;
+    void ApplyPunch(int value) override;
+    void ApplyDeadBand(int value) override;
+    void ApplyDamping(int value) override;
+    void ApplyProtectionTimer(int value) override;
+    void ApplyLimit(int index) override;
+    void ApplyLimitPair(int high, int low) override;
+
+    const TSettingsValues& Held() const { return held_; }
+
+  private:
+    TRecordSetters setters_;
+    TSettingsValues held_;
+};

@@ -9,12 +9,26 @@ void TTracingCommX::OpenAndStartClock() {
 
 bool TTracingCommX::Send(const void* data, int count) {
     Line('>', data, count, count);
+    if (steps_)
+        steps_(QStringLiteral("sending %1 byte(s)").arg(count));
     return TCommX::Send(data, count);
 }
 
 int TTracingCommX::Receive(void* buffer, int count) {
+    if (steps_)
+        steps_(
+            QStringLiteral("waiting up to %1 ms for %2 byte(s)").arg(TimeOutReceive()).arg(count));
+    const auto started = std::chrono::steady_clock::now();
     const int n = TCommX::Receive(buffer, count);
     Line('<', buffer, n, count);
+    if (steps_) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count();
+        steps_(
+            n < 0 ? QStringLiteral("the read failed after %1 ms").arg(ms)
+                  : QStringLiteral("received %1 of %2 byte(s) in %3 ms").arg(n).arg(count).arg(ms));
+    }
     return n;
 }
 

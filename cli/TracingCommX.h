@@ -1,6 +1,8 @@
 #pragma once
+#include <QString>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "serial/CommX.h"
 
@@ -13,6 +15,8 @@ class TTracingCommX : public TCommX {
 
     // Where the lines go; null: no trace.
     void SetTrace(std::FILE* stream) { trace_ = stream; }
+    // Where the steps go in words (-v); none: no steps.
+    void SetSteps(std::function<void(const QString&)> steps) { steps_ = std::move(steps); }
     // Opens the port and starts the clock of the trace.
     void OpenAndStartClock();
 
@@ -23,5 +27,6 @@ class TTracingCommX : public TCommX {
     void Line(char direction, const void* data, int count, int asked);
 
     std::FILE* trace_ = nullptr;
+    std::function<void(const QString&)> steps_;
     std::chrono::steady_clock::time_point opened_ = std::chrono::steady_clock::now();
 };

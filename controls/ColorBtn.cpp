@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -34,44 +36,56 @@ const QRegularExpression& LineBreak() {
     return lineBreak;
 }
 
-// Lines and edges are 1 pixel wide; both ends are included.
-void HLine(QPainter& canvas, int x0, int x1, int y, TColor color) {
-    if (x1 >= x0)
-        canvas.fillRect(QRect(x0, y, x1 - x0 + 1, 1), ToQColor(color));
+// The frame is drawn on the bitmap's own pixels: each pixel of a line of the
+// window description becomes `stroke` whole device pixels, counted in from the
+// edge the line belongs to, so that at a fractional ratio every edge comes out
+// equally thick. At a ratio of 1 a stroke is one pixel.
+int StrokeWidth(qreal ratio) {
+    return std::max(1, qRound(ratio));
 }
 
-void VLine(QPainter& canvas, int x, int y0, int y1, TColor color) {
-    if (y1 >= y0)
-        canvas.fillRect(QRect(x, y0, 1, y1 - y0 + 1), ToQColor(color));
+void Fill(QPainter& canvas, const QRect& r, TColor color) {
+    if (r.width() > 0 && r.height() > 0)
+        canvas.fillRect(r, ToQColor(color));
 }
 
-void TopEdge(QPainter& canvas, const QRect& r, TColor color) {
-    HLine(canvas, r.left(), r.right(), r.top(), color);
+void TopEdge(QPainter& canvas, const QRect& r, int stroke, TColor color) {
+    Fill(canvas, QRect(r.left(), r.top(), r.width(), stroke), color);
 }
 
-void LeftEdge(QPainter& canvas, const QRect& r, TColor color) {
-    VLine(canvas, r.left(), r.top(), r.bottom(), color);
+void LeftEdge(QPainter& canvas, const QRect& r, int stroke, TColor color) {
+    Fill(canvas, QRect(r.left(), r.top(), stroke, r.height()), color);
 }
 
-void RightEdge(QPainter& canvas, const QRect& r, TColor color) {
-    VLine(canvas, r.right(), r.top(), r.bottom(), color);
+void RightEdge(QPainter& canvas, const QRect& r, int stroke, TColor color) {
+    Fill(canvas, QRect(r.right() + 1 - stroke, r.top(), stroke, r.height()), color);
 }
 
-void BottomEdge(QPainter& canvas, const QRect& r, TColor color) {
-    HLine(canvas, r.left(), r.right(), r.bottom(), color);
+void BottomEdge(QPainter& canvas, const QRect& r, int stroke, TColor color) {
+    Fill(canvas, QRect(r.left(), r.bottom() + 1 - stroke, r.width(), stroke), color);
 }
 
 // Top and left edges in one colour, then right and bottom in another, which
 // therefore take the top-right and bottom-left corners.
-void Edges(QPainter& canvas, const QRect& r, TColor topLeft, TColor bottomRight) {
-    TopEdge(canvas, r, topLeft);
-    LeftEdge(canvas, r, topLeft);
-    RightEdge(canvas, r, bottomRight);
-    BottomEdge(canvas, r, bottomRight);
+void Edges(QPainter& canvas, const QRect& r, int stroke, TColor topLeft, TColor bottomRight) {
+    TopEdge(canvas, r, stroke, topLeft);
+    LeftEdge(canvas, r, stroke, topLeft);
+    RightEdge(canvas, r, stroke, bottomRight);
+    BottomEdge(canvas, r, stroke, bottomRight);
 }
 
-void Outline(QPainter& canvas, const QRect& r, TColor color) {
-    Edges(canvas, r, color, color);
+void Outline(QPainter& canvas, const QRect& r, int stroke, TColor color) {
+    Edges(canvas, r, stroke, color, color);
+}
+
+// The shadow one line inside the right and bottom edges of a raised frame.
+void InnerShadow(QPainter& canvas, const QRect& r, int stroke, TColor color) {
+    Fill(canvas,
+         QRect(r.right() + 1 - 2 * stroke, r.top() + stroke, stroke, r.height() - 2 * stroke),
+         color);
+    Fill(canvas,
+         QRect(r.left() + stroke, r.bottom() + 1 - 2 * stroke, r.width() - 2 * stroke, stroke),
+         color);
 }
 
 Qt::Alignment HorizontalFormat(TNHAlignment alignment) {
@@ -194,27 +208,26 @@ void TColorBtn::DrawCaption(QPainter& canvas, const QStringList& lines, const QR
     drawAt(place);
 }
 
-void TColorBtn::DrawFrame(QPainter& canvas, bool selected, bool focused) const {
-    QRect r = rect();
+void TColorBtn::DrawFrame(QPainter& canvas, QRect r, int stroke, bool selected,
+                          bool focused) const {
     switch (buttonStyle_) {
         case bsStd:
             if (defaultActive_ || focused) {
-                Outline(canvas, r, frameColor_);
-                r.adjust(1, 1, -1, -1);
+                Outline(canvas, r, stroke, frameColor_);
+                r.adjust(stroke, stroke, -stroke, -stroke);
             }
             if (selected) {
-                Outline(canvas, r, edgeShadow_);
+                Outline(canvas, r, stroke, edgeShadow_);
             } else {
-                Edges(canvas, r, edgeHighlight_, frameColor_);
-                VLine(canvas, r.right() - 1, r.top() + 1, r.bottom() - 1, edgeShadow_);
-                HLine(canvas, r.left() + 1, r.right() - 1, r.bottom() - 1, edgeShadow_);
+                Edges(canvas, r, stroke, edgeHighlight_, frameColor_);
+                InnerShadow(canvas, r, stroke, edgeShadow_);
             }
             break;
         case bsIELike:
             if (selected)
-                Edges(canvas, r, edgeShadow_, edgeHighlight_);
+                Edges(canvas, r, stroke, edgeShadow_, edgeHighlight_);
             else if (mouseOver_)
-                Edges(canvas, r, edgeHighlight_, edgeShadow_);
+                Edges(canvas, r, stroke, edgeHighlight_, edgeShadow_);
             break;
         case bsNone:
             break;
@@ -224,26 +237,22 @@ void TColorBtn::DrawFrame(QPainter& canvas, bool selected, bool focused) const {
 // The system's dotted focus rectangle inverts every other pixel of the outline
 // through a pattern whose set pixels take the brush colour (clBtnFace) and whose
 // clear pixels the text colour (clBlack): on the button face the dots come out
-// black, and drawing it twice restores the face.
-void TColorBtn::DrawFocusLine(QImage& bitmap) const {
-    const int inset = FocusInset();
+// black, and drawing it twice restores the face. On a finer bitmap a dot and the
+// line are `stroke` device pixels square and thick.
+void TColorBtn::DrawFocusLine(QImage& bitmap, int stroke) const {
+    const int inset = FocusInset() * stroke;
     const QRect r = bitmap.rect().adjusted(inset, inset, -inset, -inset);
     if (r.isEmpty())
         return;
     const QRgb pattern = ToQColor(clBtnFace).rgb() & RGB_MASK;
-    auto invert = [&](int x, int y) {
-        if ((x + y) % 2 == 0)
-            bitmap.setPixel(x, y, bitmap.pixel(x, y) ^ pattern);
-    };
-    for (int x = r.left(); x <= r.right(); ++x) {
-        invert(x, r.top());
-        if (r.bottom() != r.top())
-            invert(x, r.bottom());
-    }
-    for (int y = r.top() + 1; y < r.bottom(); ++y) {
-        invert(r.left(), y);
-        if (r.right() != r.left())
-            invert(r.right(), y);
+    const int thickness = std::min({stroke, r.width(), r.height()});
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const bool edgeRow = y < r.top() + thickness || y > r.bottom() - thickness;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const bool onLine = edgeRow || x < r.left() + thickness || x > r.right() - thickness;
+            if (onLine && (x / stroke + y / stroke) % 2 == 0)
+                bitmap.setPixel(x, y, bitmap.pixel(x, y) ^ pattern);
+        }
     }
 }
 
@@ -265,10 +274,18 @@ QFont TColorBtn::CaptionFont(const QStringList& lines) const {
     return fitFont_;
 }
 
+// The bitmap has the target's device pixel ratio, so that the caption is drawn
+// at the screen's resolution; all places are of the window description.
 void TColorBtn::DrawButton(QPaintDevice& target, bool selected, bool focused) const {
     if (width() <= 0 || height() <= 0)
         return;
-    QImage bitmap(size(), QImage::Format_RGB32);
+    const qreal ratio = target.devicePixelRatioF() > 0 ? target.devicePixelRatioF() : 1.0;
+    const int stroke = StrokeWidth(ratio);
+    QImage bitmap(size() * ratio, QImage::Format_RGB32);
+    if (bitmap.isNull())
+        return;
+    bitmap.fill(ToQColor(isEnabled() ? Color() : clBtnFace));
+    bitmap.setDevicePixelRatio(ratio);
     {
         QPainter canvas(&bitmap);
         canvas.setRenderHint(QPainter::Antialiasing, false);
@@ -279,14 +296,18 @@ void TColorBtn::DrawButton(QPaintDevice& target, bool selected, bool focused) co
         canvasFont.setStyleStrategy(QFont::NoAntialias);
         canvas.setFont(canvasFont);
 
-        canvas.fillRect(bitmap.rect(), ToQColor(isEnabled() ? Color() : clBtnFace));
-
         const int textHeight = int(lines.size()) * canvas.fontMetrics().height();
         DrawCaption(canvas, lines, CaptionRect(textHeight, selected, focused));
-        DrawFrame(canvas, selected, focused);
+    }
+    // The frame and the focus line on whole device pixels.
+    bitmap.setDevicePixelRatio(1);
+    {
+        QPainter canvas(&bitmap);
+        DrawFrame(canvas, bitmap.rect(), stroke, selected, focused);
     }
     if (focusline_ && defaultActive_ && focused)
-        DrawFocusLine(bitmap);
+        DrawFocusLine(bitmap, stroke);
+    bitmap.setDevicePixelRatio(ratio);
 
     QPainter(&target).drawImage(0, 0, bitmap);
 }

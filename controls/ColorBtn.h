@@ -56,7 +56,8 @@ class TColorBtn : public TButton, public THoverEvents {
     bool MouseOver() const { return mouseOver_; }
 
     // Composes the whole button off-screen for a pressed (selected) and focus
-    // state and copies it to target at (0, 0) in one block.
+    // state and copies it to target at (0, 0) in one block, at the target's
+    // device pixel ratio.
     void DrawButton(QPaintDevice& target, bool selected, bool focused) const;
 
   protected:
@@ -86,8 +87,9 @@ class TColorBtn : public TButton, public THoverEvents {
     QString CaptionText() const;
     QRect CaptionRect(int textHeight, bool selected, bool focused) const;
     void DrawCaption(QPainter& canvas, const QStringList& lines, const QRect& place) const;
-    void DrawFrame(QPainter& canvas, bool selected, bool focused) const;
-    void DrawFocusLine(QImage& bitmap) const;
+    // The frame on the bitmap's device pixels, `stroke` of them a line.
+    void DrawFrame(QPainter& canvas, QRect r, int stroke, bool selected, bool focused) const;
+    void DrawFocusLine(QImage& bitmap, int stroke) const;
 
     QStringList captionLines_;
     std::optional<TColor> color_;

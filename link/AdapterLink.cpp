@@ -13,26 +13,26 @@ constexpr int kReplySize = kSettingsReplySize;   // block, checksum
 
 }  // namespace
 
-bool ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
+TLinkOutcome ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
     comm.PurgeReceive();
     unsigned char frame[kFrameSize] = {};
     const int n = comm.Receive(frame, kFrameSize);
     servo.StatusText = ReadReplyText(n, kFrameSize, kTextCheckAdapter);
     if (n != kFrameSize)
-        return false;
+        return FailedReceiveOutcome(ReadReplyOutcome(n));
     const unsigned char* block = frame + 1;  // the first byte is never examined
     if ((SettingsChecksum(block) & 0xFF) != frame[kFrameSize - 1] || block[kOffHeader] == 0) {
         servo.StatusText = LinkText(kTextFailed);
-        return false;
+        return TLinkOutcome::BadReply;
     }
     // The adapter hears of the success before the values are applied.
     comm.PurgeTransmit();
     comm.SendByte(kAcknowledge);
     TakeSettingsBlock(block, setters);
-    return true;
+    return TLinkOutcome::Done;
 }
 
-bool ProgramAdapter(TCustomCommX& comm, TExServo& servo) {
+TLinkOutcome ProgramAdapter(TCustomCommX& comm, TExServo& servo) {
     const TSettingsBlock block = BuildSettingsBlock(servo);
     QByteArray reply(reinterpret_cast<const char*>(block.data()), kBlockSize);
     reply.append(char(SettingsChecksum(block) & 0xFF));
@@ -44,12 +44,12 @@ bool ProgramAdapter(TCustomCommX& comm, TExServo& servo) {
     const int n = comm.Receive(&request, 1);
     if (n != 1) {
         servo.StatusText = LinkText(kTextCheckServo);
-        return false;
+        return FailedReceiveOutcome(TLinkOutcome::NoAnswer);
     }
     if (request != kReadRequest) {
         servo.StatusText = LinkText(kTextFailed);
-        return false;
+        return TLinkOutcome::BadReply;
     }
     comm.SendText(reply);
-    return true;
+    return TLinkOutcome::Done;
 }

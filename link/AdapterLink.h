@@ -1,4 +1,5 @@
 #pragma once
+#include "link/LinkOutcome.h"
 #include "settings/SettingsRules.h"
 
 class TCustomCommX;
@@ -8,7 +9,7 @@ class TCustomCommX;
 
 // Waits for the adapter's 14-byte settings frame (any first byte, the block with
 // a non-zero header, its checksum), acknowledges it with 0x06, then takes it in.
-bool ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters);
+TLinkOutcome ReadFromAdapter(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters);
 // Waits for the adapter's read request 0xC5 and answers with the record's block
 // and its checksum (13 bytes). Changes no setting.
-bool ProgramAdapter(TCustomCommX& comm, TExServo& servo);
+TLinkOutcome ProgramAdapter(TCustomCommX& comm, TExServo& servo);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "link/LinkOutcome.h"
+
 // Result texts of the exchanges, as the status panel shows them.
 inline constexpr char kTextReadComplete[] = "読込み完了";
 inline constexpr char kTextWriteComplete[] = "書込み完了";
@@ -20,4 +22,9 @@ inline QString ReadReplyText(int n, int whole, const char* notAnswering) {
     if (n == 0 || n == 1)
         return LinkText(notAnswering);
     return LinkText(n == whole ? kTextReadComplete : kTextFailed);
+}
+
+// The same count as an outcome: nothing or a single byte is no answer.
+inline TLinkOutcome ReadReplyOutcome(int n) {
+    return n == 0 || n == 1 ? TLinkOutcome::NoAnswer : TLinkOutcome::BadReply;
 }

@@ -21,52 +21,57 @@ QByteArray ProgramRequest(const TSettingsBlock& block) {
 }
 
 // Sends a program request and tells the outcome by the count of the reply.
-bool SendProgramRequest(TCustomCommX& comm, TExServo& servo, const TSettingsBlock& block) {
+TLinkOutcome SendProgramRequest(TCustomCommX& comm, TExServo& servo, const TSettingsBlock& block) {
     comm.PurgeReceive();
     comm.SendText(ProgramRequest(block));
     unsigned char reply[kProgramReplySize] = {};
     const int n = comm.Receive(reply, kProgramReplySize);
     if (n == 0 || n == kProgramRequestSize) {
         servo.StatusText = LinkText(kTextCheckServo);  // nothing, or only the echo
-        return false;
+        return FailedReceiveOutcome(TLinkOutcome::NoAnswer);
     }
-    if (n != kProgramReplySize || reply[kProgramReplySize - 1] != kAcknowledge) {
+    if (n != kProgramReplySize) {
         servo.StatusText = LinkText(kTextFailed);
-        return false;
+        return FailedReceiveOutcome(TLinkOutcome::BadReply);
     }
-    return true;
+    if (reply[kProgramReplySize - 1] != kAcknowledge) {
+        servo.StatusText = LinkText(kTextFailed);
+        return TLinkOutcome::BadReply;
+    }
+    return TLinkOutcome::Done;
 }
 
 }  // namespace
 
-bool ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
+TLinkOutcome ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
     comm.PurgeReceive();
     comm.SendText(QByteArray(1, char(kReadRequest)));
     unsigned char reply[kReadReplySize] = {};
     const int n = comm.Receive(reply, kReadReplySize);
     servo.StatusText = ReadReplyText(n, kReadReplySize, kTextCheckServo);
     if (n != kReadReplySize)
-        return false;
+        return FailedReceiveOutcome(ReadReplyOutcome(n));
     const unsigned char* block = reply + 1;
     if ((SettingsChecksum(block) & 0xFF) != reply[kReadReplySize - 1]) {
         servo.StatusText = LinkText(kTextFailed);
-        return false;
+        return TLinkOutcome::BadReply;
     }
     TakeSettingsBlock(block, setters);
-    return true;
+    return TLinkOutcome::Done;
 }
 
-bool ProgramServo(TCustomCommX& comm, TExServo& servo) {
-    if (!SendProgramRequest(comm, servo, BuildSettingsBlock(servo)))
-        return false;
-    servo.StatusText = LinkText(kTextWriteComplete);
-    return true;
+TLinkOutcome ProgramServo(TCustomCommX& comm, TExServo& servo) {
+    const TLinkOutcome outcome = SendProgramRequest(comm, servo, BuildSettingsBlock(servo));
+    if (outcome == TLinkOutcome::Done)
+        servo.StatusText = LinkText(kTextWriteComplete);
+    return outcome;
 }
 
-bool ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
-    if (!SendProgramRequest(comm, servo, kFactoryBlock))
-        return false;
+TLinkOutcome ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
+    const TLinkOutcome outcome = SendProgramRequest(comm, servo, kFactoryBlock);
+    if (outcome != TLinkOutcome::Done)
+        return outcome;
     ApplyFactoryValues(setters);
     servo.StatusText = LinkText(kTextResetComplete);
-    return true;
+    return outcome;
 }

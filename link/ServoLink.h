@@ -1,4 +1,5 @@
 #pragma once
+#include "link/LinkOutcome.h"
 #include "settings/SettingsRules.h"
 
 class TCustomCommX;
@@ -6,13 +7,13 @@ class TCustomCommX;
 // The exchanges with a servo wired straight to the port. The port is open on
 // entry and stays open. Every byte sent comes back as an echo ahead of the
 // servo's answer; the reply counts include it and it is never examined. Each
-// returns true on success and leaves its result text in servo.StatusText;
-// received values reach the record only through the setters.
+// returns what the exchange came to (Done on success) and leaves its result text in
+// servo.StatusText; received values reach the record only through the setters.
 
 // 0xC5 out; echo, the 12-byte block and its checksum back (14 bytes).
-bool ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters);
+TLinkOutcome ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters);
 // 0xD5, the record's block and checksum out; echo and 0x06 back (15 bytes).
-bool ProgramServo(TCustomCommX& comm, TExServo& servo);
+TLinkOutcome ProgramServo(TCustomCommX& comm, TExServo& servo);
 // A program request with the factory block; on the acknowledgement the
 // factory values go through the setters.
-bool ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters);
+TLinkOutcome ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters);

@@ -5,6 +5,8 @@
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
+#include <QtMath>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int kGuideWidth = 1;
 constexpr int kDrawingWidth = 2;
-const QList<qreal> kGuideDashes = {18, 6};
+constexpr qreal kGuideDashes[] = {18, 6};
 constexpr int kFrameInset = 5;
 
 // The first value of each level and the last value of the highest; outside
@@ -54,18 +56,37 @@ TColor LevelColor(int value, const TLevelBands& bands) {
 
 // Pens ---------------------------------------------------------------------------
 
+// The canvas may be finer than the window description's pixels (its device
+// pixel ratio). Pens then take a whole number of device pixels, so that every
+// line of one kind is equally thick.
+qreal Ratio(const QPainter& canvas) {
+    const qreal ratio = canvas.device()->devicePixelRatioF();
+    return ratio > 0 ? ratio : 1.0;
+}
+
+qreal PenWidth(const QPainter& canvas, int width) {
+    const qreal ratio = Ratio(canvas);
+    return std::max(1, qRound(width * ratio)) / ratio;
+}
+
 void SetGuidePen(QPainter& canvas, bool dashed = false) {
     QPen pen(ToQColor(clGray));
-    pen.setWidth(kGuideWidth);
+    const qreal width = PenWidth(canvas, kGuideWidth);
+    pen.setWidthF(width);
     pen.setCapStyle(Qt::FlatCap);  // leaves a line's last pixel out
-    if (dashed)
-        pen.setDashPattern(kGuideDashes);
+    if (dashed)                    // dashes are counted in pen widths
+        pen.setDashPattern({kGuideDashes[0] / width, kGuideDashes[1] / width});
     canvas.setPen(pen);
+    // A 1-pixel line covers the pixels right of and below its points; a wider
+    // pen straddles its points, so it moves by half its width to cover the same.
+    if (Ratio(canvas) != 1.0)
+        canvas.setWorldTransform(QTransform::fromTranslate(width / 2, width / 2));
 }
 
 void SetDrawingPen(QPainter& canvas, TColor color) {
+    canvas.setWorldTransform(QTransform());
     QPen pen(ToQColor(color));
-    pen.setWidth(kDrawingWidth);
+    pen.setWidthF(PenWidth(canvas, kDrawingWidth));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     canvas.setPen(pen);
@@ -115,16 +136,20 @@ void CopyToImage(TImage& image, const QImage& bitmap) {
 
 // The steps every renderer shares: an off-screen bitmap of the image's size filled
 // black, the renderer's guides and drawing, the frame over them, then one block
-// copy onto the image and a repaint. The bitmap lives for this call only.
+// copy onto the image and a repaint. The bitmap lives for this call only. It has
+// the image's device pixel ratio; the drawing keeps the coordinates of a
+// W x H picture.
 template <class Drawing>
 void ComposePicture(TImage& image, Drawing&& drawing) {
-    QImage bitmap(image.width(), image.height(), QImage::Format_RGB32);
+    const QImage& canvas = image.Canvas();
+    QImage bitmap(canvas.size(), QImage::Format_RGB32);
     if (bitmap.isNull())
         return;
+    bitmap.fill(ToQColor(clBlack));
+    bitmap.setDevicePixelRatio(canvas.devicePixelRatio());
     {
         QPainter canvas(&bitmap);
         canvas.setRenderHints(canvas.renderHints(), false);
-        canvas.fillRect(bitmap.rect(), ToQColor(clBlack));
         canvas.setBrush(Qt::NoBrush);
         SetGuidePen(canvas);
         drawing(canvas);
@@ -346,18 +371,27 @@ void DrawLimitPicture(TImage& image, int limitIndex) {
 // Helpers --------------------------------------------------------------------------
 
 // Paints with a painter of its own, so the caller's pen and brush stay as they were.
+// On a finer bitmap the frame lies on whole device pixels: its inset and its line
+// are the nearest whole numbers of them.
 void DrawPictureFrame(QImage& bitmap) {
-    const QRect frame(QPoint(kFrameInset, kFrameInset),
-                      QPoint(bitmap.width() - kFrameInset - 1, bitmap.height() - kFrameInset - 1));
+    const qreal ratio = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
+    const int inset = qRound(kFrameInset * ratio);
+    const int line = std::max(1, qRound(ratio));
+    const QRect frame(QPoint(inset, inset),
+                      QPoint(bitmap.width() - inset - 1, bitmap.height() - inset - 1));
     if (!frame.isValid())
         return;
-    constexpr int kLine = 1;
     const QColor white = ToQColor(clWhite);
-    QPainter canvas(&bitmap);
-    canvas.fillRect(QRect(frame.left(), frame.top(), frame.width(), kLine), white);
-    canvas.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), kLine), white);
-    canvas.fillRect(QRect(frame.left(), frame.top(), kLine, frame.height()), white);
-    canvas.fillRect(QRect(frame.right(), frame.top(), kLine, frame.height()), white);
+    const qreal drawnRatio = bitmap.devicePixelRatio();
+    bitmap.setDevicePixelRatio(1);
+    {
+        QPainter canvas(&bitmap);
+        canvas.fillRect(QRect(frame.left(), frame.top(), frame.width(), line), white);
+        canvas.fillRect(QRect(frame.left(), frame.bottom() + 1 - line, frame.width(), line), white);
+        canvas.fillRect(QRect(frame.left(), frame.top(), line, frame.height()), white);
+        canvas.fillRect(QRect(frame.right() + 1 - line, frame.top(), line, frame.height()), white);
+    }
+    bitmap.setDevicePixelRatio(drawnRatio);
 }
 
 void RotatePoints(int angleDegrees, bool relative, QPoint centre, std::span<QPoint> points) {

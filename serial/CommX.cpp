@@ -498,6 +498,15 @@ bool TCustomCommX::SendText(const QByteArray& text) {
     return Send(text.constData(), static_cast<int>(text.size()));
 }
 
+int TCustomCommX::FailedRead(ICommPort& port) {
+    // The caller learns why the read failed (a device that has gone) from the
+    // last error, which the line-error report must not overwrite.
+    const std::uint32_t error = LastCommError();
+    ReportLineErrors(port, *MessageWindow);
+    SetLastCommError(error);
+    return -1;
+}
+
 int TCustomCommX::Receive(void* buffer, int count) {
     // One read at a time: a handler running inside the wait may not start another.
     if (!IsOpen() || !ReceiveThread || buffer == nullptr || count < 0 || ReadUnderWay)
@@ -512,18 +521,14 @@ int TCustomCommX::Receive(void* buffer, int count) {
     std::uint32_t read = 0;
     if (port.ReadFile(buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
         return static_cast<int>(read);
-    if (LastCommError() != ERROR_IO_PENDING) {
-        ReportLineErrors(port, *MessageWindow);
-        return -1;
-    }
+    if (LastCommError() != ERROR_IO_PENDING)
+        return FailedRead(port);
     for (;;) {
         // Waits at most one step, and returns as soon as the read ends.
         if (port.GetOverlappedResult(ReadOverlapped, read, kStepMs))
             return static_cast<int>(read);
-        if (LastCommError() != ERROR_IO_INCOMPLETE) {
-            ReportLineErrors(port, *MessageWindow);
-            return -1;
-        }
+        if (LastCommError() != ERROR_IO_INCOMPLETE)
+            return FailedRead(port);
         ProcessMessages();
         MessageWindow->DispatchPending();
         // A handler may have closed the port, or even opened it again.

@@ -165,6 +165,8 @@ class TCustomCommX : public QObject {
     // Lets what Send was handed reach the line, bounded by TimeOutTrans; false when
     // bytes are still waiting at the end.
     bool DrainTransmit();
+    // Ends a Receive whose read failed: reports line errors, keeps the last error; -1.
+    int FailedRead(ICommPort& port);
     // PurgeTransmit with the given purge of the driver.
     void PurgeTransmitQueue(std::uint32_t purgeFlags);
 

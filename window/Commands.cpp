@@ -111,17 +111,17 @@ void TForm1::AllResetButtonClick(QObject*) {
 }
 
 bool TForm1::ReadFromServo(TExServo& servo) {
-    return ::ReadFromServo(*CommX1, servo, *this);
+    return ::ReadFromServo(*CommX1, servo, *this) == TLinkOutcome::Done;
 }
 bool TForm1::ProgramServo(TExServo& servo) {
-    return ::ProgramServo(*CommX1, servo);
+    return ::ProgramServo(*CommX1, servo) == TLinkOutcome::Done;
 }
 bool TForm1::ResetServo(TExServo& servo) {
-    return ::ResetServo(*CommX1, servo, *this);
+    return ::ResetServo(*CommX1, servo, *this) == TLinkOutcome::Done;
 }
 bool TForm1::ReadFromAdapter(TExServo& servo) {
-    return ::ReadFromAdapter(*CommX1, servo, *this);
+    return ::ReadFromAdapter(*CommX1, servo, *this) == TLinkOutcome::Done;
 }
 bool TForm1::ProgramAdapter(TExServo& servo) {
-    return ::ProgramAdapter(*CommX1, servo);
+    return ::ProgramAdapter(*CommX1, servo) == TLinkOutcome::Done;
 }

@@ -213,8 +213,7 @@ void TForm1::CreateControls() {
     ShowPortTipsOn(CommPortNumber, CommPortNumber->count());
     for (TEdit2* e : {PunchEdit, FailSafeEdit, LimitEdit}) e->setFrame(true);
     Image1->SetAutoSize(true);
-    Image1->SetPicture(MakeIconPicture(32));
-    DefaultPicture->SetPicture(MakeLogoPicture());
+    ShowFixedPictures();
     for (TImage* picture : {DunpingPicture, PulseSpeed, LimitPicture, PulseStretchPicture,
                             DeadBandWidthPicture, PulsePunchPicture})
         picture->hide();
@@ -257,7 +256,14 @@ void TForm1::FormCreate(QObject*) {
     DrawAllPictures();
 }
 
+void TForm1::ShowFixedPictures() {
+    picturesRatio_ = devicePixelRatioF();
+    Image1->SetPicture(MakeIconPicture(32, picturesRatio_));
+    DefaultPicture->SetPicture(MakeLogoPicture(picturesRatio_));
+}
+
 void TForm1::DrawAllPictures() {
+    picturesRatio_ = devicePixelRatioF();
     DrawStretchPicture(*PulseStretchPicture, ExServo->Stretch);
     DrawSpeedPicture(*PulseSpeed, ExServo->Speed);
     DrawPunchPicture(*PulsePunchPicture, ExServo->Punch);
@@ -282,6 +288,17 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         if (QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
+}
+
+// On a screen of another resolution the pictures are drawn again at its own.
+bool TForm1::event(QEvent* event) {
+    const bool handled = TForm::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && ExServo &&
+        devicePixelRatioF() != picturesRatio_) {
+        ShowFixedPictures();
+        DrawAllPictures();
+    }
+    return handled;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

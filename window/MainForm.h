@@ -171,6 +171,7 @@ class TForm1 : public TForm, public ISettingsSetters {
     void ColorBtn10Click(QObject* Sender);  // "Save"
     void LoadLastSettings();
     void SaveLastSettings();
+    void KeepUnreadableLastSettings(const std::string& path);
 
     // Link commands.
     int OpenSelectedPort();
@@ -197,6 +198,7 @@ class TForm1 : public TForm, public ISettingsSetters {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void CreateControls();
@@ -205,6 +207,8 @@ class TForm1 : public TForm, public ISettingsSetters {
     // while its controls are being destroyed.
     void UnbindHandlers();
     void DrawAllPictures();
+    // The logo and the icon at the window's device pixel ratio.
+    void ShowFixedPictures();
     // The radio rows: check button value (1-based) or fall back to 1.
     template <std::size_t N>
     void ApplyRadioRow(std::array<TRadioButton2*, N>& buttons, std::int32_t& field, int value,
@@ -230,6 +234,10 @@ class TForm1 : public TForm, public ISettingsSetters {
     std::vector<std::function<void()>> unbinders_;
     QPointer<QWidget> focusBeforeDisable_;
     bool commandRunning_ = false;
+    // The last-settings file could be opened at start but not read.
+    bool lastSettingsUnreadable_ = false;
+    // The device pixel ratio the pictures were last drawn at.
+    qreal picturesRatio_ = 1;
 };
 
 // The one window, while it exists.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/core/DataFolder.h"
+#include "platform/core/PathBytes.h"
 
 namespace {
 
@@ -23,14 +24,9 @@ QString StateText(TPortState state) {
     return QStringLiteral("デバイスがありません");
 }
 
-// A device name as the user can read it: control characters (a newline in a
-// by-id name) would break the line.
+// A device name as the user can read it, by the rule of every name shown.
 QString Readable(const std::string& name) {
-    QString text = QFile::decodeName(QByteArray::fromStdString(name));
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char('?');
-    return text.toHtmlEscaped();
+    return ReadablePath(name).toHtmlEscaped();
 }
 
 class TPortTipsFilter : public QObject {

@@ -3,12 +3,17 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxes.h"
 #include "settings/SettingsFile.h"
 #include "window/MainForm.h"
 
 namespace {
 
 const char kNoProgramFolder[] = "プログラムのフォルダを特定できないため、%1 を使えません";
+const char kUnreadableSuffix[] = ".unreadable";
+const char kKeptUnreadable[] = "起動時に読み込めなかった %1 は %2 として残しました";
+const char kCannotKeepUnreadable[] =
+    "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします";
 #ifdef _WIN32
 const char kNoDataFolder[] =
     "設定フォルダを決められないため、%1 を書き込めません"
@@ -68,7 +73,15 @@ void TForm1::LoadLastSettings() {
     }
     std::optional<TSettingsValues> values;
     try {
-        values = ReadLastSettingsFile(LastSettingsPath());
+        const std::string path = LastSettingsPath();
+        try {
+            values = ReadLastSettingsFile(path);
+        } catch (const EInOutError&) {
+            // A read that failed once the file was open may not fail again:
+            // the exit keeps what the file holds.
+            lastSettingsUnreadable_ = true;
+            throw;
+        }
     } catch (const EInOutError& error) {
         // The start goes on as without a file, so that the controls, the record
         // and the file written at exit agree.
@@ -90,6 +103,21 @@ void TForm1::SaveLastSettings() {
     const int portNumber = CommPortNumber->ItemIndex() + 1;
     // A folder that cannot be made shows as the file that cannot be created.
     MakeDataFolder();
-    WriteFileSafely(LastSettingsPath(),
-                    LastSettingsFileText(SettingsValuesOf(Servo(), portNumber)));
+    const std::string path = LastSettingsPath();
+    if (lastSettingsUnreadable_)
+        KeepUnreadableLastSettings(path);
+    WriteFileSafely(path, LastSettingsFileText(SettingsValuesOf(Servo(), portNumber)));
+}
+
+// The file that could not be read at start moves aside before the save
+// replaces it; either way a box says what became of it, once.
+void TForm1::KeepUnreadableLastSettings(const std::string& path) {
+    lastSettingsUnreadable_ = false;
+    const std::string aside = path + kUnreadableSuffix;
+    const QString shownPath = DisplayPath(path);
+    const QString shownAside = DisplayPath(aside);
+    if (MoveFileAside(path, aside) == TFileResult::Ok)
+        ShowInformationOk(this, QString::fromUtf8(kKeptUnreadable).arg(shownPath, shownAside));
+    else
+        ShowWarningOk(this, QString::fromUtf8(kCannotKeepUnreadable).arg(shownPath, shownAside));
 }

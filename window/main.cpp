@@ -1,9 +1,52 @@
+#include <cstdio>
+#include <cstring>
+
 #include "platform/core/RunningMarker.h"
 #include "platform/ui/Application.h"
 #include "window/MainForm.h"
 #include "window/MainFormLayout.h"
 
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitWriteFailed = 1;
+
+const char kVersionText[] = "Kestrune " KESTRUNE_VERSION
+                            "\n"
+                            "Copyright (c) 2026 the Kestrune developers\n"
+                            "License: MIT <https://opensource.org/licenses/MIT>\n";
+
+const char kHelpText[] =
+    "Usage: kestrune [--help | --version]\n"
+    "Reads, changes and writes the settings of a digital hobby servo over a serial\n"
+    "line, in a window. Qt's own options (such as -platform) are taken too.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and the licence, and exit\n";
+
+// Answered before the application object exists, so that they need no display.
+// Anything else is left to Qt, as before.
+struct InfoOption {
+    const char* name;
+    const char* text;
+};
+const InfoOption kInfoOptions[] = {{"--version", kVersionText}, {"--help", kHelpText}};
+
+const char* InfoTextAskedFor(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const InfoOption& option : kInfoOptions)
+            if (std::strcmp(argv[i], option.name) == 0)
+                return option.text;
+    return nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const char* text = InfoTextAskedFor(argc, argv)) {
+        std::fputs(text, stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitWriteFailed;
+    }
     TApplication app(argc, argv);
     MarkProgramRunning();
     // The name shown for the running program; the window keeps its own caption.

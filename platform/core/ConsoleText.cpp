@@ -1,5 +1,7 @@
 #include "platform/core/ConsoleText.h"
 
+#include <QString>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -9,10 +11,9 @@
 
 namespace {
 
-void WriteBytes(std::FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+bool WriteBytes(std::FILE* stream, const QByteArray& bytes) {
+    const std::size_t n = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    return std::fflush(stream) == 0 && n == std::size_t(bytes.size());
 }
 
 #ifdef _WIN32
@@ -47,15 +48,17 @@ qsizetype WriteToConsole(std::FILE* stream, const QString& text) {
 
 }  // namespace
 
-void WriteText(std::FILE* stream, const QString& text) {
+bool WriteText(std::FILE* stream, const QByteArray& utf8) {
 #ifdef _WIN32
-    std::fflush(stream);
+    if (std::fflush(stream) != 0)
+        return false;
     // What the console did not take still goes out, as bytes.
+    const QString text = QString::fromUtf8(utf8);
     const qsizetype done = WriteToConsole(stream, text);
-    if (done == text.size())
-        return;
-    WriteBytes(stream, text.mid(done));
+    if (done == 0)
+        return WriteBytes(stream, utf8);
+    return done == text.size() || WriteBytes(stream, text.mid(done).toUtf8());
 #else
-    WriteBytes(stream, text);
+    return WriteBytes(stream, utf8);
 #endif
 }

@@ -143,6 +143,18 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
     return TFileResult::Ok;
 }
 
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath) {
+    struct stat info {};
+    // rename() would put a folder in the place of a folder; only files move aside.
+    if (::lstat(path.c_str(), &info) != 0)
+        return OpenResult(errno);
+    if (S_ISDIR(info.st_mode))
+        return TFileResult::AccessDenied;
+    if (::rename(path.c_str(), newPath.c_str()) != 0)
+        return TFileResult::CannotCreate;
+    return TFileResult::Ok;
+}
+
 void SetFileReadFault(int error) {
     ReadFault() = error;
 }

@@ -29,6 +29,11 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
 // dangling link) is left as it is and the result is CannotCreate.
 TFileResult ReplaceFileContents(const std::string& path, std::string_view contents);
 
+// Renames the file at `path` to `newPath`, replacing a file there, in one step
+// on the same file system. A link is moved as the link. Fails (CannotCreate)
+// when `newPath` is a folder or cannot be replaced; `path` then stays as it was.
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath);
+
 // Test seams. Every read after this fails with `error` (an errno value, for
 // example EIO); 0, the default, lifts it.
 void SetFileReadFault(int error);

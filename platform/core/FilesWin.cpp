@@ -155,6 +155,18 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
     return TFileResult::Ok;
 }
 
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath) {
+    const std::wstring from = Wide(path);
+    const DWORD attributes = GetFileAttributesW(from.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return OpenResult(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return TFileResult::AccessDenied;
+    if (!MoveFileExW(from.c_str(), Wide(newPath).c_str(), MOVEFILE_REPLACE_EXISTING))
+        return TFileResult::CannotCreate;
+    return TFileResult::Ok;
+}
+
 void SetFileReadFault(int error) {
     ReadFault() = error;
 }

@@ -23,3 +23,8 @@ inline QString PathText(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 #endif
 }
+
+// A name of bytes (a file name, a device's name) as one line a person can read,
+// by one rule everywhere: UTF-8 as its characters, any other byte as \xNN, and
+// control characters (a newline would break the line) as '?'.
+QString ReadablePath(const std::string& bytes);

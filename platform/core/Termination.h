@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <cstdio>
 #include <functional>
 
@@ -14,7 +15,12 @@ void SetTerminationHandler(TerminationHandler handler);
 bool TerminationRequested();
 void ClearTerminationRequest();
 // Takes a termination request now (on the main thread), as a signal does.
+// Once the program's own ending has run, further requests do nothing.
 void RequestTermination();
+
+// While the program ends on a termination request nobody may be there to answer
+// a box: what a box would have said goes to standard error instead, as one line.
+void WriteEndingLine(const QString& text);
 
 // What a request that the handler does not take does; by default the event
 // loop ends.

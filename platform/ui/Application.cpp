@@ -19,6 +19,10 @@ ErrorBoxHook& ErrorHook() {
 }
 
 void ShowErrorBox(const QString& message) {
+    if (TerminationRequested()) {
+        WriteEndingLine(message);
+        return;
+    }
     if (ErrorHook()) {
         ErrorHook()(message);
         return;

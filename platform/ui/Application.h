@@ -24,7 +24,8 @@ void InstallJapaneseTranslations(QApplication& app);
 
 // The default error box, which TApplication makes the report of
 // HandleException: shows the exception's message in a critical box and lets the
-// program go on. Tests may replace the box with a hook.
+// program go on. Tests may replace the box with a hook. While the program ends
+// on a termination request the message goes to standard error as one line.
 using ErrorBoxHook = std::function<void(const QString& message)>;
 void SetErrorBoxHook(ErrorBoxHook hook);
 

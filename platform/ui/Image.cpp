@@ -7,13 +7,19 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
     if (autoSize_ && !picture_.isNull())
-        resize(picture_.size());
+        resize(picture_.deviceIndependentSize().toSize());
     update();
 }
 
 QImage& TImage::Canvas() {
-    if (picture_.isNull()) {
-        picture_ = QImage(width(), height(), QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    // The device pixels the control covers, as Qt counts them.
+    const QSize size = this->size() * ratio;
+    // A picture of another resolution (one set from a file, or drawn before
+    // the window went to another screen) gives way to one of the screen's.
+    if (picture_.isNull() || picture_.devicePixelRatio() != ratio || picture_.size() != size) {
+        picture_ = QImage(size, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(ratio);
         picture_.fill(Qt::white);
     }
     return picture_;
@@ -22,7 +28,7 @@ QImage& TImage::Canvas() {
 void TImage::SetAutoSize(bool on) {
     autoSize_ = on;
     if (autoSize_ && !picture_.isNull())
-        resize(picture_.size());
+        resize(picture_.deviceIndependentSize().toSize());
 }
 
 void TImage::paintEvent(QPaintEvent*) {

@@ -2,7 +2,8 @@
 #include <QImage>
 #include <QWidget>
 
-// An image control: shows the picture it holds at its top left corner.
+// An image control: shows the picture it holds at its top left corner, at the
+// picture's device pixel ratio.
 class TImage : public QWidget {
     Q_OBJECT
   public:
@@ -11,7 +12,8 @@ class TImage : public QWidget {
     const QImage& Picture() const { return picture_; }
     // Replaces the picture; with AutoSize the control takes the picture's size.
     void SetPicture(const QImage& picture);
-    // The drawing surface: the held picture, made at the control's size on first use.
+    // The drawing surface: the held picture, made at the control's size and
+    // device pixel ratio on first use or when it has another size or ratio.
     QImage& Canvas();
 
     bool AutoSize() const { return autoSize_; }

@@ -9,6 +9,8 @@
 #include <QStyleFactory>
 #include <vector>
 
+#include "platform/core/Termination.h"
+
 const char kWarningTitle[] = "警告";
 const char kInformationTitle[] = "情報";
 
@@ -27,12 +29,16 @@ struct TOpenBox {
     TOpenBox& operator=(const TOpenBox&) = delete;
 };
 
-int Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+void Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
+         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    if (TerminationRequested()) {
+        WriteEndingLine(text);
+        return;
+    }
     QMessageBox box(icon, QString::fromUtf8(title), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     const TOpenBox open(box);
-    return box.exec();
+    box.exec();
 }
 
 }  // namespace
@@ -80,6 +86,10 @@ class RejectFirstStyle : public QProxyStyle {
 }  // namespace
 
 bool AskAbortRetry(QWidget* parent, const QString& text) {
+    if (TerminationRequested()) {
+        WriteEndingLine(text);
+        return true;
+    }
     RejectFirstStyle buttonOrder;  // outlives the box
     AbortRetryBox box(QMessageBox::Warning, QString::fromUtf8(kWarningTitle), text,
                       QMessageBox::Abort | QMessageBox::Retry, parent);

@@ -4,7 +4,9 @@
 
 class QWidget;
 
-// The platform's standard boxes in their Japanese form.
+// The platform's standard boxes in their Japanese form. While the program ends
+// on a termination request none is shown: the text goes to standard error as
+// one line, and AskAbortRetry answers Abort.
 void ShowWarningOk(QWidget* parent, const QString& text);
 void ShowInformationOk(QWidget* parent, const QString& text);
 // Abort and Retry, Retry the default and no cancel button. Returns true for Abort.

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "cli/CliCommands.h"
+#include "cli/CliFixture.h"
 #include "cli/CliOptions.h"
 #include "cli/ExitCodes.h"
 #include "controls/Edit2.h"
@@ -35,122 +36,12 @@
 #include "window/MainForm.h"
 
 using namespace std::chrono_literals;
+using namespace clitest;
 
 namespace {
 
 constexpr SimSettings kOther = {1, 2, 3, 4, 2, 5, 2000, 1000};
 const char kNextServo[] = "connect the next servo and press Enter (Ctrl-D to stop)";
-
-struct CliResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-void WriteRaw(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadRaw(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A program folder of its own with a copy of kestrune-cli in it, so that its
-// ports/COMn links are this test's; simulated devices are linked there.
-class CliFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-#ifdef _WIN32
-        cli = dir.filePath(QStringLiteral("kestrune-cli.exe"));
-#else
-        cli = dir.filePath(QStringLiteral("kestrune-cli"));
-#endif
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_CLI_PATH), cli));
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ports")));
-        WriteRaw(Path("good.txt"), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
-        WriteRaw(Path("other.txt"), "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");
-        WriteRaw(Path("bad.txt"), "1\r\n2\r\nabc\r\n4\r\n2\r\n5\r\n1900\r\n1000\r\n");
-        WriteRaw(Path("regular"), "not a device");
-#ifndef _WIN32
-        // A node that is no regular file: nothing is written over it.
-        ASSERT_EQ(::mkfifo(Path("fifo").toLocal8Bit(), 0600), 0);
-        // Never the machine's own ports: COM5 names a device that is not there.
-        // (Under Wine every COMn without a test link leads nowhere already.)
-        ASSERT_EQ(::symlink("/nonexistent/ttyKestrune", Path("ports/COM5").toLocal8Bit()), 0);
-#endif
-    }
-
-    void TearDown() override {
-        sim.Stop();
-    }
-
-    QString Path(const char* name) const {
-        return dir.filePath(QString::fromUtf8(name));
-    }
-
-    void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
-                  Role role = Role::Servo, int port = 1) {
-        sim.Stop();
-        SimOptions o = SimOn(dir.path(), role, fault, port);
-        o.settings = settings;
-        ASSERT_TRUE(Started(sim, o));
-    }
-
-    // {dev}: the simulator's device; {dir}: the program folder.
-    QStringList Expand(const std::vector<std::string>& args) const {
-        QStringList list;
-        for (const std::string& arg : args) {
-            QString a = QString::fromStdString(arg);
-            a.replace(QLatin1String("{dev}"), sim.DevicePath());
-            a.replace(QLatin1String("{dir}"), dir.path());
-            list << a;
-        }
-        return list;
-    }
-
-    CliResult Run(const QStringList& args, const QByteArray& input = {}) {
-        QProcess process;
-        process.start(cli, args);
-        CliResult result;
-        if (!process.waitForStarted(10'000))
-            return result;
-        if (!input.isEmpty())
-            process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(30'000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "kestrune-cli did not end";
-        }
-        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-#ifdef _WIN32
-        // A Windows console program ends its lines with CR LF.
-        result.out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        result.err.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-#endif
-        return result;
-    }
-
-    // What the simulator has received once the program is done.
-    std::vector<std::uint8_t> Received() const {
-        return sim.Received();
-    }
-
-    QTemporaryDir dir;
-    QString cli;
-    ServoSim sim;
-};
-
-std::string Show(const CliResult& r) {
-    return "exit " + std::to_string(r.code) + "\nstdout:\n" + r.out.toStdString() + "stderr:\n" +
-           r.err.toStdString();
-}
 
 // ---- every exit code, from the command line to the output ----
 
@@ -232,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter", "--verify"},
                 2,
                 "",
-                "--verify and --backup need a servo",
+                "need a servo wired to the port",
                 false,
                 Role::AdapterRequest},
         CliCase{"adapterSilent",
@@ -252,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"showNamesReplacedLines",
                 std::nullopt,
                 {"show", "{dir}/bad.txt"},
-                0,
+                7,
                 "line 3 (Punch): no usable number (1 to 10); Load keeps the current Punch\n"
                 "line 8 (lower limit): 1000 is not 800 to 1300 in steps of 10, with line 7 "
                 "making 3000; Load takes 1100",
@@ -402,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Fault::None,
                 {"read", "--port", "{dev}", "-o", "{dir}/fifo"},
                 7,
-                "読込み完了",
+                "",
                 "could not be written"}
 #endif
         ),
@@ -453,7 +344,10 @@ TEST_F(CliFixture, JsonFailureCarriesTheErrorAndCode) {
     EXPECT_EQ(o.value("exitCode").toInt(), 4);
     EXPECT_EQ(o.value("result").toString(),
               QStringLiteral("ケーブルの接続かサーボの電源を確認して下さい"));
-    EXPECT_TRUE(o.value("error").toString().contains("no answer"));
+    EXPECT_EQ(o.value("error").toObject().value("code").toString(), "no-answer");
+    EXPECT_TRUE(o.value("error").toObject().value("message").toString().contains("no answer"));
+    EXPECT_EQ(o.value("schema").toInt(), 1);
+    EXPECT_EQ(o.value("ok").toBool(true), false);
     EXPECT_FALSE(o.contains("settings")) << "no settings were read";
 }
 
@@ -545,7 +439,7 @@ TEST_F(CliFixture, NoWriteAfterAFailedBackup) {
     } cases[] = {
         {"read fails", Fault::WrongChecksum, "before.txt", 5, {0xC5}},
 #ifndef _WIN32  // Windows folders hold no pipes
-        {"backup not written", Fault::None, "fifo", 7, {0xC5}},
+        {"backup on a pipe", Fault::None, "fifo", 7, {}},
 #endif
         {"no folder", Fault::None, "none/before.txt", 7, {}},
     };
@@ -868,7 +762,13 @@ TEST(CliCommandLine, FormsOfOptionsAndValues) {
     EXPECT_EQ(p.options->sets[0].name, TSettingName::Punch);
     EXPECT_EQ(p.options->sets[0].value, 6);
     EXPECT_EQ(p.options->sets[1].value, 0);
-    EXPECT_EQ(p.options->files, QStringList{"-odd.txt"});
+    EXPECT_EQ(p.options->files, std::vector<std::string>{"-odd.txt"});
+
+    // A limit in microseconds is the index it stands for.
+    p = parse({"program", "--set", "LimitLow=850"});
+    ASSERT_TRUE(p.options) << p.error.toStdString();
+    EXPECT_EQ(p.options->sets[0].name, TSettingName::Limit);
+    EXPECT_EQ(p.options->sets[0].value, 45);
 
     const std::pair<std::vector<const char*>, const char*> refused[] = {
         {{}, "no command given"},
@@ -887,6 +787,13 @@ TEST(CliCommandLine, FormsOfOptionsAndValues) {
         {{"program", "--set", "Limit=51"}, "Limit takes 0 to 50"},
         {{"program", "--set", "Damping=3"}, "Damping takes 1 or 2"},
         {{"program", "--set", "Punch"}, "write NAME=VALUE"},
+        {{"program", "--set", "LimitHigh=2155"}, "LimitHigh takes 1700 to 2200 in steps of 10"},
+        {{"program", "a.txt", "--dry-run", "--each"}, "cannot go with --each"},
+        {{"program", "-", "--each"}, "give a file"},
+        {{"diff", "-", "-"}, "given twice"},
+        {{"program", "a.txt", "--backup", "-"}, "not standard output"},
+        {{"read", "-o", "-", "--json"}, "give -o a file name"},
+        {{"read", "-q", "-v"}, "cannot go together"},
     };
     for (const auto& [args, error] : refused) {
         p = parse(args);
@@ -898,7 +805,7 @@ TEST(CliCommandLine, FormsOfOptionsAndValues) {
 TEST_F(CliFixture, HelpAndVersion) {
     CliResult r = Run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("7  a file could not be read or written")))
+    EXPECT_TRUE(r.out.contains(QStringLiteral("8  the servo's settings are outside the ranges")))
         << Show(r);
     for (const char* command : {"ports", "read", "program", "reset", "show", "diff"}) {
         r = Run({QString::fromLatin1(command), QStringLiteral("--help")});
@@ -907,8 +814,12 @@ TEST_F(CliFixture, HelpAndVersion) {
                     r.out.contains(QStringLiteral("kestrune-cli ") + QLatin1String(command)))
             << Show(r);
     }
-    r = Run({QStringLiteral("--version")});
-    EXPECT_EQ(r.out, QStringLiteral("kestrune-cli 1.0\n"));
+    for (const char* version : {"--version", "-V"}) {
+        r = Run({QString::fromLatin1(version)});
+        EXPECT_EQ(r.out, QStringLiteral("kestrune-cli 1.0\nCopyright (c) 2026 the Kestrune "
+                                        "developers\nLicense: MIT "
+                                        "<https://opensource.org/licenses/MIT>\n"));
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,10 @@
 #include "controls/Edit2.h"
 #include "controls/RadioButton2.h"
 #include "files/FileFixtures.h"
+#include "platform/core/Termination.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "support/BoxAnswerer.h"
 #include "window/MainForm.h"
 
 namespace {
@@ -391,10 +394,13 @@ namespace {
 
 // A read that fails once the file is open: the error box, then the start goes
 // on as without a file, so that the controls, the record and the file written
-// at exit agree, and the later steps of the start still run.
-TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValues) {
+// at exit agree, and the later steps of the start still run. The exit keeps
+// the file that could not be read beside the new one, and says so once.
+TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValuesAndKeepsTheFile) {
     WriteRaw(IniPath(), kStartIni);
+    WriteRaw(IniPath() + QStringLiteral(".unreadable"), "an older one");
     SetFileReadFault(EIO);
+    std::unique_ptr<BoxAnswerer> boxes;
     {
         TForm1 f;
         SetFileReadFault(0);
@@ -403,8 +409,64 @@ TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValues) {
         EXPECT_EQ(Shown(f), Values(3, 3, 1, 2, 1, 10, 2200, 800, 1));
         ExpectControlsShowRecord(f);
         EXPECT_EQ(f.OpenDialog1.FileName, Path("ServoData.txt"));
+        boxes = std::make_unique<BoxAnswerer>(
+            &f, std::vector<BoxAnswerer::Answer>{BoxAnswerer::Click(QMessageBox::Ok)});
     }
     EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
+    EXPECT_EQ(ReadRaw(IniPath() + QStringLiteral(".unreadable")), kStartIni);
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_EQ(boxes->seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes->seen[0].text,
+              QString::fromUtf8("起動時に読み込めなかった %1 は %2 として残しました")
+                  .arg(IniPath(), IniPath() + QStringLiteral(".unreadable")));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+// Where the file cannot go aside, the save goes on as it always did and the
+// box names both files.
+TEST_F(WindowFiles, UnreadableFileThatCannotGoAsideIsSavedOverWithAWarning) {
+    WriteRaw(IniPath(), kStartIni);
+    const QString aside = IniPath() + QStringLiteral(".unreadable");
+    ASSERT_TRUE(QDir().mkdir(aside));
+    SetFileReadFault(EIO);
+    std::unique_ptr<BoxAnswerer> boxes;
+    {
+        TForm1 f;
+        SetFileReadFault(0);
+        boxes = std::make_unique<BoxAnswerer>(
+            &f, std::vector<BoxAnswerer::Answer>{BoxAnswerer::Click(QMessageBox::Ok)});
+    }
+    EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
+    EXPECT_TRUE(QFileInfo(aside).isDir());
+    ASSERT_EQ(boxes->seen.size(), 1u);
+    EXPECT_EQ(boxes->seen[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(
+        boxes->seen[0].text,
+        QString::fromUtf8("起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします")
+            .arg(IniPath(), aside));
+}
+
+// While the program ends on a termination request, the failure that a box
+// would show at exit goes to standard error as one line, and no box opens; a
+// second request changes nothing.
+TEST_F(WindowFiles, FailedSaveWhileEndingOnRequestWritesOneLineAndShowsNoBox) {
+    ASSERT_TRUE(QDir().mkdir(IniPath()));
+    int endings = 0;
+    {
+        TForm1 f;
+        SetTerminationEnding([&] { ++endings; });
+        RequestTermination();
+        RequestTermination();
+        EXPECT_EQ(endings, 1);
+        ::testing::internal::CaptureStderr();
+    }
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    ClearTerminationRequest();
+    SetTerminationEnding([] { QCoreApplication::quit(); });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    // In the system's own encoding, as every line the program writes there.
+    EXPECT_EQ(QByteArray::fromStdString(written),
+              QString::fromUtf8("ファイル %1 を作成できません\n").arg(IniPath()).toLocal8Bit());
 }
 
 #ifndef _WIN32

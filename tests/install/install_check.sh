@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs this build folder into a temporary root (DESTDIR) and checks what a
-# desktop reads of it: the menu entry, the metadata and the theme icons.
+# desktop reads of it: the commands, the menu entry, the metadata and the theme
+# icons.
 # Then starts the installed program with a read-only bin/ (installed_run.sh).
 #   install_check.sh <cmake executable> <build folder> <Kestrune executable> <servo-sim executable>
 set -uo pipefail
@@ -21,18 +22,41 @@ check() {  # check WHAT COMMAND...: runs the command, reports it
   if "${@:2}"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
 }
 
-check "Kestrune installed in bin/" test -x "$root$prefix/bin/Kestrune"
+for command in kestrune kestrune-cli kestrune-servo-sim; do
+  check "$command installed in bin/" test -x "$root$prefix/bin/$command"
+done
+check "no capitalised command in bin/" test ! -e "$root$prefix/bin/Kestrune"
+# Answered before any window exists: no display needed.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root$prefix/bin/kestrune" --version)
+check "kestrune --version in the GNU form, with the licence" test "$version" = "Kestrune 1.0
+Copyright (c) 2026 the Kestrune developers
+License: MIT <https://opensource.org/licenses/MIT>"
 check "desktop entry valid" desktop-file-validate "$share/applications/org.kestrune.Kestrune.desktop"
-check "AppStream metadata valid" appstreamcli validate --no-net \
-  "$share/metainfo/org.kestrune.Kestrune.metainfo.xml"
-# Every icon sits in the folder of its own size.
+check "desktop entry starts the installed command" \
+  grep -qx 'Exec=kestrune' "$share/applications/org.kestrune.Kestrune.desktop"
+metainfo=$share/metainfo/org.kestrune.Kestrune.metainfo.xml
+check "AppStream metadata valid, pedantic and strict" \
+  appstreamcli validate --pedantic --strict --no-net "$metainfo"
+# One release entry a change log entry, same versions and dates, same order.
+zcat "$share/doc/kestrune/changelog.gz" >"$work/changelog"
+from_log=$(paste -d ' ' <(dpkg-parsechangelog -l "$work/changelog" --all -S Version) \
+  <(dpkg-parsechangelog -l "$work/changelog" --all -S Date | while read -r d; do date -u -d "$d" +%F; done))
+from_metainfo=$(sed -n 's|.*<release version="\([^"]*\)" date="\([^"]*\)"/>.*|\1 \2|p' "$metainfo")
+check "a release entry for each change log entry" test "$from_metainfo" = "$from_log"
+
+# Every theme icon sits in the folder of its own size, with an alpha channel
+# and a transparent background (its corner), and a scalable one beside them.
 icons=0
 for icon in "$share"/icons/hicolor/*/apps/org.kestrune.Kestrune.png; do
   folder=$(basename "$(dirname "$(dirname "$icon")")")
-  check "icon in $folder is $folder" test "$(identify -format '%wx%h' "$icon")" = "$folder"
+  check "icon in $folder is $folder with a transparent background" \
+    test "$(identify -format '%wx%h %A %[fx:p{0,0}.a]' "$icon")" = "$folder True 0"
   icons=$((icons + 1))
 done
 check "icons at 16 to 256 pixels" test "$icons" -eq 6
+svg=$share/icons/hicolor/scalable/apps/org.kestrune.Kestrune.svg
+check "scalable icon is a square SVG drawing" test "$(xmllint --xpath \
+  'concat(local-name(/*), " ", /*[local-name()="svg"]/@viewBox)' "$svg" 2>&1)" = "svg 0 0 256 256"
 
 # A read-only bin/: root passes every permission check, so for root it is a
 # read-only mount of its own, in a mount namespace of the run's own. There the

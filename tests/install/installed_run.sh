@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts an installed Kestrune and a copy of it in a writable folder under Xvfb,
+# Starts an installed kestrune and a copy of it in a writable folder under Xvfb,
 # closes each with its "Exit" button, and checks where the last settings went.
 #   installed_run.sh <installed root> <prefix> <work folder> <Kestrune executable to copy>
 #                    <servo-sim executable>
@@ -58,13 +58,13 @@ INNER
 }
 
 before=$(listing "$root")
-run "$bin/Kestrune" || fail=1
+run "$bin/kestrune" || fail=1
 expect "first start: factory values and COM1 in the configuration folder" \
   "$(contents "$config/Kestrune.ini")" "$(printf %s "$factory" | od -An -c)"
 expect "configuration folder for the user alone" "$(stat -c %a "$config")" 700
 
 printf %s "$changed" >"$config/Kestrune.ini"
-run "$bin/Kestrune" || fail=1
+run "$bin/kestrune" || fail=1
 expect "second start reads the file back and writes it again" \
   "$(contents "$config/Kestrune.ini")" "$(printf %s "$changed" | od -An -c)"
 expect "nothing written in the installed tree" "$(listing "$root")" "$before"

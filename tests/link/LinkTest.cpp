@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "link/AdapterLink.h"
 #include "link/LinkCodes.h"
@@ -107,7 +108,7 @@ struct Case {
     Role role;
     Fault fault;
     std::optional<SimSettings> settings;
-    bool ok;
+    TLinkOutcome outcome;
     const char* text;
     std::optional<std::array<int, 8>> record;  // nullopt: unchanged
 };
@@ -120,17 +121,17 @@ const std::array<int, 8> kFactory = {3, 3, 1, 2, 1, 10, 2200, 800};
 
 // clang-format off
 const Case kReadCases[] = {
-    {"factory", Role::Servo, Fault::None, std::nullopt, true, kTextReadComplete, kFactory},
+    {"factory", Role::Servo, Fault::None, std::nullopt, TLinkOutcome::Done, kTextReadComplete, kFactory},
     {"outOfRangeThroughSetters", Role::Servo, Fault::None, SimSettings{7, 3, 0, 9, 3, 0, 0x06A4, 0x0514},
-     true, kTextReadComplete, std::array<int, 8>{1, 3, 7, 1, 1, 5, 1700, 1300}},
+     TLinkOutcome::Done, kTextReadComplete, std::array<int, 8>{1, 3, 7, 1, 1, 5, 1700, 1300}},
     {"asymmetricLimits", Role::Servo, Fault::None, SimSettings{1, 1, 5, 1, 1, 5, 2000, 1100},
-     true, kTextReadComplete, std::array<int, 8>{1, 1, 5, 1, 1, 5, 2000, 1000}},
-    {"unpoweredEchoOnly", Role::Servo, Fault::Unpowered, std::nullopt, false, kTextCheckServo, std::nullopt},
-    {"silent", Role::Servo, Fault::Silent, std::nullopt, false, kTextCheckServo, std::nullopt},
-    {"wrongChecksum", Role::Servo, Fault::WrongChecksum, std::nullopt, false, kTextFailed, std::nullopt},
-    {"shortReply", Role::Servo, Fault::ShortReply, std::nullopt, false, kTextFailed, std::nullopt},
-    {"garbage", Role::Servo, Fault::Garbage, std::nullopt, false, kTextFailed, std::nullopt},
-    {"headerNotExamined", Role::Servo, Fault::HeaderZero, std::nullopt, true, kTextReadComplete, kFactory},
+     TLinkOutcome::Done, kTextReadComplete, std::array<int, 8>{1, 1, 5, 1, 1, 5, 2000, 1000}},
+    {"unpoweredEchoOnly", Role::Servo, Fault::Unpowered, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckServo, std::nullopt},
+    {"silent", Role::Servo, Fault::Silent, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckServo, std::nullopt},
+    {"wrongChecksum", Role::Servo, Fault::WrongChecksum, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
+    {"shortReply", Role::Servo, Fault::ShortReply, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
+    {"garbage", Role::Servo, Fault::Garbage, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
+    {"headerNotExamined", Role::Servo, Fault::HeaderZero, std::nullopt, TLinkOutcome::Done, kTextReadComplete, kFactory},
 };
 // clang-format on
 
@@ -140,7 +141,7 @@ TEST_P(ReadFromServoTest, TellsOutcomeAndTakesValuesOnlyOnSuccess) {
     const Case& c = GetParam();
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
-    EXPECT_EQ(ReadFromServo(comm, servo, setters), c.ok);
+    EXPECT_EQ(ReadFromServo(comm, servo, setters), c.outcome);
     EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), c.record.value_or(before));
     EXPECT_EQ(sim.Received(), Bytes{kReadRequest});
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFromServoTest, ::testing::ValuesIn(kReadCase
 struct ProgramCase {
     const char* name;
     Fault fault;
-    bool ok;
+    TLinkOutcome outcome;
     const char* text;
 };
 
@@ -166,7 +167,7 @@ TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
     const ProgramCase& c = GetParam();
     Start(Role::Servo, c.fault);
     const auto before = Values(servo);
-    EXPECT_EQ(ProgramServo(comm, servo), c.ok);
+    EXPECT_EQ(ProgramServo(comm, servo), c.outcome);
     EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), before);
     const TSettingsBlock block = BuildSettingsBlock(servo);
@@ -174,7 +175,7 @@ TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
     request.insert(request.end(), block.begin(), block.end());
     request.push_back(std::uint8_t(SettingsChecksum(block)));
     EXPECT_EQ(sim.Received(), request);
-    if (c.ok) {
+    if (c.outcome == TLinkOutcome::Done) {
         const SimSettings held = sim.Settings();
         EXPECT_EQ((std::array<int, 8>(held)), before);
     }
@@ -182,16 +183,17 @@ TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramServoTest,
-    ::testing::Values(ProgramCase{"acknowledged", Fault::None, true, kTextWriteComplete},
-                      ProgramCase{"unpoweredEchoOnly", Fault::Unpowered, false, kTextCheckServo},
-                      ProgramCase{"silent", Fault::Silent, false, kTextCheckServo},
-                      ProgramCase{"refused", Fault::Refusal, false, kTextFailed},
-                      ProgramCase{"shortReply", Fault::ShortReply, false, kTextFailed}),
+    ::testing::Values(
+        ProgramCase{"acknowledged", Fault::None, TLinkOutcome::Done, kTextWriteComplete},
+        ProgramCase{"unpoweredEchoOnly", Fault::Unpowered, TLinkOutcome::NoAnswer, kTextCheckServo},
+        ProgramCase{"silent", Fault::Silent, TLinkOutcome::NoAnswer, kTextCheckServo},
+        ProgramCase{"refused", Fault::Refusal, TLinkOutcome::BadReply, kTextFailed},
+        ProgramCase{"shortReply", Fault::ShortReply, TLinkOutcome::BadReply, kTextFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkFixture, ResetSendsTheFactoryRequestAndAppliesItOnAcknowledgement) {
     Start(Role::Servo, Fault::None, SimSettings{1, 1, 5, 1, 1, 5, 2000, 1000});
-    EXPECT_TRUE(ResetServo(comm, servo, setters));
+    EXPECT_EQ(ResetServo(comm, servo, setters), TLinkOutcome::Done);
     EXPECT_EQ(servo.StatusText, LinkText(kTextResetComplete));
     EXPECT_EQ(Values(servo), kFactory);
     const Bytes expected = {0xD5, 0x5A, 0x03, 0x03, 0x01, 0x02, 0x01,
@@ -203,21 +205,21 @@ TEST_F(LinkFixture, ResetSendsTheFactoryRequestAndAppliesItOnAcknowledgement) {
 TEST_F(LinkFixture, FailedResetLeavesTheRecord) {
     Start(Role::Servo, Fault::Refusal);
     const auto before = Values(servo);
-    EXPECT_FALSE(ResetServo(comm, servo, setters));
+    EXPECT_EQ(ResetServo(comm, servo, setters), TLinkOutcome::BadReply);
     EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));
     EXPECT_EQ(Values(servo), before);
 }
 
 // clang-format off
 const Case kAdapterReadCases[] = {
-    {"frame", Role::AdapterSend, Fault::None, std::nullopt, true, kTextReadComplete, kFactory},
+    {"frame", Role::AdapterSend, Fault::None, std::nullopt, TLinkOutcome::Done, kTextReadComplete, kFactory},
     {"limitsNormalised", Role::AdapterSend, Fault::None, SimSettings{1, 2, 3, 4, 2, 6, 2000, 1100},
-     true, kTextReadComplete, std::array<int, 8>{1, 2, 3, 4, 2, 6, 2000, 1000}},
-    {"headerZero", Role::AdapterSend, Fault::HeaderZero, std::nullopt, false, kTextFailed, std::nullopt},
-    {"wrongChecksum", Role::AdapterSend, Fault::WrongChecksum, std::nullopt, false, kTextFailed, std::nullopt},
-    {"shortFrame", Role::AdapterSend, Fault::ShortReply, std::nullopt, false, kTextFailed, std::nullopt},
-    {"silent", Role::AdapterSend, Fault::Silent, std::nullopt, false, kTextCheckAdapter, std::nullopt},
-    {"onlyReadRequest", Role::AdapterRequest, Fault::None, std::nullopt, false, kTextCheckAdapter, std::nullopt},
+     TLinkOutcome::Done, kTextReadComplete, std::array<int, 8>{1, 2, 3, 4, 2, 6, 2000, 1000}},
+    {"headerZero", Role::AdapterSend, Fault::HeaderZero, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
+    {"wrongChecksum", Role::AdapterSend, Fault::WrongChecksum, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
+    {"shortFrame", Role::AdapterSend, Fault::ShortReply, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
+    {"silent", Role::AdapterSend, Fault::Silent, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckAdapter, std::nullopt},
+    {"onlyReadRequest", Role::AdapterRequest, Fault::None, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckAdapter, std::nullopt},
 };
 // clang-format on
 
@@ -227,11 +229,11 @@ TEST_P(ReadFromAdapterTest, AcknowledgesOnlyAValidFrame) {
     const Case& c = GetParam();
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
-    EXPECT_EQ(ReadFromAdapter(comm, servo, setters), c.ok);
+    EXPECT_EQ(ReadFromAdapter(comm, servo, setters), c.outcome);
     EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), c.record.value_or(before));
     comm.Close();  // the command closes the port right after the exchange
-    if (c.ok)
+    if (c.outcome == TLinkOutcome::Done)
         EXPECT_EQ(ReceivedSettled(), Bytes{kAcknowledge});
     else
         EXPECT_TRUE(sim.Received().empty());
@@ -242,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFromAdapterTest, ::testing::ValuesIn(kAdapte
 
 TEST_F(LinkFixture, AdapterFrameWithAnyFirstByteIsAccepted) {
     Start(Role::AdapterSend, Fault::None, std::nullopt, 0x42);
-    EXPECT_TRUE(ReadFromAdapter(comm, servo, setters));
+    EXPECT_EQ(ReadFromAdapter(comm, servo, setters), TLinkOutcome::Done);
     EXPECT_EQ(Values(servo), kFactory);
 }
 
@@ -250,7 +252,7 @@ TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce) 
     Start(Role::AdapterRequest, Fault::None, SimSettings{1, 1, 1, 1, 1, 1, 1700, 1300});
     TRecordSetters(servo).ApplyStretch(3);
     ApplyFactoryValues(setters);
-    EXPECT_TRUE(ProgramAdapter(comm, servo));
+    EXPECT_EQ(ProgramAdapter(comm, servo), TLinkOutcome::Done);
     comm.Close();
     EXPECT_EQ(servo.StatusText, LinkText(kTextWriteComplete));
     const Bytes expected = {0x5A, 0x03, 0x03, 0x01, 0x02, 0x01, 0x0A,
@@ -266,7 +268,7 @@ TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce) 
 
 TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing) {
     Start(Role::AdapterRequest, Fault::WrongFirstByte);
-    EXPECT_FALSE(ProgramAdapter(comm, servo));
+    EXPECT_EQ(ProgramAdapter(comm, servo), TLinkOutcome::BadReply);
     EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));
     comm.Close();
     std::this_thread::sleep_for(100ms);
@@ -275,19 +277,41 @@ TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing) {
 
 TEST_F(LinkFixture, ProgramAdapterWithNoRequestAsksToCheckTheServo) {
     Start(Role::AdapterRequest, Fault::Silent);
-    EXPECT_FALSE(ProgramAdapter(comm, servo));
+    EXPECT_EQ(ProgramAdapter(comm, servo), TLinkOutcome::NoAnswer);
     EXPECT_EQ(servo.StatusText, LinkText(kTextCheckServo));
+}
+
+// The device goes away while the reply is awaited (an adapter unplugged): the
+// outcome says so, whatever the count, so that nobody retries on it.
+TEST_F(LinkFixture, PortRemovedDuringTheWaitIsItsOwnOutcome) {
+    for (const bool program : {false, true}) {
+        SCOPED_TRACE(program ? "program" : "read");
+        Start(Role::Servo, Fault::Silent, std::nullopt, 0xD5, 5000);
+        std::thread unplug([this] {
+            const auto deadline = std::chrono::steady_clock::now() + 3s;
+            while (sim.Received().empty() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
+            sim.Stop();
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const TLinkOutcome outcome =
+            program ? ProgramServo(comm, servo) : ReadFromServo(comm, servo, setters);
+        unplug.join();
+        EXPECT_EQ(outcome, TLinkOutcome::PortRemoved);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "waited out the time-out";
+        comm.Close();
+    }
 }
 
 TEST_F(LinkFixture, ExchangesOnAClosedPortFailWithoutHanging) {
     Start(Role::Servo, Fault::None);
     comm.Close();
     const auto before = Values(servo);
-    EXPECT_FALSE(ReadFromServo(comm, servo, setters));
+    EXPECT_NE(ReadFromServo(comm, servo, setters), TLinkOutcome::Done);
     EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));  // Receive gives -1
-    EXPECT_FALSE(ProgramServo(comm, servo));
-    EXPECT_FALSE(ReadFromAdapter(comm, servo, setters));
-    EXPECT_FALSE(ProgramAdapter(comm, servo));
+    EXPECT_NE(ProgramServo(comm, servo), TLinkOutcome::Done);
+    EXPECT_NE(ReadFromAdapter(comm, servo, setters), TLinkOutcome::Done);
+    EXPECT_NE(ProgramAdapter(comm, servo), TLinkOutcome::Done);
     EXPECT_EQ(Values(servo), before);
 }
 

@@ -37,10 +37,10 @@ TEST(ConsoleText, ConsoleGetsTheCharacters) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     ASSERT_TRUE(GetConsoleScreenBufferInfo(buffer, &info));
     // From the start of a fresh line, whatever the console showed before.
-    WriteText(console, QStringLiteral("\n"));
+    ASSERT_TRUE(WriteText(console, "\n"));
     ASSERT_TRUE(GetConsoleScreenBufferInfo(buffer, &info));
     const SHORT row = info.dwCursorPosition.Y;
-    WriteText(console, kText);
+    ASSERT_TRUE(WriteText(console, kText.toUtf8()));
     EXPECT_EQ(ConsoleRow(buffer, row, DWORD(kText.size())), kText.toStdWString());
     std::fclose(console);
 }
@@ -48,7 +48,7 @@ TEST(ConsoleText, ConsoleGetsTheCharacters) {
 TEST(ConsoleText, FileGetsUtf8Bytes) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    WriteText(file, kText);
+    ASSERT_TRUE(WriteText(file, kText.toUtf8()));
     std::rewind(file);
     std::string bytes(256, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));

@@ -1,41 +1,47 @@
 // Draws the logo and icon pictures that the window holds, into a folder, and
-// optionally the larger icons of the desktop's icon theme into a second one:
+// optionally the icons of the desktop's icon theme into a second one:
 //   logo-maker <folder> [<theme icon folder>]
-//   writes logo.png, icon16.png and icon32.png, then icon48.png to icon256.png
+//   writes logo.png, icon16.png and icon32.png, then icon16.png to icon256.png
+//   with a transparent background and the scalable icon.svg
 //   logo-maker --ico <file>
-//   writes the Windows program's icon file, every size in one
-#include <QSaveFile>
+//   writes the Windows program's icon file: the theme's icon, every size in one
+#include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QString>
 #include <cstdio>
 
 #include "IconFile.h"
-#include "LogoArt.h"
+#include "ThemeIcon.h"
+#include "window/LogoArt.h"
 
 namespace {
 
 bool SaveIcon(const QString& folder, int size) {
-    return MakeIconPicture(size).save(folder + QStringLiteral("icon%1.png").arg(size));
+    return DrawIconArt(size).save(folder + QStringLiteral("icon%1.png").arg(size));
 }
 
 bool WriteIconFile(const QString& path) {
     QList<QImage> pictures;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) pictures.append(MakeIconPicture(size));
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) pictures.append(MakeThemeIcon(size));
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(IconFileBytes(pictures)) >= 0 &&
            file.commit();
 }
 
 bool WriteWindowPictures(const QString& folder) {
-    return MakeLogoPicture().save(folder + QStringLiteral("logo.png")) && SaveIcon(folder, 16) &&
+    return DrawLogoArt().save(folder + QStringLiteral("logo.png")) && SaveIcon(folder, 16) &&
            SaveIcon(folder, 32);
 }
 
 bool WriteThemeIcons(const QString& folder) {
-    for (int size : {48, 64, 128, 256})
-        if (!SaveIcon(folder, size))
+    for (int size : {16, 32, 48, 64, 128, 256})
+        if (!MakeThemeIcon(size).save(folder + QStringLiteral("icon%1.png").arg(size)))
             return false;
-    return true;
+    QFile svg(folder + QStringLiteral("icon.svg"));
+    const QByteArray text = MakeThemeIconSvg();
+    return svg.open(QIODevice::WriteOnly | QIODevice::Truncate) && svg.write(text) == text.size() &&
+           svg.flush();
 }
 
 }  // namespace

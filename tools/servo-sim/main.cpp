@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "tools/servo-sim/ServoSim.h"
@@ -18,8 +19,9 @@ constexpr int kExitFailed = 1;
 constexpr int kByteMax = 0xFF;
 constexpr time_t kFailureCheckSeconds = 1;
 
-const char kHelp[] = R"(Usage: servo-sim [options]
-
+// Follows the usage line, which names the program as it was started
+// (servo-sim in the build, kestrune-servo-sim installed).
+const char kHelp[] = R"(
 Plays a servo, or the adapter box, on a pseudo-terminal so that Kestrune can be
 tried without hardware. The terminal is linked as ports/COM<n> in the folder you
 name; Kestrune looks for that link in its own folder, so give the folder that
@@ -163,15 +165,18 @@ std::optional<Command> Parse(const QStringList& args, QString* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    const char* name = slash ? slash + 1 : (argc > 0 && *argv[0] ? argv[0] : "servo-sim");
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     QString error;
     const auto command = Parse(args, &error);
     if (!command) {
-        std::fprintf(stderr, "servo-sim: %s\n", error.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", name, error.toLocal8Bit().constData());
         return kExitUsage;
     }
     if (command->help) {
+        std::printf("Usage: %s [options]\n", name);
         std::fputs(kHelp, stdout);
         return kExitOk;
     }
@@ -184,10 +189,10 @@ int main(int argc, char** argv) {
 
     ServoSim sim;
     if (!sim.Start(command->options, &error)) {
-        std::fprintf(stderr, "servo-sim: %s\n", error.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", name, error.toLocal8Bit().constData());
         return kExitFailed;
     }
-    std::printf("servo-sim: %s on %s, linked as %s\n",
+    std::printf("%s: %s on %s, linked as %s\n", name,
                 RoleName(command->options.role).toLocal8Bit().constData(),
                 sim.DevicePath().toLocal8Bit().constData(),
                 sim.LinkPath().toLocal8Bit().constData());
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
     while (sigtimedwait(&stopSignals, nullptr, &check) < 0) {
         const QString failure = sim.Status().failure;
         if (!failure.isEmpty()) {
-            std::fprintf(stderr, "servo-sim: %s\n", failure.toLocal8Bit().constData());
+            std::fprintf(stderr, "%s: %s\n", name, failure.toLocal8Bit().constData());
             sim.Stop();
             return kExitFailed;
         }

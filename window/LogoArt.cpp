@@ -1,4 +1,4 @@
-#include "LogoArt.h"
+#include "window/LogoArt.h"
 
 #include <QFont>
 #include <QPainter>
@@ -43,9 +43,10 @@ void DrawServo(QPainter& p, QRect box, QColor body, QColor horn) {
 
 }  // namespace
 
-QImage MakeLogoPicture() {
-    QImage image(250, 150, QImage::Format_RGB32);
+QImage DrawLogoArt(qreal ratio) {
+    QImage image(QSize(kLogoWidth, kLogoHeight) * ratio, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 128));
+    image.setDevicePixelRatio(ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
@@ -75,7 +76,7 @@ QImage MakeLogoPicture() {
     return ToSixteenColors(image);
 }
 
-QImage MakeIconPicture(int size) {
+QImage DrawIconArt(int size) {
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 128));
     QPainter p(&image);

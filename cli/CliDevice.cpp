@@ -1,0 +1,219 @@
+#include "cli/CliDevice.h"
+
+#include "cli/CliFiles.h"
+#include "link/CommandTexts.h"
+#include "link/LinkTexts.h"
+#include "platform/comm/DeviceKind.h"
+#include "platform/comm/PortNames.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/Termination.h"
+
+namespace {
+
+constexpr int kCommBitRate = 1200;
+// The progress line starts after this long, so that a quick reply shows none.
+constexpr int kProgressAfterMs = 500;
+constexpr int kProgressEveryMs = 100;
+
+// A text of the commands for a terminal: line breaks as LF.
+QString Jp(const char* text) {
+    return QString::fromUtf8(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+}  // namespace
+
+TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
+    : options_(options), report_(report) {
+    comm_.SetBitRate(kCommBitRate);
+    comm_.SetFlowCtrl(cfcNone);
+    comm_.SetTimeOutReceive(options.timeoutMs);
+    if (options.hex)
+        comm_.SetTrace(report.ErrorStream());
+    if (report.IsVerbose())
+        comm_.SetSteps([this](const QString& line) {
+            report_.Step(QStringLiteral("%1: %2").arg(options_.port.text, line));
+        });
+    if (options.port.number > 0) {
+        const std::string com = "\\\\.\\COM" + std::to_string(options.port.number);
+        device_ = ReadablePath(DeviceOfComPort(com).value_or(std::string()));
+    } else {
+        device_ = options.port.device;
+    }
+    progress_ = !options.json && !options.quiet && !options.hex && !options.verbose &&
+                IsTerminal(report.ErrorStream());
+    progressTimer_.setInterval(kProgressEveryMs);
+    QObject::connect(&progressTimer_, &QTimer::timeout, [this] {
+        if (waited_.elapsed() < kProgressAfterMs)
+            return;
+        progressShown_ = true;
+        report_.ErrorText(QStringLiteral("\rwaiting for %1 … %2 s ")
+                              .arg(options_.port.text)
+                              .arg(double(waited_.elapsed()) / 1000.0, 0, 'f', 1));
+    });
+}
+
+TOutcome TDeviceRun::Open() {
+    if (options_.port.number == 0) {
+        switch (KindOfDevice(device_.toStdString())) {
+            case TDeviceKind::CharacterDevice:
+                break;
+            case TDeviceKind::Missing:
+                return PortError(TOutcome::PortMissing,
+                                 QStringLiteral("%1: no such device; check that the cable is "
+                                                "plugged in (kestrune-cli ports lists the ports)")
+                                     .arg(device_));
+            case TDeviceKind::Folder:
+            case TDeviceKind::Other:
+                error_ = QStringLiteral(
+                             "--port %1: not a serial device; give COMn or a device "
+                             "such as /dev/ttyUSB0")
+                             .arg(device_);
+                report_.Error(error_);
+                return TOutcome::Usage;
+        }
+        comm_.SetDeviceName(device_.toStdString());
+    } else {
+        comm_.SetPortNo(options_.port.number);
+    }
+    report_.Step(QStringLiteral("%1: opening %2 at 1200 bit/s, 8 data bits, no parity, 1 stop bit")
+                     .arg(options_.port.text, device_.isEmpty() ? options_.port.text : device_));
+    try {
+        comm_.OpenAndStartClock();
+        comm_.SetDtr(false);
+        // A termination request ends a read under way at once rather than
+        // at its time-out; the command then sees the request and stops.
+        SetTerminationHandler([this] {
+            comm_.PurgeReceive();
+            return true;
+        });
+        return TOutcome::Done;
+    } catch (const std::exception& error) {
+        comm_.Close();
+        const auto* commError = dynamic_cast<const ECommError*>(&error);
+        const TOpenFailure cause = commError ? commError->Cause() : ofOther;
+        const TOutcome outcome = cause == ofMissing        ? TOutcome::PortMissing
+                                 : cause == ofInUse        ? TOutcome::PortBusy
+                                 : cause == ofNoPermission ? TOutcome::PortDenied
+                                                           : TOutcome::PortFailed;
+        return PortError(outcome, OpenFailure(cause, error));
+    }
+}
+
+void TDeviceRun::Close() {
+    SetTerminationHandler(nullptr);
+    if (comm_.Handle() != INVALID_PORT_HANDLE)
+        report_.Step(QStringLiteral("%1: closing the port").arg(options_.port.text));
+    comm_.Close();
+}
+
+TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& exchange,
+                              QString& resultText, const QString& step) {
+    TLinkOutcome outcome = TLinkOutcome::Done;
+    for (int attempt = 0;; ++attempt) {
+        if (Stopped()) {
+            resultText.clear();
+            return StopError(false);
+        }
+        report_.Step(
+            QStringLiteral("%1: %2, attempt %3").arg(options_.port.text, step).arg(attempt + 1));
+        StartProgress();
+        outcome = exchange(comm_);
+        StopProgress();
+        if (outcome == TLinkOutcome::Done)
+            return TOutcome::Done;
+        if (Stopped()) {
+            // The reply was cut off by the request: there is no result.
+            resultText.clear();
+            return StopError(true);
+        }
+        // No retry brings back a port that has gone.
+        if (outcome == TLinkOutcome::PortRemoved || attempt >= options_.retries)
+            break;
+        report_.Note(QStringLiteral("attempt %1 failed: %2 (%3); trying again (%4 of %5)")
+                         .arg(attempt + 1)
+                         .arg(resultText, EnglishOfResult(resultText))
+                         .arg(attempt + 1)
+                         .arg(options_.retries));
+    }
+    if (outcome == TLinkOutcome::PortRemoved) {
+        error_ = QStringLiteral(
+                     "%1 was removed during the command; nothing more was sent (plug "
+                     "it in again and run the command again)")
+                     .arg(options_.port.text);
+        report_.Error(error_);
+        return TOutcome::PortRemoved;
+    }
+    error_ = QStringLiteral("%1: %2 (%3)")
+                 .arg(options_.port.text, resultText, EnglishOfResult(resultText));
+    if (outcome == TLinkOutcome::BadReply)
+        error_ += QStringLiteral("; --hex shows the bytes, --retries N tries again");
+    else if (options_.adapter)
+        error_ += QStringLiteral("; start the adapter's transfer within %1 ms (--timeout)")
+                      .arg(options_.timeoutMs);
+    report_.Error(error_);
+    return OutcomeOf(outcome);
+}
+
+bool TDeviceRun::Stopped() {
+    ProcessMessages();
+    return TerminationRequested();
+}
+
+TOutcome TDeviceRun::StopError(bool cut) {
+    error_ =
+        QStringLiteral("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
+            .arg(options_.port.text,
+                 cut ? QStringLiteral("the exchange under way was ended, nothing more was sent")
+                     : QStringLiteral("nothing more was sent"));
+    report_.Error(error_);
+    return TOutcome::Stopped;
+}
+
+TOutcome TDeviceRun::PortError(TOutcome outcome, const QString& line) {
+    error_ = line;
+    report_.Error(line);
+    return outcome;
+}
+
+QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error) const {
+    const char* tail = kPortMissing;
+    QString english = QStringLiteral(
+        "is missing: check that the cable is plugged in "
+        "(kestrune-cli ports lists the ports)");
+    if (cause == ofInUse) {
+        tail = kPortInUse;
+        english = QStringLiteral(
+            "is in use by another program: close that program and try "
+            "again");
+    } else if (cause == ofNoPermission) {
+        tail = kPortNoPermission;
+        english = QStringLiteral(
+            "may not be opened by you: add yourself to the dialout group "
+            "(sudo usermod -aG dialout \"$USER\"), then log in again");
+    } else if (cause == ofOther) {
+        english = QStringLiteral("could not be set up (%1): check the cable and the device")
+                      .arg(MessageOf(error));
+    }
+    const QString name =
+        options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
+    const QString where =
+        device_.isEmpty() || device_ == name ? name : QStringLiteral("%1 (%2)").arg(name, device_);
+    return QStringLiteral("%1 — %2 %3")
+        .arg(Jp(tail).prepend(name).replace(QLatin1Char('\n'), QLatin1Char(' ')), where, english);
+}
+
+void TDeviceRun::StartProgress() {
+    if (!progress_)
+        return;
+    waited_.start();
+    progressShown_ = false;
+    progressTimer_.start();
+}
+
+void TDeviceRun::StopProgress() {
+    if (!progress_)
+        return;
+    progressTimer_.stop();
+    if (progressShown_)
+        report_.ErrorText(QStringLiteral("\r\x1b[K"));
+}

@@ -1,0 +1,130 @@
+#include "cli/CliPorts.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#ifdef _WIN32
+#include "platform/comm/PortSurvey.h"
+#else
+#include "platform/comm/PortResolver.h"
+#endif
+#include "platform/core/DataFolder.h"
+#include "platform/core/PathBytes.h"
+
+namespace {
+
+constexpr int kListedPorts = 8;  // COM1 to COM8, the window's port list
+
+class TPorts {
+  public:
+    explicit TPorts(const TCliReport& report) : report_(report) {}
+
+    static QString StateName(TPortState state) {
+        switch (state) {
+            case TPortState::Free:
+                return QStringLiteral("free");
+            case TPortState::InUse:
+                return QStringLiteral("in use");
+            case TPortState::NoPermission:
+                return QStringLiteral("no permission");
+            case TPortState::NoDevice:
+                break;
+        }
+        return QStringLiteral("no device");
+    }
+
+    // The port list as JSON or as text, whichever the user asked for.
+    TOutcome ReportPorts(const QJsonArray& portArray, const QJsonArray& deviceArray,
+                         const QString& text) {
+        if (report_.Json())
+            report_.Object({{QStringLiteral("command"), QStringLiteral("ports")},
+                            {QStringLiteral("ports"), portArray},
+                            {QStringLiteral("serialDevices"), deviceArray}},
+                           TOutcome::Done);
+        else
+            report_.Out(text);
+        return TOutcome::Done;
+    }
+
+  public:
+#ifdef _WIN32
+    // On Windows COMn is the system's own port: the system's list of them.
+    TOutcome Ports() {
+        QJsonArray portArray;
+        QJsonArray deviceArray;
+        QString text;
+        for (const TPortSurvey& port : SurveyComPorts(kListedPorts, std::string())) {
+            const QString name = QString::fromStdString(port.name);
+            const QString device = port.state == TPortState::NoDevice
+                                       ? QString()
+                                       : QStringLiteral("\\\\.\\COM%1").arg(port.number);
+            text += (QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
+                     StateName(port.state).leftJustified(15) + name)
+                        .trimmed() +
+                    QLatin1Char('\n');
+            portArray.append(
+                QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
+                            {QStringLiteral("device"), device},
+                            {QStringLiteral("byId"), name},
+                            {QStringLiteral("link"), QString()},
+                            {QStringLiteral("state"), StateName(port.state)}});
+            if (!device.isEmpty())
+                deviceArray.append(device);
+        }
+        return ReportPorts(portArray, deviceArray, text);
+    }
+#else
+    TOutcome Ports() {
+        // Without the data folder no port link can be found: every port is
+        // shown as the commands would meet it, missing.
+        const std::optional<std::string> folder = DataFolder();
+        std::vector<TResolvedPort> ports;
+        if (folder)
+            ports = ResolveComPorts(kListedPorts, *folder, MachineDeviceTree());
+        else
+            for (int n = 1; n <= kListedPorts; ++n) ports.push_back({n, {}, {}, {}});
+        const std::vector<std::string> devices = SerialDevicesWithHardware(MachineDeviceTree());
+
+        QJsonArray portArray;
+        QString text;
+        for (const TResolvedPort& port : ports) {
+            const TPortState state = ProbePortState(port.device);
+            QString line = QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
+                           StateName(state).leftJustified(15);
+            // What the port stands for: what its link names, else the device found.
+            const std::string& device = !port.linkTarget.empty() ? port.linkTarget : port.device;
+            line += ReadablePath(device);
+            if (!port.byIdName.empty())
+                line += QStringLiteral("  %1").arg(ReadablePath(port.byIdName));
+            if (!port.linkTarget.empty())
+                line += QStringLiteral("  (ports/COM%1)").arg(port.number);
+            text += line.trimmed() + QLatin1Char('\n');
+            portArray.append(
+                QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
+                            {QStringLiteral("device"), ReadablePath(port.device)},
+                            {QStringLiteral("byId"), ReadablePath(port.byIdName)},
+                            {QStringLiteral("link"), ReadablePath(port.linkTarget)},
+                            {QStringLiteral("state"), StateName(state)}});
+        }
+        QJsonArray deviceArray;
+        text += QStringLiteral("serial devices with hardware behind them:");
+        if (devices.empty())
+            text += QStringLiteral(" none");
+        text += QLatin1Char('\n');
+        for (const std::string& device : devices) {
+            deviceArray.append(ReadablePath(device));
+            text += QStringLiteral("  %1\n").arg(ReadablePath(device));
+        }
+        return ReportPorts(portArray, deviceArray, text);
+    }
+#endif
+
+  private:
+    const TCliReport& report_;
+};
+
+}  // namespace
+
+TOutcome ListPorts(const TCliReport& report) {
+    return TPorts(report).Ports();
+}

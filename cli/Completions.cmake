@@ -1,0 +1,198 @@
+# Makes the bash, zsh and fish completions of kestrune-cli from cli/CliTable.def,
+# the table that the parser and --help are made from.
+#   cmake -DTABLE=cli/CliTable.def -DOUT_DIR=<folder> -P cli/Completions.cmake
+file(STRINGS "${TABLE}" lines ENCODING UTF-8)
+set(commands "")
+set(all_options "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^KESTRUNE_CLI_COMMAND\\(\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"\\)")
+    list(APPEND commands "${CMAKE_MATCH_1}")
+    set("help_${CMAKE_MATCH_1}" "${CMAKE_MATCH_3}")
+  elseif(line MATCHES "^KESTRUNE_CLI_OPTION\\(\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"\\)")
+    set(name "${CMAKE_MATCH_1}")
+    list(APPEND all_options "${name}")
+    set("short_${name}" "${CMAKE_MATCH_2}")
+    set("value_${name}" "${CMAKE_MATCH_3}")
+    set("help_${name}" "${CMAKE_MATCH_5}")
+    string(REPLACE " " ";" takers "${CMAKE_MATCH_4}")
+    foreach(command IN LISTS takers)
+      list(APPEND "options_${command}" "${name}")
+      if(NOT CMAKE_MATCH_2 STREQUAL "")
+        list(APPEND "options_${command}" "${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+if(NOT commands OR NOT all_options)
+  message(FATAL_ERROR "no commands or options found in ${TABLE}")
+endif()
+
+set(settings PulseStretch Speed Punch DeadBandWidth Damping ProtectionTimer Limit LimitHigh LimitLow)
+set(set_words "")
+foreach(s IN LISTS settings)
+  string(APPEND set_words "${s}= ")
+endforeach()
+set(ports "COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8")
+string(REPLACE ";" " " command_words "${commands}")
+string(REPLACE ";" "|" command_alternatives "${commands}")
+
+# Options whose value is a file, a port, a setting, or a number.
+set(file_options "")
+set(number_options "")
+foreach(option IN LISTS all_options)
+  set(value "${value_${option}}")
+  if(value MATCHES "FILE|DIR")
+    list(APPEND file_options "${option}")
+    if(NOT short_${option} STREQUAL "")
+      list(APPEND file_options "${short_${option}}")
+    endif()
+  elseif(value MATCHES "^(N|MS)$")
+    list(APPEND number_options "${option}")
+  endif()
+endforeach()
+string(REPLACE ";" "|" file_case "${file_options}")
+string(REPLACE ";" "|" number_case "${number_options}")
+
+# ---- bash ----
+set(bash "# bash completion for kestrune-cli, made from its table of commands and options.
+_kestrune_cli() {
+    local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD-1]}
+    local command= word
+    for word in \"\${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do
+        case \$word in
+            ${command_alternatives}) command=\$word; break ;;
+        esac
+    done
+    case \$prev in
+        --port) COMPREPLY=(\$(compgen -W \"${ports}\" -- \"\$cur\") \$(compgen -f -- \"\$cur\")); return ;;
+        --set) compopt -o nospace 2>/dev/null; COMPREPLY=(\$(compgen -W \"${set_words}\" -- \"\$cur\")); return ;;
+        ${file_case}) compopt -o filenames 2>/dev/null; COMPREPLY=(\$(compgen -f -- \"\$cur\")); return ;;
+        ${number_case}) COMPREPLY=(); return ;;
+    esac
+    local options
+    case \$command in
+")
+foreach(command IN LISTS commands)
+  string(REPLACE ";" " " words "${options_${command}}")
+  string(APPEND bash "        ${command}) options=\"${words}\" ;;\n")
+endforeach()
+string(APPEND bash "        '') COMPREPLY=(\$(compgen -W \"${command_words} --help -h --version -V\" -- \"\$cur\")); return ;;
+    esac
+    if [[ \$cur == -* ]]; then
+        COMPREPLY=(\$(compgen -W \"\$options\" -- \"\$cur\"))
+    else
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=(\$(compgen -f -- \"\$cur\"))
+    fi
+}
+complete -F _kestrune_cli kestrune-cli
+")
+file(WRITE "${OUT_DIR}/kestrune-cli" "${bash}")
+
+# ---- zsh ----
+function(zsh_quote text out)
+  string(REPLACE "'" "'\\''" text "${text}")
+  string(REPLACE "[" "\\[" text "${text}")
+  string(REPLACE "]" "\\]" text "${text}")
+  string(REPLACE ":" "\\:" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+set(zsh "#compdef kestrune-cli
+# zsh completion for kestrune-cli, made from its table of commands and options.
+_kestrune-cli() {
+  local -a commands
+  commands=(
+")
+foreach(command IN LISTS commands)
+  zsh_quote("${help_${command}}" help)
+  string(APPEND zsh "    '${command}:${help}'\n")
+endforeach()
+string(APPEND zsh "  )
+  local command word
+  for word in \${words[2,CURRENT-1]}; do
+    if (( \${commands[(I)\$word:*]} )); then command=\$word; break; fi
+  done
+  if [[ -z \$command ]]; then
+    _describe -t commands 'kestrune-cli command' commands
+    return
+  fi
+  local -a specs
+  case \$command in
+")
+foreach(command IN LISTS commands)
+  string(APPEND zsh "    ${command}) specs=(\n")
+  foreach(option IN LISTS options_${command})
+    if(NOT DEFINED "value_${option}")
+      continue()  # a short name, written with its long one
+    endif()
+    zsh_quote("${help_${option}}" help)
+    set(action "")
+    set(value "${value_${option}}")
+    if(value MATCHES "FILE|DIR")
+      set(action ":file:_files")
+    elseif(value MATCHES "COMn")
+      set(action ":port:(${ports})")
+    elseif(value MATCHES "NAME")
+      set(action ":setting:(${set_words})")
+    elseif(NOT value STREQUAL "")
+      set(action ":${value}: ")
+    endif()
+    if(short_${option} STREQUAL "")
+      string(APPEND zsh "      '${option}[${help}]${action}'\n")
+    else()
+      string(APPEND zsh "      '(${short_${option}} ${option})'{${short_${option}},${option}}'[${help}]${action}'\n")
+    endif()
+  endforeach()
+  string(APPEND zsh "      '*:file:_files') ;;\n")
+endforeach()
+string(APPEND zsh "  esac
+  _arguments -s \$specs
+}
+if [[ \$zsh_eval_context[-1] == loadautofunc ]]; then
+  _kestrune-cli \"\$@\"
+else
+  compdef _kestrune-cli kestrune-cli
+fi
+")
+file(WRITE "${OUT_DIR}/_kestrune-cli" "${zsh}")
+
+# ---- fish ----
+function(fish_quote text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "'" "\\'" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+set(fish "# fish completion for kestrune-cli, made from its table of commands and options.
+complete -c kestrune-cli -f
+")
+foreach(command IN LISTS commands)
+  fish_quote("${help_${command}}" help)
+  string(APPEND fish "complete -c kestrune-cli -n 'not __fish_seen_subcommand_from ${command_words}' -a ${command} -d '${help}'\n")
+endforeach()
+foreach(command IN LISTS commands)
+  foreach(option IN LISTS options_${command})
+    if(NOT DEFINED "value_${option}")
+      continue()
+    endif()
+    fish_quote("${help_${option}}" help)
+    string(REGEX REPLACE "^--" "" long "${option}")
+    set(line "complete -c kestrune-cli -n '__fish_seen_subcommand_from ${command}' -l ${long}")
+    if(NOT short_${option} STREQUAL "")
+      string(REGEX REPLACE "^-" "" short "${short_${option}}")
+      string(APPEND line " -s ${short}")
+    endif()
+    set(value "${value_${option}}")
+    if(value MATCHES "FILE|DIR")
+      string(APPEND line " -r -F")
+    elseif(value MATCHES "COMn")
+      string(APPEND line " -r -a '${ports}'")
+    elseif(value MATCHES "NAME")
+      string(APPEND line " -r -a '${set_words}'")
+    elseif(NOT value STREQUAL "")
+      string(APPEND line " -r")
+    endif()
+    string(APPEND fish "${line} -d '${help}'\n")
+  endforeach()
+endforeach()
+string(APPEND fish "complete -c kestrune-cli -n '__fish_seen_subcommand_from program show diff' -F\n")
+file(WRITE "${OUT_DIR}/kestrune-cli.fish" "${fish}")

@@ -1,0 +1,142 @@
+#pragma once
+// The fixture of the kestrune-cli tests: a program folder of its own with the
+// program in it, simulated devices linked there, and runs of the program.
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/SimStart.h"
+#include "tools/servo-sim/ServoSim.h"
+
+namespace clitest {
+
+inline void WriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+inline QByteArray ReadRaw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program under test: the one built beside the tests, or another build of it
+// named by KESTRUNE_CLI_UNDER_TEST (to see a test fail on an older program).
+inline QString ProgramUnderTest() {
+    const char* other = std::getenv("KESTRUNE_CLI_UNDER_TEST");
+    return other && *other ? QString::fromLocal8Bit(other) : QStringLiteral(KESTRUNE_CLI_PATH);
+}
+
+struct CliResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// A program folder of its own with a copy of kestrune-cli in it, so that its
+// ports/COMn links are this test's; simulated devices are linked there.
+class CliFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+#ifdef _WIN32
+        cli = dir.filePath(QStringLiteral("kestrune-cli.exe"));
+#else
+        cli = dir.filePath(QStringLiteral("kestrune-cli"));
+#endif
+        ASSERT_TRUE(QFile::copy(ProgramUnderTest(), cli));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ports")));
+        WriteRaw(Path("good.txt"), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
+        WriteRaw(Path("other.txt"), "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");
+        WriteRaw(Path("bad.txt"), "1\r\n2\r\nabc\r\n4\r\n2\r\n5\r\n1900\r\n1000\r\n");
+        WriteRaw(Path("regular"), "not a device");
+#ifndef _WIN32
+        // A node that is no regular file: nothing is written over it.
+        ASSERT_EQ(::mkfifo(Path("fifo").toLocal8Bit(), 0600), 0);
+        // Never the machine's own ports: COM5 names a device that is not there.
+        // (Under Wine every COMn without a test link leads nowhere already.)
+        ASSERT_EQ(::symlink("/nonexistent/ttyKestrune", Path("ports/COM5").toLocal8Bit()), 0);
+#endif
+    }
+
+    void TearDown() override {
+        sim.Stop();
+    }
+
+    QString Path(const char* name) const {
+        return dir.filePath(QString::fromUtf8(name));
+    }
+
+    void StartSim(Fault fault = Fault::None, SimSettings settings = servosim::kFactorySettings,
+                  Role role = Role::Servo, int port = 1) {
+        sim.Stop();
+        SimOptions o = SimOn(dir.path(), role, fault, port);
+        o.settings = settings;
+        ASSERT_TRUE(Started(sim, o));
+    }
+
+    // {dev}: the simulator's device; {dir}: the program folder.
+    QStringList Expand(const std::vector<std::string>& args) const {
+        QStringList list;
+        for (const std::string& arg : args) {
+            QString a = QString::fromStdString(arg);
+            a.replace(QLatin1String("{dev}"), sim.DevicePath());
+            a.replace(QLatin1String("{dir}"), dir.path());
+            list << a;
+        }
+        return list;
+    }
+
+    CliResult Run(const QStringList& args, const QByteArray& input = {}) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(cli, args);
+        CliResult result;
+        if (!process.waitForStarted(10'000))
+            return result;
+        if (!input.isEmpty())
+            process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(30'000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "kestrune-cli did not end";
+        }
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef _WIN32
+        // A Windows console program ends its lines with CR LF.
+        result.out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        result.err.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+#endif
+        return result;
+    }
+
+    // What the simulator has received once the program is done.
+    std::vector<std::uint8_t> Received() const {
+        return sim.Received();
+    }
+
+    QTemporaryDir dir;
+    QString cli;
+    ServoSim sim;
+};
+
+inline std::string Show(const CliResult& r) {
+    return "exit " + std::to_string(r.code) + "\nstdout:\n" + r.out.toStdString() + "stderr:\n" +
+           r.err.toStdString();
+}
+
+}  // namespace clitest
