@@ -1,5 +1,6 @@
 #include "serial/CommX.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <climits>
@@ -15,19 +16,32 @@
 
 namespace {
 
-const QString kAlreadyOpen = QStringLiteral("ポートは、すでにオープンされています");
-const QString kCannotOpen = QStringLiteral("ポートをオープンできませんでした");
-const QString kBufferError = QStringLiteral("通信用ポートのバッファを準備できませんでした");
-const QString kBitRateError = QStringLiteral("通信速度の設定でエラーが発生しました");
-const QString kCharSizeError = QStringLiteral("通信ビット数の設定でエラーが発生しました");
-const QString kParityError = QStringLiteral("通信パリティチェックの設定でエラーが発生しました");
-const QString kStopBitError = QStringLiteral("通信ストップビット数の設定でエラーが発生しました");
-const QString kFlowCtrlError = QStringLiteral("通信フロー制御の設定で失敗しました");
-const QString kTimeoutError = QStringLiteral("通信タイムアウト時間の設定で失敗しました");
-const QString kXonCharError = QStringLiteral("Ｘｏｎ文字の設定でエラーが発生しました");
-const QString kXoffCharError = QStringLiteral("Ｘｏｆｆ文字の設定でエラーが発生しました");
-const QString kTransThreadError = QStringLiteral("送信用スレッドを生成できませんでした");
-const QString kReceiveThreadError = QStringLiteral("受信用スレッドを生成できませんでした");
+const char kAlreadyOpen[] = QT_TRANSLATE_NOOP("TCommX", "ポートは、すでにオープンされています");
+const char kCannotOpen[] = QT_TRANSLATE_NOOP("TCommX", "ポートをオープンできませんでした");
+const char kBufferError[] =
+    QT_TRANSLATE_NOOP("TCommX", "通信用ポートのバッファを準備できませんでした");
+const char kBitRateError[] = QT_TRANSLATE_NOOP("TCommX", "通信速度の設定でエラーが発生しました");
+const char kCharSizeError[] =
+    QT_TRANSLATE_NOOP("TCommX", "通信ビット数の設定でエラーが発生しました");
+const char kParityError[] =
+    QT_TRANSLATE_NOOP("TCommX", "通信パリティチェックの設定でエラーが発生しました");
+const char kStopBitError[] =
+    QT_TRANSLATE_NOOP("TCommX", "通信ストップビット数の設定でエラーが発生しました");
+const char kFlowCtrlError[] = QT_TRANSLATE_NOOP("TCommX", "通信フロー制御の設定で失敗しました");
+const char kTimeoutError[] =
+    QT_TRANSLATE_NOOP("TCommX", "通信タイムアウト時間の設定で失敗しました");
+const char kXonCharError[] = QT_TRANSLATE_NOOP("TCommX", "Ｘｏｎ文字の設定でエラーが発生しました");
+const char kXoffCharError[] =
+    QT_TRANSLATE_NOOP("TCommX", "Ｘｏｆｆ文字の設定でエラーが発生しました");
+const char kTransThreadError[] =
+    QT_TRANSLATE_NOOP("TCommX", "送信用スレッドを生成できませんでした");
+const char kReceiveThreadError[] =
+    QT_TRANSLATE_NOOP("TCommX", "受信用スレッドを生成できませんでした");
+
+// The error with its message in the language of the installed translation.
+ECommError CommError(const char* message, TOpenFailure cause = ofOther) {
+    return ECommError(QCoreApplication::translate("TCommX", message), cause);
+}
 
 constexpr char kDevicePrefix[] = "\\\\.\\COM";
 // The device path is built in 16 characters with the terminator: 8 digits at most.
@@ -127,14 +141,14 @@ TCustomCommX::~TCustomCommX() {
 
 void TCustomCommX::Open() {
     if (IsOpen())
-        throw ECommError(kAlreadyOpen);
+        throw CommError(kAlreadyOpen);
     if (FDeviceName.empty() && (FPortNo <= 0 || FPortNo > kMaxPortNo))
-        throw ECommError(kCannotOpen, ofMissing);  // no such device
+        throw CommError(kCannotOpen, ofMissing);  // no such device
     const std::string path =
         FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
     Port = Api->CreateFile(path);
     if (!IsOpen())
-        throw ECommError(kCannotOpen, OpenFailureOf(LastCommError()));
+        throw CommError(kCannotOpen, OpenFailureOf(LastCommError()));
     try {
         Ledger.Reset();
         ApplyBuffers();
@@ -167,13 +181,13 @@ void TCustomCommX::StartThreads() {
         TransThread->RtsDelay = CharacterTime(FBitRate);
         TransThread->Start();
     } catch (const std::exception&) {
-        throw ECommError(kTransThreadError);
+        throw CommError(kTransThreadError);
     }
     try {
         ReceiveThread = std::make_unique<TCommReceiveThread>(*Api, *Port, *MessageWindow);
         ReceiveThread->Start();
     } catch (const std::exception&) {
-        throw ECommError(kReceiveThreadError);
+        throw CommError(kReceiveThreadError);
     }
     Pause(Pauses.AfterStart);
 }
@@ -262,7 +276,7 @@ int TCustomCommX::InQueueCount() {
 void TCustomCommX::ApplyBitRate() {
     PortState.BaudRate = static_cast<std::uint32_t>(FBitRate);
     if (FBitRate < kMinBitRate || !Port->SetCommState(PortState))
-        throw ECommError(kBitRateError);
+        throw CommError(kBitRateError);
     if (TransThread)
         TransThread->RtsDelay = CharacterTime(FBitRate);
 }
@@ -270,33 +284,33 @@ void TCustomCommX::ApplyBitRate() {
 void TCustomCommX::ApplyCharSize() {
     PortState.ByteSize = static_cast<std::uint8_t>(FCharSize & 0xFF);
     if (!Port->SetCommState(PortState))
-        throw ECommError(kCharSizeError);
+        throw CommError(kCharSizeError);
 }
 
 void TCustomCommX::ApplyParityBit() {
     // The ordinals are the Windows values: NOPARITY, ODDPARITY, EVENPARITY.
     PortState.Parity = static_cast<std::uint8_t>(FParityBit);
     if (!Port->SetCommState(PortState))
-        throw ECommError(kParityError);
+        throw CommError(kParityError);
 }
 
 void TCustomCommX::ApplyStopBit() {
     // The ordinals are the Windows values: ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS.
     PortState.StopBits = static_cast<std::uint8_t>(FStopBit);
     if (!Port->SetCommState(PortState))
-        throw ECommError(kStopBitError);
+        throw CommError(kStopBitError);
 }
 
 void TCustomCommX::ApplyFlowCtrl() {
     const std::optional<std::uint32_t> flags = FlowCtrlFlags(FFlowCtrl);
     if (!flags)
-        throw ECommError(kFlowCtrlError);
+        throw CommError(kFlowCtrlError);
     PortState.Flags = *flags;
     const auto limit = static_cast<std::uint16_t>(FBufLenReceive / kLimitDivisor);
     PortState.XonLim = limit;
     PortState.XoffLim = limit;
     if (!Port->SetCommState(PortState))
-        throw ECommError(kFlowCtrlError);
+        throw CommError(kFlowCtrlError);
 }
 
 void TCustomCommX::ApplyTimeouts() {
@@ -308,25 +322,25 @@ void TCustomCommX::ApplyTimeouts() {
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutTrans);
     if (!Port->SetCommTimeouts(timeouts))
-        throw ECommError(kTimeoutError);
+        throw CommError(kTimeoutError);
 }
 
 void TCustomCommX::ApplyXonChar() {
     PortState.XonChar = FXonChar;
     if (!Port->SetCommState(PortState))
-        throw ECommError(kXonCharError);
+        throw CommError(kXonCharError);
 }
 
 void TCustomCommX::ApplyXoffChar() {
     PortState.XoffChar = FXoffChar;
     if (!Port->SetCommState(PortState))
-        throw ECommError(kXoffCharError);
+        throw CommError(kXoffCharError);
 }
 
 void TCustomCommX::ApplyBuffers() {
     if (!Port->SetupComm(static_cast<std::uint32_t>(FBufLenReceive),
                          static_cast<std::uint32_t>(FBufLenTrans)))
-        throw ECommError(kBufferError);
+        throw CommError(kBufferError);
 }
 
 void TCustomCommX::SetPortNo(int value) {

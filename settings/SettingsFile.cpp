@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <vector>
 
@@ -12,22 +13,22 @@ const char kDefaultExtension[] = ".txt";
 const char kLineEnd[] = "\r\n";
 
 QString NotFound(const QString& path) {
-    return QString::fromUtf8("ファイルが見つかりません: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイルが見つかりません: %1").arg(path);
 }
 QString AccessDenied(const QString& path) {
-    return QString::fromUtf8("アクセスが拒否されました: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "アクセスが拒否されました: %1").arg(path);
 }
 QString CannotOpen(const QString& path) {
-    return QString::fromUtf8("ファイルを開けません: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイルを開けません: %1").arg(path);
 }
 QString CannotRead(const QString& path) {
-    return QString::fromUtf8("ファイルを読み込めません: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイルを読み込めません: %1").arg(path);
 }
 QString CannotCreate(const QString& path) {
-    return QString::fromUtf8("ファイル %1 を作成できません").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイル %1 を作成できません").arg(path);
 }
 QString CannotWrite(const QString& path) {
-    return QString::fromUtf8("ファイル %1 に書き込めません").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイル %1 に書き込めません").arg(path);
 }
 
 std::optional<int> LineNumber(std::string_view line) {

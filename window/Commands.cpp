@@ -12,8 +12,12 @@
 
 namespace {
 
-const char kCommunicationFailed[] = "通信に失敗しました";
-const char kCommunicating[] = "通信中";
+const char kCommunicationFailed[] = QT_TRANSLATE_NOOP("Commands", "通信に失敗しました");
+const char kCommunicating[] = QT_TRANSLATE_NOOP("Commands", "通信中");
+
+QString CommandText(const char* text) {
+    return QCoreApplication::translate("Commands", text);
+}
 
 // The warning for a port that could not be opened: the cause where the port
 // layer knows it, "does not exist" for everything else.
@@ -23,7 +27,7 @@ QString OpenFailureText(int portNo, TOpenFailure cause) {
         tail = kPortInUse;
     else if (cause == ofNoPermission)
         tail = kPortNoPermission;
-    return QStringLiteral("COM%1").arg(portNo) + QString::fromUtf8(tail);
+    return QStringLiteral("COM%1").arg(portNo) + QCoreApplication::translate("CommandTexts", tail);
 }
 
 }  // namespace
@@ -57,16 +61,16 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
     SetFormEnabled(false);
     StaticText1->SetCaption(QString());
     if (informAdapter && TargetButton2->isChecked())
-        ShowInformationOk(this, QString::fromUtf8(kPrepareAdapter));
+        ShowInformationOk(this, QCoreApplication::translate("CommandTexts", kPrepareAdapter));
     const QString caption = windowTitle();
     // A request to end the program answers the command as Abort: no further
     // exchange starts.
     while (!TerminationRequested()) {
-        setWindowTitle(QString::fromUtf8(kCommunicating));
+        setWindowTitle(CommandText(kCommunicating));
         const bool done = TargetButton1->isChecked() ? servoExchange() : adapterExchange();
         if (done || TerminationRequested())
             break;
-        if (AskAbortRetry(this, QString::fromUtf8(kCommunicationFailed)))
+        if (AskAbortRetry(this, CommandText(kCommunicationFailed)))
             break;
     }
     setWindowTitle(caption);
@@ -102,7 +106,7 @@ void TForm1::WriteButtonClick(QObject*) {
 
 void TForm1::AllResetButtonClick(QObject*) {
     if (!TargetButton1->isChecked()) {
-        ShowWarningOk(this, QString::fromUtf8(kAdapterCannotReset));
+        ShowWarningOk(this, QCoreApplication::translate("CommandTexts", kAdapterCannotReset));
         return;
     }
     // The target cannot change while the window is disabled: it stays "Servo".

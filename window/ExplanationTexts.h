@@ -2,5 +2,6 @@
 #include <QString>
 
 constexpr int kExplanationCount = 16;
-// The explanation texts, lines joined by CR LF; entry 0 is empty.
-const QString& ExplanationText(int index);
+// The explanation texts, lines joined by CR LF, in the language of the
+// installed translation (the Japanese texts without one); entry 0 is empty.
+QString ExplanationText(int index);

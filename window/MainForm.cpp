@@ -33,7 +33,8 @@ const char* const kPortItems[] = {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6"
 constexpr int kPortItemHeight = 12;
 constexpr int kCommBitRate = 1200;
 const char kDefaultDataFile[] = "ServoData.txt";
-const char kDataFileFilter[] = "テキストファイル|*.txt|すべてのファイルを表示|*.*";
+const char kDataFileFilter[] =
+    QT_TRANSLATE_NOOP("TForm1", "テキストファイル|*.txt|すべてのファイルを表示|*.*");
 
 QWidget* CreateControl(const std::string& className, QWidget* parent) {
     static const std::map<std::string, std::function<QWidget*(QWidget*)>> factory = {
@@ -235,8 +236,8 @@ void TForm1::CreateControls() {
     };
     chain("");
 
-    OpenDialog1.Filter = QString::fromUtf8(kDataFileFilter);
-    SaveDialog1.Filter = QString::fromUtf8(kDataFileFilter);
+    OpenDialog1.Filter = QCoreApplication::translate("TForm1", kDataFileFilter);
+    SaveDialog1.Filter = OpenDialog1.Filter;
     SaveDialog1.OverwritePrompt = true;
 
     CommX1 = std::make_unique<TCommX>();

@@ -1,5 +1,6 @@
 #include "window/PortTips.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QStringList>
@@ -13,15 +14,15 @@ namespace {
 QString StateText(TPortState state) {
     switch (state) {
         case TPortState::Free:
-            return QStringLiteral("使用できます");
+            return QCoreApplication::translate("PortTips", "使用できます");
         case TPortState::InUse:
-            return QStringLiteral("他のプログラムが使用中です");
+            return QCoreApplication::translate("PortTips", "他のプログラムが使用中です");
         case TPortState::NoPermission:
-            return QStringLiteral("開く権限がありません");
+            return QCoreApplication::translate("PortTips", "開く権限がありません");
         case TPortState::NoDevice:
             break;
     }
-    return QStringLiteral("デバイスがありません");
+    return QCoreApplication::translate("PortTips", "デバイスがありません");
 }
 
 // A device name as the user can read it, by the rule of every name shown.
@@ -68,7 +69,8 @@ QString PortTipsText(const std::vector<TPortSurvey>& survey) {
             line += QStringLiteral(" → ") + Readable(port.name);
         if (port.pinned)
             line += QStringLiteral(" (ports/COM%1)").arg(port.number);
-        lines << line + QStringLiteral("：") + StateText(port.state);
+        // The separator follows the language: a full-width colon in Japanese.
+        lines << QCoreApplication::translate("PortTips", "%1：%2").arg(line, StateText(port.state));
     }
     return QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) +
            QStringLiteral("</p>");

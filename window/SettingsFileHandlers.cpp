@@ -9,19 +9,23 @@
 
 namespace {
 
-const char kNoProgramFolder[] = "プログラムのフォルダを特定できないため、%1 を使えません";
+const char kNoProgramFolder[] =
+    QT_TRANSLATE_NOOP("TForm1", "プログラムのフォルダを特定できないため、%1 を使えません");
 const char kUnreadableSuffix[] = ".unreadable";
-const char kKeptUnreadable[] = "起動時に読み込めなかった %1 は %2 として残しました";
-const char kCannotKeepUnreadable[] =
-    "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします";
+const char kKeptUnreadable[] =
+    QT_TRANSLATE_NOOP("TForm1", "起動時に読み込めなかった %1 は %2 として残しました");
+const char kCannotKeepUnreadable[] = QT_TRANSLATE_NOOP(
+    "TForm1", "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします");
 #ifdef _WIN32
 const char kNoDataFolder[] =
-    "設定フォルダを決められないため、%1 を書き込めません"
-    "（ユーザーの AppData\\Roaming フォルダがありません）";
+    QT_TRANSLATE_NOOP("TForm1",
+                      "設定フォルダを決められないため、%1 を書き込めません"
+                      "（ユーザーの AppData\\Roaming フォルダがありません）");
 #else
 const char kNoDataFolder[] =
-    "設定フォルダを決められないため、%1 を書き込めません"
-    "（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）";
+    QT_TRANSLATE_NOOP("TForm1",
+                      "設定フォルダを決められないため、%1 を書き込めません"
+                      "（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）");
 #endif
 
 // The last-settings file by the exact bytes of the data folder. Without a
@@ -30,7 +34,8 @@ std::string LastSettingsPath() {
     const std::optional<std::string> path = DataFilePath(kLastSettingsFileName);
     if (!path) {
         const char* message = ProgramFolder() ? kNoDataFolder : kNoProgramFolder;
-        throw EInOutError(QString::fromUtf8(message).arg(QLatin1String(kLastSettingsFileName)));
+        throw EInOutError(QCoreApplication::translate("TForm1", message)
+                              .arg(QLatin1String(kLastSettingsFileName)));
     }
     return *path;
 }
@@ -117,7 +122,10 @@ void TForm1::KeepUnreadableLastSettings(const std::string& path) {
     const QString shownPath = DisplayPath(path);
     const QString shownAside = DisplayPath(aside);
     if (MoveFileAside(path, aside) == TFileResult::Ok)
-        ShowInformationOk(this, QString::fromUtf8(kKeptUnreadable).arg(shownPath, shownAside));
+        ShowInformationOk(
+            this,
+            QCoreApplication::translate("TForm1", kKeptUnreadable).arg(shownPath, shownAside));
     else
-        ShowWarningOk(this, QString::fromUtf8(kCannotKeepUnreadable).arg(shownPath, shownAside));
+        ShowWarningOk(this, QCoreApplication::translate("TForm1", kCannotKeepUnreadable)
+                                .arg(shownPath, shownAside));
 }

@@ -33,7 +33,7 @@ void ShowErrorBox(const QString& message) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    InstallJapaneseTranslations(*this);
+    InstallTranslations(*this, WindowLanguage(QLocale::system().uiLanguages()));
     // The classic look the program was designed for: flat 3-D bevels, 13-pixel
     // check marks and the system colours.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
@@ -64,7 +64,11 @@ QFont WindowFont() {
     return font;
 }
 
-void InstallJapaneseTranslations(QApplication& app) {
+TLanguage InstallTranslations(QApplication& app, TLanguage language) {
+    if (language == TLanguage::English && InstallProgramTranslation(app, language)) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        return TLanguage::English;
+    }
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* translator = new QTranslator(&app);
 #ifdef _WIN32
@@ -78,6 +82,7 @@ void InstallJapaneseTranslations(QApplication& app) {
         app.installTranslator(translator);
     else
         delete translator;
+    return TLanguage::Japanese;
 }
 
 void SetErrorBoxHook(ErrorBoxHook hook) {

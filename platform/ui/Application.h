@@ -5,11 +5,12 @@
 #include <functional>
 
 #include "platform/core/EventLoop.h"
+#include "platform/core/Language.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Termination.h"
 
-// The application object: Japanese translations, the window font, the title and
-// the default error box for exceptions that reach the event loop.
+// The application object: the translations of the window's language, the window
+// font, the title and the default error box for exceptions that reach the event loop.
 class TApplication : public QApplication {
   public:
     TApplication(int& argc, char** argv);
@@ -19,8 +20,11 @@ class TApplication : public QApplication {
 // The Japanese proportional Gothic window font, 12 pixels.
 QFont WindowFont();
 
-// Loads the platform's Japanese captions for the standard boxes and dialogs.
-void InstallJapaneseTranslations(QApplication& app);
+// Installs the translations of a language: for Japanese the platform's Japanese
+// captions of the standard boxes and dialogs; for English the program's English
+// texts, Qt's own being English. When the English texts cannot be loaded the
+// program stays Japanese throughout. Returns the language installed.
+TLanguage InstallTranslations(QApplication& app, TLanguage language);
 
 // The default error box, which TApplication makes the report of
 // HandleException: shows the exception's message in a critical box and lets the

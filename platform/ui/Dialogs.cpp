@@ -64,7 +64,8 @@ bool TFileDialog::Execute(QWidget* parent) {
     const bool showable = PathBytes(FileName) == NativeFileName();
     if (!showable)
         HandleException(
-            Exception(QString::fromUtf8("このフォルダの名前はファイルダイアログで扱えません: %1")
+            Exception(QCoreApplication::translate(
+                          "TFileDialog", "このフォルダの名前はファイルダイアログで扱えません: %1")
                           .arg(FileName)));
     if (!FileName.isEmpty() && showable) {
         const QFileInfo info(FileName);

@@ -11,10 +11,14 @@
 
 #include "platform/core/Termination.h"
 
-const char kWarningTitle[] = "警告";
-const char kInformationTitle[] = "情報";
+const char kWarningTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "警告");
+const char kInformationTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "情報");
 
 namespace {
+
+QString BoxTitle(const char* title) {
+    return QCoreApplication::translate("MessageBoxes", title);
+}
 
 std::vector<QPointer<QMessageBox>>& OpenBoxes() {
     static std::vector<QPointer<QMessageBox>> boxes;
@@ -35,7 +39,7 @@ void Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QStri
         WriteEndingLine(text);
         return;
     }
-    QMessageBox box(icon, QString::fromUtf8(title), text, buttons, parent);
+    QMessageBox box(icon, BoxTitle(title), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     const TOpenBox open(box);
     box.exec();
@@ -91,7 +95,7 @@ bool AskAbortRetry(QWidget* parent, const QString& text) {
         return true;
     }
     RejectFirstStyle buttonOrder;  // outlives the box
-    AbortRetryBox box(QMessageBox::Warning, QString::fromUtf8(kWarningTitle), text,
+    AbortRetryBox box(QMessageBox::Warning, BoxTitle(kWarningTitle), text,
                       QMessageBox::Abort | QMessageBox::Retry, parent);
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setStyle(&buttonOrder);

@@ -59,6 +59,6 @@ expect "no GUI library, X, font or translation came with it" \
 expect "kestrune-cli --version runs there as in the build" "$(cat "$work/version")" \
   "$("$build_cli" --version 2>&1; echo $?)"
 expect "kestrune-servo-sim --help runs there as in the build" "$(cat "$work/sim-help")" \
-  "$("$build_sim" --help 2>&1; echo $?)"
+  "$( (exec -a kestrune-servo-sim "$build_sim" --help) 2>&1; echo $?)"
 [ $made -eq 0 ] || { echo "FAIL: mmdebstrap exit $made"; tail -n 20 "$work/mmdebstrap.log"; fail=1; }
 exit $fail

@@ -8,6 +8,8 @@
 #    row (Damping 2) and the window's background;
 #  - Space on a ">" that reaches its row's end leaves no control focused;
 #  - a box closing over a row does not enter it.
+# The box is found by its title, in the language the environment chooses
+# (KESTRUNE_BOX_TITLE, "警告" by default).
 #   hover_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
 app_src=$1
@@ -24,9 +26,10 @@ printf '3\r\n3\r\n8\r\n2\r\n2\r\n8\r\n2100\r\n900\r\n1\r\n' > "$work/Kestrune.in
 sim_pid=$!
 
 # -noreset: the server keeps the pointer where it was put before the program connects.
-xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -s "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash -s "$work" "${KESTRUNE_BOX_TITLE:-警告}" <<'INNER'
 set -uo pipefail
 work=$1
+box_title=$2
 fail=0
 # Where the window appears: centred on the 1024 x 768 screen.
 X=226; Y=232
@@ -160,7 +163,7 @@ expect "nothing was read from the servo" "$(received)" 0
 point 36 250; xdotool click 1
 box=""
 for _ in $(seq 60); do
-  box=$(xdotool search --name '^警告$' 2>/dev/null | head -n 1)
+  box=$(xdotool search --name "^$box_title\$" 2>/dev/null | head -n 1)
   [ -n "$box" ] && break
   sleep 0.1
 done
@@ -174,7 +177,7 @@ if [ -n "$box" ]; then
   expect_not "the row under the closed box not entered" "$(pixel 4 $((20 + 25 * under)))" $LIME
   expect "logo shown after the box" "$(pixel $picture_bg)" $NAVY
 else
-  echo "FAIL: no Abort/Retry box"; fail=1
+  echo "FAIL: no Abort/Retry box titled $box_title"; fail=1
 fi
 
 kill -TERM $app; wait $app

@@ -10,6 +10,13 @@ const TDeviceTree kNoDeviceTree{"/nonexistent/kestrune-test/sys", "/nonexistent/
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests see the program as these machines run it (C.UTF-8: Japanese),
+    // whatever language the developer's own shell has; the language tests name
+    // the language they expect and keep the environment they were given.
+    if (!qEnvironmentVariableIsSet("KESTRUNE_TEST_LANGUAGE")) {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+        qputenv("LANG", "C.UTF-8");
+    }
 #ifndef _WIN32
     // No test finds the machine's own serial devices: a port is what a test links.
     SetMachineDeviceTree(kNoDeviceTree);
