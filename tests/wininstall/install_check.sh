@@ -127,7 +127,22 @@ win reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is left"
 cmp -s "$appdata/Kestrune.ini" "$changed" || fail "the uninstall changed the settings"
 pass "silent uninstall leaves no installed file and keeps the settings"
 
-# 6. A portable copy (what the zip holds) keeps Kestrune.ini beside itself.
+# 6. Per user, as one without administrator rights gets it: the user's own
+# programs folder, the user's uninstall entry; removed again as silently.
+win "$setup" /S /CurrentUser || fail "silent per-user install exited $?"
+wineserver -w
+user_installed="$prefix/drive_c/users/$(id -un)/AppData/Local/Programs/Kestrune"
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrune'
+for f in "${files[@]}"; do [ -f "$user_installed/$f" ] || fail "$f is not installed per user"; done
+[ ! -e "$installed" ] || fail "a per-user install wrote into Program Files"
+win reg query "$user_key" /v DisplayVersion >/dev/null 2>&1 || fail "no per-user uninstall entry"
+win "$user_installed/Uninstall Kestrune.exe" /S /CurrentUser || fail "per-user uninstall exited $?"
+wineserver -w
+[ ! -e "$user_installed" ] || fail "left behind per user: $(ls -A "$user_installed")"
+win reg query "$user_key" >/dev/null 2>&1 && fail "the per-user uninstall entry is left"
+pass "per-user install into the user's programs folder, and its uninstall"
+
+# 7. A portable copy (what the zip holds) keeps Kestrune.ini beside itself.
 portable="$work/portable"
 mkdir -p "$portable"
 cp "$stage/Kestrune.exe" "$portable/"
@@ -136,4 +151,4 @@ close_program
 cmp -s "$portable/Kestrune.ini" "$factory" || fail "no Kestrune.ini beside the portable copy"
 cmp -s "$appdata/Kestrune.ini" "$changed" || fail "the portable copy wrote into %APPDATA%"
 pass "a portable copy keeps Kestrune.ini beside itself"
-echo "6 passed, 0 failed"
+echo "7 passed, 0 failed"
