@@ -87,13 +87,14 @@ std::map<int, std::string> SerialCommDevices() {
         DWORD nameLength = DWORD(name.size());
         DWORD dataSize = DWORD(data.size());
         DWORD type = 0;
-        const LONG result = RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type,
-                                          data.data(), &dataSize);
+        const LONG result =
+            RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize);
         if (result == ERROR_NO_MORE_ITEMS)
             break;
         if (result != ERROR_SUCCESS || type != REG_SZ || nameLength == 0 || nameLength > MAX_PATH)
             continue;  // ERROR_MORE_DATA: a name or data too long for a path
-        std::wstring port(reinterpret_cast<const wchar_t*>(data.data()), dataSize / sizeof(wchar_t));
+        std::wstring port(reinterpret_cast<const wchar_t*>(data.data()),
+                          dataSize / sizeof(wchar_t));
         while (!port.empty() && port.back() == L'\0') port.pop_back();
         if (port.size() > MAX_PATH)
             continue;

@@ -36,8 +36,8 @@ qsizetype WriteToConsole(std::FILE* stream, const QString& text) {
         // A character outside the basic plane stays in one piece.
         if (n < text.size() - done && text.at(done + n - 1).isHighSurrogate())
             --n;
-        if (!WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(text.utf16()) + done,
-                           DWORD(n), &written, nullptr) ||
+        if (!WriteConsoleW(handle, reinterpret_cast<const wchar_t*>(text.utf16()) + done, DWORD(n),
+                           &written, nullptr) ||
             written == 0)
             break;
         done += qsizetype(written);

@@ -65,7 +65,9 @@ std::optional<std::string> SystemRoamingAppData() {
     const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path);
     std::optional<std::string> folder;
     if (SUCCEEDED(result) && path != nullptr && path[0] != L'\0')
-        folder = QString::fromWCharArray(path).replace(QLatin1Char('\\'), QLatin1Char('/')).toStdString();
+        folder = QString::fromWCharArray(path)
+                     .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                     .toStdString();
     CoTaskMemFree(path);
     return folder;
 }

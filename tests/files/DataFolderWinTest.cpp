@@ -46,7 +46,8 @@ class DataFolderWin : public ::testing::Test {
         while (it.hasNext()) {
             const QString path = it.next();
             entries << path + QLatin1Char(' ') +
-                           QString::fromLatin1(QFileInfo(path).isFile() ? ReadRaw(path).toHex() : "");
+                           QString::fromLatin1(QFileInfo(path).isFile() ? ReadRaw(path).toHex()
+                                                                        : "");
         }
         entries.sort();
         return entries;
@@ -90,8 +91,8 @@ TEST_F(DataFolderWin, InstalledCopyUsesTheSystemsRoamingFolder) {
     SetProgramFolder(Path("installed/"));
     const std::optional<std::string> folder = DataFolder();
     ASSERT_TRUE(folder);
-    EXPECT_TRUE(QString::fromStdString(*folder).endsWith(QStringLiteral("/AppData/Roaming/Kestrune/"),
-                                                         Qt::CaseInsensitive))
+    EXPECT_TRUE(QString::fromStdString(*folder).endsWith(
+        QStringLiteral("/AppData/Roaming/Kestrune/"), Qt::CaseInsensitive))
         << *folder;
 }
 

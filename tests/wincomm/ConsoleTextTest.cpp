@@ -1,8 +1,7 @@
 // kestrune-cli's text on Windows: the console gets the characters themselves,
 // a file or a pipe UTF-8 bytes.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <QString>
 #include <cstdio>
@@ -28,9 +27,9 @@ TEST(ConsoleText, ConsoleGetsTheCharacters) {
     FreeConsole();
     const bool made = AllocConsole();
     const DWORD why = GetLastError();
-    const HANDLE buffer = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                      nullptr);
+    const HANDLE buffer =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(buffer, INVALID_HANDLE_VALUE) << made << ' ' << why << ' ' << GetLastError();
     std::FILE* console = _fdopen(_open_osfhandle(reinterpret_cast<intptr_t>(buffer), 0), "w");
     ASSERT_NE(console, nullptr);

@@ -2,17 +2,18 @@
 // (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM), written here into the test prefix:
 // kestrune-cli ports and the port box's tips show what it lists, and pass
 // over what is odd in it.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "controls/ComboBox2.h"
 #include "platform/comm/PortSurvey.h"
 #include "platform/core/ProgramFolder.h"
-#include "window/MainForm.h"
 #include "wincomm/SerialCommRegistry.h"
+#include "window/MainForm.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // in the test prefix. Kept apart from the tests: windows.h and the window's
 // headers do not mix.
 struct TSerialCommValue {
-    std::wstring name;  // the device
+    std::wstring name;   // the device
     bool isText = true;  // false: a number, as no system writes there
     std::wstring port;
 };

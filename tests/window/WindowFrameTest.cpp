@@ -1,10 +1,11 @@
 // The window on Windows: fixed at the size of its description, without a
 // sizing border or a maximize box, on the windows platform (Wine's null
 // graphics driver).
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <cmath>
-#include <gtest/gtest.h>
 
 #include "window/MainForm.h"
 #include "window/MainFormLayout.h"

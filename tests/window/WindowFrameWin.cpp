@@ -22,8 +22,10 @@ bool OffersSizingEdge(WId window) {
     const HWND hwnd = reinterpret_cast<HWND>(window);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    const POINT edges[] = {{r.right - 1, (r.top + r.bottom) / 2}, {(r.left + r.right) / 2, r.bottom - 1},
-                           {r.right - 1, r.bottom - 1}, {r.left, (r.top + r.bottom) / 2},
+    const POINT edges[] = {{r.right - 1, (r.top + r.bottom) / 2},
+                           {(r.left + r.right) / 2, r.bottom - 1},
+                           {r.right - 1, r.bottom - 1},
+                           {r.left, (r.top + r.bottom) / 2},
                            {r.left, r.top}};
     for (const POINT p : edges) {
         const LRESULT hit = SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));

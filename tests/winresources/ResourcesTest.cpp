@@ -1,8 +1,7 @@
 // What Windows reads from the built programs themselves: the version record of
 // the file's properties, the manifest and, for the window, the icon's sizes.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <set>
 #include <string>
@@ -33,7 +32,8 @@ std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* key) {
 class TModule {
   public:
     explicit TModule(const wchar_t* path)
-        : module_(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
+        : module_(LoadLibraryExW(path, nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
     ~TModule() {
         if (module_)
             FreeLibrary(module_);

@@ -1,7 +1,7 @@
 #pragma once
 #include <QByteArray>
-#include <QList>
 #include <QImage>
+#include <QList>
 
 // A Windows icon file (.ico) holding each picture as one image of its own
 // size: 32-bit bitmaps up to 128 pixels, PNG at 256, which is what Explorer
