@@ -11,7 +11,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-setup=$1 nsi=$2 stage=$3 work=$4
+setup="$(realpath "$1")" nsi="$(realpath "$2")" stage="$(realpath "$3")" work="$(realpath -m "$4")"
 
 # A mount namespace of its own, for the read-only bind mount.
 if [ -z "${KESTRUNE_IN_NAMESPACE:-}" ]; then
