@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The command line over a real USB serial driver: builds (or finds) the cached
+# guest image, then runs the session of usb_session.py in a mount namespace of
+# its own where every /dev/ttyS* of this machine is /dev/null, so that neither
+# QEMU nor the relay can ever reach the machine's console.
+#   usb_check.sh <kestrune-cli> <servo-sim>
+set -uo pipefail
+cli=$1
+sim=$2
+here=$(cd "$(dirname "$0")" && pwd)
+started=$(date +%s)
+image=$("$here/build-guest") || { echo "FAIL: the guest image could not be built"; exit 1; }
+[ -r /dev/kvm ] && [ -w /dev/kvm ] ||
+  echo "note: no usable /dev/kvm; QEMU emulates the guest's processor (tcg)"
+# The guest always runs on tcg, so the timings are the same on every machine.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+as_root=(unshare -m --propagation private)
+[ "$(id -u)" -eq 0 ] || as_root=(unshare -r -m --propagation private)
+"${as_root[@]}" bash -c '
+  for tty in /dev/ttyS*; do
+    [ -e "$tty" ] || continue
+    mount --bind /dev/null "$tty" || { echo "FAIL: cannot mask $tty"; exit 1; }
+  done
+  exec /usr/bin/python3 "$@"' _ "$here/usb_session.py" "$image" "$cli" "$sim" "$work"
+status=$?
+echo "usb check: $(( $(date +%s) - started )) s in all"
+exit $status
