@@ -8,6 +8,7 @@
 
 #include "cli/CliText.h"
 #include "cli/SettingsCheck.h"
+#include "platform/core/ConsoleText.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ void TCliReport::Write(std::FILE* stream, const QByteArray& bytes) const {
     if (failed)
         return;
     errno = 0;
-    const std::size_t n = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    if (n != std::size_t(bytes.size()) || std::fflush(stream) != 0) {
+    // A console gets the characters, files and pipes the bytes.
+    if (!WriteText(stream, bytes)) {
         failed = true;
         if (toOut)
             outError_ = errno;

@@ -9,6 +9,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliText.h"
 #include "platform/core/PathBytes.h"
+#include "platform/core/RunningMarker.h"
 #include "platform/core/Termination.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     QCoreApplication app(argc, argv);
+    MarkProgramRunning();
     // One language for the whole run, from the user's interface languages.
     InstallCliTranslation(app, CommandLineLanguage(QLocale::system().uiLanguages()));
     // Ctrl-C, SIGTERM and SIGHUP end a command as the window's Abort does: the

@@ -311,6 +311,10 @@ cannot be reset</translation>
         <translation>No settings folder can be chosen, so %1 cannot be written (set the environment variable HOME or XDG_CONFIG_HOME to an absolute path)</translation>
     </message>
     <message>
+        <source>設定フォルダを決められないため、%1 を書き込めません（ユーザーの AppData\Roaming フォルダがありません）</source>
+        <translation>No settings folder can be chosen, so %1 cannot be written (the user has no AppData\Roaming folder)</translation>
+    </message>
+    <message>
         <source>起動時に読み込めなかった %1 は %2 として残しました</source>
         <translation>%1, which could not be read at start, was kept as %2</translation>
     </message>

@@ -89,7 +89,7 @@ void TForm1::CreateControls() {
     setWindowTitle(QString::fromUtf8(kFormCaption));
     setWindowIcon(MakeWindowIcon());
     setFont(WindowFont());
-    setFixedSize(kFormClientWidth, kFormClientHeight);
+    SetFixedFormSize(*this, kFormClientWidth, kFormClientHeight);
 
     QHash<QString, QWidget*> byName;
     // Children are listed by parent and tab order; Qt's focus chain follows creation.

@@ -16,10 +16,17 @@ const char kKeptUnreadable[] =
     QT_TRANSLATE_NOOP("TForm1", "起動時に読み込めなかった %1 は %2 として残しました");
 const char kCannotKeepUnreadable[] = QT_TRANSLATE_NOOP(
     "TForm1", "起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします");
+#ifdef _WIN32
+const char kNoDataFolder[] =
+    QT_TRANSLATE_NOOP("TForm1",
+                      "設定フォルダを決められないため、%1 を書き込めません"
+                      "（ユーザーの AppData\\Roaming フォルダがありません）");
+#else
 const char kNoDataFolder[] =
     QT_TRANSLATE_NOOP("TForm1",
                       "設定フォルダを決められないため、%1 を書き込めません"
                       "（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）");
+#endif
 
 // The last-settings file by the exact bytes of the data folder. Without a
 // folder no other place stands in for it: the caller reports the error.

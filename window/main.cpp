@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/RunningMarker.h"
 #include "platform/ui/Application.h"
 #include "window/MainForm.h"
 #include "window/MainFormLayout.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? kExitOk : kExitWriteFailed;
     }
     TApplication app(argc, argv);
+    MarkProgramRunning();
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
     // The menu entry of an installed program, so the desktop shows its name and icon.

@@ -1,23 +1,12 @@
 #include "platform/core/DataFolder.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/core/ProgramFolder.h"
 
-#ifdef _WIN32
-
-// Windows keeps everything in the program's folder.
-std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& programFolder,
-                                            const char*, const char*) {
-    return programFolder;
-}
-
-bool MakeDataFolder() {
-    return DataFolder().has_value();
-}
-
-#else
+#ifndef _WIN32
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,22 +92,39 @@ bool MakeDataFolder() {
     return IsFolder(*folder);
 }
 
+std::optional<std::string> ChooseSystemDataFolder(const std::optional<std::string>& programFolder) {
+    return ChooseDataFolder(programFolder, std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+}
+
 #endif
+
+namespace {
+
+std::atomic<int>& ChoiceGeneration() {
+    static std::atomic<int> generation{0};
+    return generation;
+}
+
+}  // namespace
+
+void ChooseDataFolderAgain() {
+    ++ChoiceGeneration();
+}
 
 std::optional<std::string> DataFolder() {
     // Chosen once, so that the file read at start is the one written at exit;
     // again only when tests point the program's folder elsewhere.
     static std::mutex mutex;
-    static bool isChosen = false;
+    static int chosenIn = -1;
     static std::optional<std::string> chosenFor;
     static std::optional<std::string> chosen;
     const std::optional<std::string> programFolder = ProgramFolder();
     const std::lock_guard lock(mutex);
-    if (!isChosen || chosenFor != programFolder) {
-        chosen =
-            ChooseDataFolder(programFolder, std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+    const int generation = ChoiceGeneration();
+    if (chosenIn != generation || chosenFor != programFolder) {
+        chosen = ChooseSystemDataFolder(programFolder);
         chosenFor = programFolder;
-        isChosen = true;
+        chosenIn = generation;
     }
     return chosen;
 }

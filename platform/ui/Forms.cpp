@@ -57,3 +57,12 @@ QWidget* TForm::TabStopAfter(QWidget* from, bool next) const {
     }
     return nullptr;
 }
+
+void SetFixedFormSize(QWidget& form, int width, int height) {
+#ifdef _WIN32
+    form.setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+#endif
+    form.setFixedSize(width, height);
+}

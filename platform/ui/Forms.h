@@ -26,3 +26,9 @@ class TForm : public QWidget {
     QPointer<QWidget> tabFrom_;
     bool activated_ = false;
 };
+
+// Fixes a form at its size: on Windows also without the sizing border and the
+// maximize box, as a fixed single window there looks (Qt keeps both for a
+// widget of a fixed size). Sizes are Qt's device-independent pixels, so the
+// window is its size at every DPI.
+void SetFixedFormSize(QWidget& form, int width, int height);

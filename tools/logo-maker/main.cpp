@@ -3,11 +3,15 @@
 //   logo-maker <folder> [<theme icon folder>]
 //   writes logo.png, icon16.png and icon32.png, then icon16.png to icon256.png
 //   with a transparent background and the scalable icon.svg
+//   logo-maker --ico <file>
+//   writes the Windows program's icon file: the theme's icon, every size in one
 #include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QString>
 #include <cstdio>
 
+#include "IconFile.h"
 #include "ThemeIcon.h"
 #include "window/LogoArt.h"
 
@@ -15,6 +19,14 @@ namespace {
 
 bool SaveIcon(const QString& folder, int size) {
     return DrawIconArt(size).save(folder + QStringLiteral("icon%1.png").arg(size));
+}
+
+bool WriteIconFile(const QString& path) {
+    QList<QImage> pictures;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) pictures.append(MakeThemeIcon(size));
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(IconFileBytes(pictures)) >= 0 &&
+           file.commit();
 }
 
 bool WriteWindowPictures(const QString& folder) {
@@ -36,8 +48,14 @@ bool WriteThemeIcons(const QString& folder) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--ico") {
+        if (WriteIconFile(QString::fromLocal8Bit(argv[2])))
+            return 0;
+        std::fprintf(stderr, "logo-maker: cannot write %s\n", argv[2]);
+        return 1;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: logo-maker <folder> [<theme icon folder>]\n");
+        std::fprintf(stderr, "usage: logo-maker <folder> [<theme icon folder>] | --ico <file>\n");
         return 2;
     }
     for (int i = 1; i < argc; ++i) {

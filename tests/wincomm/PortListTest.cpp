@@ -1,0 +1,103 @@
+// The port list of the Windows programs comes from the system's registry
+// (HKLM\HARDWARE\DEVICEMAP\SERIALCOMM), written here into the test prefix:
+// kestrune-cli ports and the port box's tips show what it lists, and pass
+// over what is odd in it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "controls/ComboBox2.h"
+#include "platform/comm/PortSurvey.h"
+#include "platform/core/ProgramFolder.h"
+#include "wincomm/SerialCommRegistry.h"
+#include "window/MainForm.h"
+
+namespace {
+
+// What a machine might list: two real ports, a lower-case name, and entries
+// to pass over (no COMn, a number out of range, no text, too long, a second
+// device on COM2).
+std::vector<TSerialCommValue> Listed() {
+    return {
+        {L"\\Device\\Serial0", true, L"COM2"},
+        {L"\\Device\\VCP0", true, L"COM7"},
+        {L"\\Device\\ProlificSerial3", true, L"com8"},
+        {L"\\Device\\Serial1", true, L"COM2"},
+        {L"\\Device\\Parallel0", true, L"LPT1"},
+        {L"\\Device\\Zero", true, L"COM0"},
+        {L"\\Device\\Padded", true, L"COM03"},
+        {L"\\Device\\Big", true, L"COM256"},
+        {L"\\Device\\Tail", true, L"COM5x"},
+        {L"\\Device\\Number", false, L""},
+        {L"\\Device\\" + LongerThanAPath(L'L'), true, L"COM4"},
+        {L"\\Device\\LongData", true, L"COM6" + LongerThanAPath(L' ')},
+    };
+}
+
+class PortListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramFolder(dir.path());
+        std::string error;
+        ASSERT_TRUE(ListSerialPorts(Listed(), error)) << error;
+    }
+    void TearDown() override {
+        UnlistSerialPorts(Listed());
+        SetProgramFolder(QString());
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PortListTest, SurveyListsThePortsTheSystemNames) {
+    const std::vector<TPortSurvey> survey = SurveyComPorts(8, std::string());
+    ASSERT_EQ(survey.size(), 8u);
+    for (const TPortSurvey& port : survey) {
+        SCOPED_TRACE(port.number);
+        const bool listed = port.number == 2 || port.number == 7 || port.number == 8;
+        EXPECT_EQ(port.state, listed ? TPortState::Free : TPortState::NoDevice);
+        EXPECT_EQ(port.name.empty(), !listed);
+        EXPECT_FALSE(port.pinned);
+    }
+    // Of the two devices on COM2 one keeps it, whichever the system lists first.
+    EXPECT_TRUE(survey[1].name == "\\Device\\Serial0" || survey[1].name == "\\Device\\Serial1")
+        << survey[1].name;
+    EXPECT_EQ(survey[6].name, "\\Device\\VCP0");
+    EXPECT_EQ(survey[7].name, "\\Device\\ProlificSerial3");
+}
+
+TEST_F(PortListTest, PortBoxTipsShowThem) {
+    TForm1 f;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), f.CommPortNumber->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(f.CommPortNumber, &tip);
+    const QString text = f.CommPortNumber->toolTip();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM7 → \\Device\\VCP0：使用できます")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM8 → \\Device\\ProlificSerial3：使用できます")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM4：デバイスがありません"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM1：デバイスがありません"))) << text.toStdString();
+}
+
+TEST_F(PortListTest, CliPortsShowsThem) {
+    QProcess cli;
+    cli.start(QStringLiteral(KESTRUNE_CLI_PATH), {QStringLiteral("ports")});
+    ASSERT_TRUE(cli.waitForFinished(30'000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput())
+                                  .remove(QLatin1Char('\r'))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 8) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("COM1  no device"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("COM2  free           \\Device\\Serial")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("COM4  no device"));
+    EXPECT_EQ(lines[6], QStringLiteral("COM7  free           \\Device\\VCP0"));
+    EXPECT_EQ(lines[7], QStringLiteral("COM8  free           \\Device\\ProlificSerial3"));
+}
+
+}  // namespace
