@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -83,21 +86,26 @@ TEST_F(PortListTest, PortBoxTipsShowThem) {
     EXPECT_TRUE(text.contains(QStringLiteral("COM1：デバイスがありません"))) << text.toStdString();
 }
 
+// Through --json, whose states and names are the same in every display language.
 TEST_F(PortListTest, CliPortsShowsThem) {
     QProcess cli;
-    cli.start(QStringLiteral(KESTRUNE_CLI_PATH), {QStringLiteral("ports")});
+    cli.start(QStringLiteral(KESTRUNE_CLI_PATH),
+              {QStringLiteral("ports"), QStringLiteral("--json")});
     ASSERT_TRUE(cli.waitForFinished(30'000));
     EXPECT_EQ(cli.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(cli.readAllStandardOutput())
-                                  .remove(QLatin1Char('\r'))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 8) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines[0], QStringLiteral("COM1  no device"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("COM2  free           \\Device\\Serial")))
-        << lines[1].toStdString();
-    EXPECT_EQ(lines[3], QStringLiteral("COM4  no device"));
-    EXPECT_EQ(lines[6], QStringLiteral("COM7  free           \\Device\\VCP0"));
-    EXPECT_EQ(lines[7], QStringLiteral("COM8  free           \\Device\\ProlificSerial3"));
+    const QByteArray out = cli.readAllStandardOutput();
+    const QJsonArray ports = QJsonDocument::fromJson(out).object().value(u"ports").toArray();
+    ASSERT_EQ(ports.size(), 8) << out.toStdString();
+    const auto state = [&](int n) { return ports[n - 1].toObject().value(u"state").toString(); };
+    const auto name = [&](int n) { return ports[n - 1].toObject().value(u"byId").toString(); };
+    for (int n : {1, 3, 4, 5, 6}) {
+        EXPECT_EQ(state(n), QStringLiteral("no device")) << n;
+        EXPECT_EQ(name(n), QString()) << n;
+    }
+    for (int n : {2, 7, 8}) EXPECT_EQ(state(n), QStringLiteral("free")) << n;
+    EXPECT_TRUE(name(2).startsWith(QStringLiteral("\\Device\\Serial"))) << name(2).toStdString();
+    EXPECT_EQ(name(7), QStringLiteral("\\Device\\VCP0"));
+    EXPECT_EQ(name(8), QStringLiteral("\\Device\\ProlificSerial3"));
 }
 
 }  // namespace
