@@ -12,7 +12,9 @@ sim=$2
 work=$(mktemp -d)
 trap 'wait 2>/dev/null; rm -rf "$work"' EXIT
 
-"$virtual_display" -s "-screen 0 1024x768x24" bash -s "$app_src" "$sim" "$work" <<'INNER'
+# -noreset: six programs one after another on one display; a server that resets
+# when the last one has gone may turn the next one away.
+"$virtual_display" -s "-screen 0 1024x768x24 -noreset" bash -s "$app_src" "$sim" "$work" <<'INNER'
 app_src=$1; sim=$2; work=$3
 fail=0
 expect() {  # expect WHAT ACTUAL WANTED
