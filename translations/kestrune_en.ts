@@ -27,7 +27,7 @@ ready</translation>
         <source>Ombrivax<byte value="xd"/>
 にリセットは行えません</source>
         <translation>Ombrivax<byte value="xd"/>
-cannot be reset</translation>
+cannot carry out a reset</translation>
     </message>
 </context>
 <context>

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"reset", "--port", "{dev}", "--adapter"},
                 2,
                 "",
-                "reset: Ombrivax cannot be reset; wire the servo straight to the port",
+                "reset: Ombrivax cannot carry out a reset; wire the servo straight to the port",
                 false},
         CliCase{"portMissing",
                 std::nullopt,
