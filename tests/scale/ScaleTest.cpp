@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 #include <QtMath>
 #include <algorithm>
 #include <string>
@@ -60,8 +61,12 @@ QRect InkBox(const QImage& image, QRgb ink, QRect area = QRect()) {
 }
 
 std::string Text(const QRect& r) {
-    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ") " +
-           std::to_string(r.width()) + " x " + std::to_string(r.height());
+    return QStringLiteral("(%1, %2) %3 x %4")
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
 }
 
 // A disabled button's caption is embossed: its upper copy is in the shadow colour.
