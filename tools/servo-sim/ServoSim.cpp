@@ -288,7 +288,10 @@ void ServoSim::Run() {
             return;
         if (fds[kWatch].revents & POLLIN)
             OnDeviceClosed();
-        if (fds[kMaster].revents & (POLLIN | POLLPRI)) {
+        // Read before writing whenever a byte may be due: a purge the program made
+        // since the last poll must stop the frame it discarded, not let one more of
+        // its bytes through after the purge (a late thread sends several at once).
+        if (fds[kMaster].revents & (POLLIN | POLLPRI) || fds[kTimer].revents & POLLIN) {
             if (!ReadMaster())
                 return;
         } else if (fds[kMaster].revents & (POLLHUP | POLLERR | POLLNVAL)) {
