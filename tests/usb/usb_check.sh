@@ -17,12 +17,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 as_root=(unshare -m --propagation private)
 [ "$(id -u)" -eq 0 ] || as_root=(unshare -r -m --propagation private)
-"${as_root[@]}" bash -c '
-  for tty in /dev/ttyS*; do
-    [ -e "$tty" ] || continue
-    mount --bind /dev/null "$tty" || { echo "FAIL: cannot mask $tty"; exit 1; }
-  done
-  exec /usr/bin/python3 "$@"' _ "$here/usb_session.py" "$image" "$cli" "$sim" "$work"
+session() {
+  rm -rf "$work"/*
+  "${as_root[@]}" bash -c '
+    for tty in /dev/ttyS*; do
+      [ -e "$tty" ] || continue
+      mount --bind /dev/null "$tty" || { echo "FAIL: cannot mask $tty"; exit 1; }
+    done
+    exec /usr/bin/python3 "$@"' _ "$here/usb_session.py" "$image" "$cli" "$sim" "$work"
+}
+session
 status=$?
+# 75: QEMU itself crashed. That says nothing of the program, so the whole session
+# runs once more, and must pass whole; a second crash fails the check.
+if [ $status -eq 75 ]; then
+  echo "note: QEMU crashed during the session; running the whole session once more"
+  session
+  status=$?
+fi
 echo "usb check: $(( $(date +%s) - started )) s in all"
 exit $status

@@ -565,6 +565,10 @@ class Session:
 
     def unplug(self, device, chardev):
         self.relay_of(chardev).pull()
+        # The relay's last byte reaches QEMU before its device goes: QEMU 7.2 has
+        # crashed (SIGSEGV) on chardev input for a usb-serial being deleted. To the
+        # program the line simply goes quiet a few byte times before the unplug.
+        time.sleep(3 * BYTE_TIME)
         self.qmp.device_del(device)
         self.qmp.wait_deleted(device)
         self.guest.run("udevadm settle")
@@ -807,19 +811,31 @@ UNPLUG_CASES = (
 )
 
 
+# QEMU itself died of one of these: the emulator's fault, not the program's.
+CRASH_SIGNALS = (-signal.SIGSEGV, -signal.SIGABRT, -signal.SIGBUS)
+EXIT_EMULATOR_CRASHED = 75
+
+
 def main():
     image, cli, sim, work = sys.argv[1:5]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGINT, lambda *_: sys.exit(130))
     session = Session(image, cli, sim, work)
     started = time.monotonic()
+    crashed = False
     try:
         session.start()
         session.run_cases()
     except (CheckError, OSError, subprocess.SubprocessError) as error:
         session.failed += 1
         qemu = getattr(session, "qemu", None)
+        if qemu:
+            try:  # a channel that closed may be QEMU ending: give it a moment
+                qemu.proc.wait(timeout=2)
+            except subprocess.TimeoutExpired:
+                pass
         gone = f" (QEMU has ended: {qemu.ending()})" if qemu and not qemu.alive() else ""
+        crashed = bool(qemu and not qemu.alive() and qemu.proc.returncode in CRASH_SIGNALS)
         print(f"FAIL: {error}{gone}", flush=True)
         for name in ("console.log", "qemu.log"):
             path = os.path.join(work, name)
@@ -831,6 +847,8 @@ def main():
         session.stop()
     print(f"session {time.monotonic() - started:.0f} s", flush=True)
     print(f"{session.passed} passed, {session.failed} failed", flush=True)
+    if crashed:
+        return EXIT_EMULATOR_CRASHED
     return 1 if session.failed or not session.passed else 0
 
 
