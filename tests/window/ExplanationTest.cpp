@@ -161,6 +161,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pointing, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+// Every enter, hover and leave handler called on its own, on the factory
+// settings. The control the handler would focus has the focus already, so no
+// other handler runs after it and the result is the handler's own.
+struct HandlerCase {
+    const char* name;
+    void (TForm1::*handler)(QObject*);
+    const char* control;  // a control the handler is bound to
+    const char* focused;  // focused beforehand and afterwards, or nullptr
+    const char* picture;
+    const char* row;
+    int text;
+};
+
+void PrintTo(const HandlerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Handler : public WindowFixture, public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(Handler, ShowsItsPictureRowAndText) {
+    const HandlerCase& c = GetParam();
+    TForm1& f = ShownForm();
+    QWidget* control = f.findChild<QWidget*>(QString::fromLatin1(c.control));
+    ASSERT_NE(control, nullptr);
+    QWidget* focused = c.focused ? f.findChild<QWidget*>(QString::fromLatin1(c.focused)) : nullptr;
+    if (c.focused) {
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+    }
+    // No picture, no row and no text: whatever the handler shows is its own.
+    f.ShowExplanation(-1, 0);
+    ExpectShown(f, "", nullptr, 0);
+    (f.*c.handler)(control);
+    ExpectShown(f, c.picture, c.row, c.text);
+    if (focused) {
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, Handler, ::testing::Values(
+    HandlerCase{"StretchEnter", &TForm1::StretchButton1Enter, "StretchButton2", nullptr, "PulseStretchPicture", "StretchPanel", 1},
+    HandlerCase{"StretchMouseEnter", &TForm1::StretchButton1MouseEnter, "StretchPanel", "StretchButton3", "PulseStretchPicture", "StretchPanel", 1},
+    HandlerCase{"SpeedEnter", &TForm1::SpeedButton1Enter, "SpeedButton1", nullptr, "PulseSpeed", "SpeedPanel", 2},
+    HandlerCase{"SpeedMouseEnter", &TForm1::SpeedButton1MouseEnter, "SpeedButton2", "SpeedButton3", "PulseSpeed", "SpeedPanel", 2},
+    HandlerCase{"PunchEnter", &TForm1::PunchEditEnter, "PunchEdit", nullptr, "PulsePunchPicture", "PunchPanel", 3},
+    HandlerCase{"PunchMouseEnter", &TForm1::PunchEditMouseEnter, "PunchInc", "PunchEdit", "PulsePunchPicture", "PunchPanel", 3},
+    HandlerCase{"DeadBandEnter", &TForm1::DeadBandButton1Enter, "DeadBandButton5", nullptr, "DeadBandWidthPicture", "DeadBandPanel", 4},
+    HandlerCase{"DeadBandMouseEnter", &TForm1::DeadBandButton1MouseEnter, "DeadBandPanel", "DeadBandButton2", "DeadBandWidthPicture", "DeadBandPanel", 4},
+    HandlerCase{"DampingEnter", &TForm1::DunpingButton1Enter, "DunpingButton2", nullptr, "DunpingPicture", "DunpingPanel", 5},
+    HandlerCase{"DampingMouseEnter", &TForm1::DunpingButton1MouseEnter, "DunpingButton2", "DunpingButton1", "DunpingPicture", "DunpingPanel", 5},
+    HandlerCase{"ProtectionTimerEnter", &TForm1::FailSafeEditEnter, "FailSafeEdit", nullptr, "DefaultPicture", "FailSafePanel", 6},
+    HandlerCase{"ProtectionTimerMouseEnter", &TForm1::FailSafeEditMouseEnter, "FailSafeDec", "FailSafeEdit", "DefaultPicture", "FailSafePanel", 6},
+    HandlerCase{"LimitEnter", &TForm1::LimitEditEnter, "LimitEdit", nullptr, "LimitPicture", "LimitPanel", 7},
+    HandlerCase{"LimitMouseEnter", &TForm1::LimitEditMouseEnter, "LimitPanel", "LimitEdit", "LimitPicture", "LimitPanel", 7},
+    HandlerCase{"ReadMouseEnter", &TForm1::ReadButtonMouseEnter, "ReadButton", "ReadButton", "DefaultPicture", nullptr, 8},
+    HandlerCase{"ProgramEnter", &TForm1::WriteButtonEnter, "WriteButton", nullptr, "DefaultPicture", nullptr, 9},
+    HandlerCase{"ProgramMouseEnter", &TForm1::WriteButtonMouseEnter, "WriteButton", "WriteButton", "DefaultPicture", nullptr, 9},
+    HandlerCase{"ResetEnter", &TForm1::AllResetButtonEnter, "AllResetButton", nullptr, "DefaultPicture", nullptr, 10},
+    HandlerCase{"ResetMouseEnter", &TForm1::AllResetButtonMouseEnter, "AllResetButton", "AllResetButton", "DefaultPicture", nullptr, 10},
+    HandlerCase{"LoadEnter", &TForm1::ColorBtn11Enter, "ColorBtn11", nullptr, "DefaultPicture", nullptr, 11},
+    HandlerCase{"LoadMouseEnter", &TForm1::ColorBtn11MouseEnter, "ColorBtn11", "ColorBtn11", "DefaultPicture", nullptr, 11},
+    HandlerCase{"SaveEnter", &TForm1::ColorBtn10Enter, "ColorBtn10", nullptr, "DefaultPicture", nullptr, 12},
+    HandlerCase{"SaveMouseEnter", &TForm1::ColorBtn10MouseEnter, "ColorBtn10", "ColorBtn10", "DefaultPicture", nullptr, 12},
+    HandlerCase{"ExitEnter", &TForm1::CloseButtonEnter, "CloseButton", nullptr, "DefaultPicture", nullptr, 13},
+    HandlerCase{"ExitMouseEnter", &TForm1::CloseButtonMouseEnter, "CloseButton", "CloseButton", "DefaultPicture", nullptr, 13},
+    HandlerCase{"PortEnter", &TForm1::CommPortNumberEnter, "CommPortNumber", nullptr, "DefaultPicture", nullptr, 14},
+    HandlerCase{"PortMouseEnter", &TForm1::CommPortNumberMouseEnter, "CommPortNumber", "CommPortNumber", "DefaultPicture", nullptr, 14},
+    HandlerCase{"TargetEnter", &TForm1::TargetButton1Enter, "TargetButton2", nullptr, "DefaultPicture", nullptr, 15},
+    HandlerCase{"TargetMouseEnter", &TForm1::TargetButton1MouseEnter, "TargetButton2", "TargetButton1", "DefaultPicture", nullptr, 15},
+    HandlerCase{"Leave", &TForm1::StretchButton1MouseLeave, "SpeedPanel", nullptr, "DefaultPicture", nullptr, 0},
+    HandlerCase{"PunchEditLeave", &TForm1::PunchEditMouseLeave, "PunchEdit", nullptr, "DefaultPicture", nullptr, 0},
+    HandlerCase{"ProtectionTimerEditLeave", &TForm1::FailSafeEditMouseLeave, "FailSafeEdit", nullptr, "DefaultPicture", nullptr, 0},
+    HandlerCase{"LimitEditLeave", &TForm1::LimitEditMouseLeave, "LimitEdit", nullptr, "DefaultPicture", nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 TEST_F(Explanation, TabToReadChangesNothingButTabToProgramExplains) {
     TForm1& f = ShownForm();
     f.ShowExplanation(0, 0);
