@@ -7,6 +7,7 @@
 #include "controls/RadioButton2.h"
 #include "pictures/ImageView_u.h"
 #include "settings/NumberText.h"
+#include "window/ExplanationTexts.h"
 #include "window/MainForm.h"
 
 namespace {
@@ -202,14 +203,14 @@ void TForm1::LimitEditKeyPress(QObject*, char16_t& Key) {
 // The pointer leaving an edit box commits its text.
 
 void TForm1::PunchEditMouseLeave(QObject*) {
-    ShowExplanation(0, 0);
+    ShowExplanation(kPictureLogo, kTextEmpty);
     CommitRow(punchRow_);
 }
 void TForm1::FailSafeEditMouseLeave(QObject*) {
-    ShowExplanation(0, 0);
+    ShowExplanation(kPictureLogo, kTextEmpty);
     CommitRow(failSafeRow_);
 }
 void TForm1::LimitEditMouseLeave(QObject*) {
-    ShowExplanation(0, 0);
+    ShowExplanation(kPictureLogo, kTextEmpty);
     CommitRow(limitRow_);
 }

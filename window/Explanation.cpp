@@ -69,34 +69,35 @@ void TForm1::HighlightLimitRow() {
 
 void TForm1::ShowExplanation(int pictureIndex, int textIndex) {
     ResetRowColors();
+    // In the order of TPictureIndex.
     TImage* const pictures[] = {DefaultPicture,    PulseStretchPicture,  PulseSpeed,
                                 PulsePunchPicture, DeadBandWidthPicture, DunpingPicture,
                                 DefaultPicture,    LimitPicture};
     for (TImage* p : {DefaultPicture, PulseStretchPicture, PulseSpeed, PulsePunchPicture,
                       DeadBandWidthPicture, DunpingPicture, LimitPicture})
         p->hide();
-    if (pictureIndex >= 0 && pictureIndex <= 7)
+    if (pictureIndex >= kPictureLogo && pictureIndex <= kPictureLimit)
         pictures[pictureIndex]->show();
     switch (pictureIndex) {
-        case 1:
+        case kPicturePulseStretch:
             HighlightStretchRow();
             break;
-        case 2:
+        case kPictureSpeed:
             HighlightSpeedRow();
             break;
-        case 3:
+        case kPicturePunch:
             HighlightPunchRow();
             break;
-        case 4:
+        case kPictureDeadBandWidth:
             HighlightDeadBandRow();
             break;
-        case 5:
+        case kPictureDamping:
             HighlightDampingRow();
             break;
-        case 6:
+        case kPictureProtectionTimer:
             HighlightProtectionTimerRow();
             break;
-        case 7:
+        case kPictureLimit:
             HighlightLimitRow();
             break;
         default:
@@ -106,110 +107,110 @@ void TForm1::ShowExplanation(int pictureIndex, int textIndex) {
 }
 
 void TForm1::StretchButton1Enter(QObject*) {
-    ShowExplanation(1, 1);
+    ShowExplanation(kPicturePulseStretch, kTextPulseStretch);
 }
 void TForm1::StretchButton1MouseEnter(QObject*) {
-    ShowExplanation(1, 1);
+    ShowExplanation(kPicturePulseStretch, kTextPulseStretch);
     FocusButtonFor(StretchButtons, ExServo->Stretch);
 }
 void TForm1::SpeedButton1Enter(QObject*) {
-    ShowExplanation(2, 2);
+    ShowExplanation(kPictureSpeed, kTextSpeed);
 }
 void TForm1::SpeedButton1MouseEnter(QObject*) {
-    ShowExplanation(2, 2);
+    ShowExplanation(kPictureSpeed, kTextSpeed);
     FocusButtonFor(SpeedButtons, ExServo->Speed);
 }
 void TForm1::PunchEditEnter(QObject*) {
-    ShowExplanation(3, 3);
+    ShowExplanation(kPicturePunch, kTextPunch);
 }
 void TForm1::PunchEditMouseEnter(QObject*) {
-    ShowExplanation(3, 3);
+    ShowExplanation(kPicturePunch, kTextPunch);
     PunchEdit->setFocus();
 }
 void TForm1::DeadBandButton1Enter(QObject*) {
-    ShowExplanation(4, 4);
+    ShowExplanation(kPictureDeadBandWidth, kTextDeadBandWidth);
 }
 void TForm1::DeadBandButton1MouseEnter(QObject*) {
-    ShowExplanation(4, 4);
+    ShowExplanation(kPictureDeadBandWidth, kTextDeadBandWidth);
     FocusButtonFor(DeadBandButtons, ExServo->DeadBand);
 }
 void TForm1::DunpingButton1Enter(QObject*) {
-    ShowExplanation(5, 5);
+    ShowExplanation(kPictureDamping, kTextDamping);
 }
 void TForm1::DunpingButton1MouseEnter(QObject*) {
-    ShowExplanation(5, 5);
+    ShowExplanation(kPictureDamping, kTextDamping);
     FocusButtonFor(DunpingButtons, ExServo->Damping);
 }
 void TForm1::FailSafeEditEnter(QObject*) {
-    ShowExplanation(6, 6);
+    ShowExplanation(kPictureProtectionTimer, kTextProtectionTimer);
 }
 void TForm1::FailSafeEditMouseEnter(QObject*) {
-    ShowExplanation(6, 6);
+    ShowExplanation(kPictureProtectionTimer, kTextProtectionTimer);
     FailSafeEdit->setFocus();
 }
 void TForm1::LimitEditEnter(QObject*) {
-    ShowExplanation(7, 7);
+    ShowExplanation(kPictureLimit, kTextLimit);
 }
 void TForm1::LimitEditMouseEnter(QObject*) {
-    ShowExplanation(7, 7);
+    ShowExplanation(kPictureLimit, kTextLimit);
     LimitEdit->setFocus();
 }
 void TForm1::ReadButtonMouseEnter(QObject*) {
-    ShowExplanation(0, 8);
+    ShowExplanation(kPictureLogo, kTextRead);
     ReadButton->setFocus();
 }
 void TForm1::WriteButtonEnter(QObject*) {
-    ShowExplanation(0, 9);
+    ShowExplanation(kPictureLogo, kTextProgram);
 }
 void TForm1::WriteButtonMouseEnter(QObject*) {
-    ShowExplanation(0, 9);
+    ShowExplanation(kPictureLogo, kTextProgram);
     WriteButton->setFocus();
 }
 void TForm1::AllResetButtonEnter(QObject*) {
-    ShowExplanation(0, 10);
+    ShowExplanation(kPictureLogo, kTextErase);
 }
 void TForm1::AllResetButtonMouseEnter(QObject*) {
-    ShowExplanation(0, 10);
+    ShowExplanation(kPictureLogo, kTextErase);
     AllResetButton->setFocus();
 }
 void TForm1::ColorBtn11Enter(QObject*) {
-    ShowExplanation(0, 11);
+    ShowExplanation(kPictureLogo, kTextLoad);
 }
 void TForm1::ColorBtn11MouseEnter(QObject*) {
-    ShowExplanation(0, 11);
+    ShowExplanation(kPictureLogo, kTextLoad);
     ColorBtn11->setFocus();
 }
 void TForm1::ColorBtn10Enter(QObject*) {
-    ShowExplanation(0, 12);
+    ShowExplanation(kPictureLogo, kTextSave);
 }
 void TForm1::ColorBtn10MouseEnter(QObject*) {
-    ShowExplanation(0, 12);
+    ShowExplanation(kPictureLogo, kTextSave);
     ColorBtn10->setFocus();
 }
 void TForm1::CloseButtonEnter(QObject*) {
-    ShowExplanation(0, 13);
+    ShowExplanation(kPictureLogo, kTextExit);
 }
 void TForm1::CloseButtonMouseEnter(QObject*) {
-    ShowExplanation(0, 13);
+    ShowExplanation(kPictureLogo, kTextExit);
     CloseButton->setFocus();
 }
 void TForm1::CommPortNumberEnter(QObject*) {
-    ShowExplanation(0, 14);
+    ShowExplanation(kPictureLogo, kTextCommPort);
 }
 void TForm1::CommPortNumberMouseEnter(QObject*) {
-    ShowExplanation(0, 14);
+    ShowExplanation(kPictureLogo, kTextCommPort);
     CommPortNumber->setFocus();
 }
 void TForm1::TargetButton1Enter(QObject*) {
-    ShowExplanation(0, 15);
+    ShowExplanation(kPictureLogo, kTextTarget);
 }
 void TForm1::TargetButton1MouseEnter(QObject*) {
-    ShowExplanation(0, 15);
+    ShowExplanation(kPictureLogo, kTextTarget);
     if (TargetButton1->isChecked())
         TargetButton1->setFocus();
     if (TargetButton2->isChecked())
         TargetButton2->setFocus();
 }
 void TForm1::StretchButton1MouseLeave(QObject*) {
-    ShowExplanation(0, 0);
+    ShowExplanation(kPictureLogo, kTextEmpty);
 }

@@ -1,11 +1,13 @@
 #include "window/ExplanationTexts.h"
 
 #include <QCoreApplication>
+#include <iterator>
 
 namespace {
 
 // clang-format off
-const char* const kExplanationTexts[kExplanationCount] = {
+// In the order of TTextIndex.
+const char* const kExplanationTexts[] = {
     "",
     QT_TRANSLATE_NOOP("ExplanationTexts", "【PulseStrerch】\r\n 保持特性の設定\r\n  １(Low) ～ ３(High)"),
     QT_TRANSLATE_NOOP("ExplanationTexts", "【Speed】\r\n 動作スピードの設定\r\n  １(Low) ～ ３(High)"),
@@ -24,6 +26,7 @@ const char* const kExplanationTexts[kExplanationCount] = {
     QT_TRANSLATE_NOOP("ExplanationTexts", "【Target】\r\n 通信を行う機器を設定します"),
 };
 // clang-format on
+static_assert(std::size(kExplanationTexts) == kExplanationCount);
 
 }  // namespace
 
