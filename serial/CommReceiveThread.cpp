@@ -5,7 +5,7 @@
 #include "serial/CommX.h"
 
 TCommReceiveThread::TCommReceiveThread(IPortApi& api, ICommPort& port, TMessageWindow& notifyWindow)
-    : Port(port), NotifyWindow(notifyWindow) {
+    : port_(port), NotifyWindow(notifyWindow) {
     // Made here rather than when the loop begins: a thread without it could not be
     // woken by Close.
     WakeEvent = api.CreateEvent();
@@ -18,15 +18,15 @@ void TCommReceiveThread::Execute() {
         std::uint32_t mask = 0;
         // Pending until an event comes or Close wakes it; a failed wait (the device
         // has gone) waits for Close.
-        if (!Port.WaitCommEvent(mask, *WakeEvent))
+        if (!port_.WaitCommEvent(mask, *WakeEvent))
             WakeEvent->Wait();
         if (Terminated())
             break;
-        ReportLineErrors(Port, NotifyWindow);
+        ReportLineErrors(port_, NotifyWindow);
         if (mask & EV_BREAK)
             NotifyWindow.SendMessage(WM_COMM_BREAK, 0, static_cast<std::intptr_t>(mask));
         if (mask & EV_RXCHAR)
             NotifyWindow.SendMessage(WM_COMM_RECEIVE, 0, 0);
     }
-    Port.SetCommMask(0);
+    port_.SetCommMask(0);
 }

@@ -19,7 +19,7 @@ class TCommReceiveThread final : public TWorkerThread {
     // Signals WakeEvent.
     void Wake() override { WakeEvent->Set(); }
 
-    ICommPort& Port;
+    ICommPort& port_;
     TMessageWindow& NotifyWindow;
     std::unique_ptr<TCommEvent> WakeEvent;
 };

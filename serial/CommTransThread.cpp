@@ -20,9 +20,9 @@ std::unique_ptr<TCommEvent> MakeSignal(IPortApi& api) {
 TCommTransThread::TCommTransThread(IPortApi& api, ICommPort& port, TMessageWindow& notifyWindow,
                                    TTransmitLedger& ledger, std::mutex& writeLock,
                                    const std::atomic<TCommFlowCtrls>& flowCtrl)
-    : Port(port),
+    : port_(port),
       NotifyWindow(notifyWindow),
-      Ledger(ledger),
+      ledger_(ledger),
       WriteLock(writeLock),
       FlowCtrl(flowCtrl),
       queue_(MakeSignal(api)) {}
@@ -84,17 +84,17 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
             // and the write.
             if (Stopping())
                 return;
-            done = Port.WriteFile(data, count, written, overlapped);
+            done = port_.WriteFile(data, count, written, overlapped);
         }
         if (done)
             return;
         if (LastCommError() != ERROR_IO_PENDING) {
-            ReportLineErrors(Port, NotifyWindow);
+            ReportLineErrors(port_, NotifyWindow);
             return;
         }
-        if (Port.GetOverlappedResult(overlapped, written, WAIT_FOREVER))
+        if (port_.GetOverlappedResult(overlapped, written, WAIT_FOREVER))
             return;  // written in full, or cut short by the write time-out
-        ReportLineErrors(Port, NotifyWindow);
+        ReportLineErrors(port_, NotifyWindow);
         if (written >= count)
             return;
         data += written;
@@ -104,7 +104,7 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
 
 void TCommTransThread::Release(TThreadMessage& message) {
     message.Chunk.reset();
-    Ledger.Release(static_cast<int>(message.WParam));
+    ledger_.Release(static_cast<int>(message.WParam));
 }
 
 void TCommTransThread::BeginBurstRts() {
@@ -112,7 +112,7 @@ void TCommTransThread::BeginBurstRts() {
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(kRtsLead);
-    Port.EscapeCommFunction(flow == cfcHalfHigh ? SETRTS : CLRRTS);
+    port_.EscapeCommFunction(flow == cfcHalfHigh ? SETRTS : CLRRTS);
     std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
 }
 
@@ -121,5 +121,5 @@ void TCommTransThread::EndBurstRts() {
     if (flow != cfcHalfHigh && flow != cfcHalfLow)
         return;
     std::this_thread::sleep_for(std::chrono::milliseconds(RtsDelay.load()));
-    Port.EscapeCommFunction(flow == cfcHalfHigh ? CLRRTS : SETRTS);
+    port_.EscapeCommFunction(flow == cfcHalfHigh ? CLRRTS : SETRTS);
 }

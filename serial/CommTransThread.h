@@ -40,9 +40,9 @@ class TCommTransThread final : public TWorkerThread {
     void EndBurstRts();
     bool Stopping() const { return Aborting || Terminated(); }
 
-    ICommPort& Port;
+    ICommPort& port_;
     TMessageWindow& NotifyWindow;
-    TTransmitLedger& Ledger;
+    TTransmitLedger& ledger_;
     std::mutex& WriteLock;
     const std::atomic<TCommFlowCtrls>& FlowCtrl;
     TThreadMessageQueue queue_;

@@ -66,22 +66,22 @@ constexpr std::uint32_t RtsControl(std::uint32_t value) {
 // The whole flags word of each flow control: binary and parity checking always,
 // everything not named cleared.
 std::optional<std::uint32_t> FlowCtrlFlags(TCommFlowCtrls flow) {
-    constexpr std::uint32_t base = DCB_BINARY | DCB_PARITY;
+    constexpr std::uint32_t kBase = DCB_BINARY | DCB_PARITY;
     switch (flow) {
         case cfcRtsCts:
-            return base | DCB_OUTX_CTS_FLOW | DtrControl(DTR_CONTROL_ENABLE) |
+            return kBase | DCB_OUTX_CTS_FLOW | DtrControl(DTR_CONTROL_ENABLE) |
                    RtsControl(RTS_CONTROL_HANDSHAKE);
         case cfcDtrDsr:
-            return base | DCB_OUTX_DSR_FLOW | DtrControl(DTR_CONTROL_HANDSHAKE) |
+            return kBase | DCB_OUTX_DSR_FLOW | DtrControl(DTR_CONTROL_HANDSHAKE) |
                    RtsControl(RTS_CONTROL_ENABLE);
         case cfcXonXoff:
-            return base | DCB_OUTX | DCB_INX | DtrControl(DTR_CONTROL_ENABLE) |
+            return kBase | DCB_OUTX | DCB_INX | DtrControl(DTR_CONTROL_ENABLE) |
                    RtsControl(RTS_CONTROL_ENABLE);
         case cfcHalfHigh:
-            return base | DtrControl(DTR_CONTROL_ENABLE) | RtsControl(RTS_CONTROL_DISABLE);
+            return kBase | DtrControl(DTR_CONTROL_ENABLE) | RtsControl(RTS_CONTROL_DISABLE);
         case cfcHalfLow:
         case cfcNone:
-            return base | DtrControl(DTR_CONTROL_ENABLE) | RtsControl(RTS_CONTROL_ENABLE);
+            return kBase | DtrControl(DTR_CONTROL_ENABLE) | RtsControl(RTS_CONTROL_ENABLE);
     }
     return std::nullopt;
 }
@@ -113,7 +113,7 @@ void ReportLineErrors(ICommPort& port, TMessageWindow& window) {
     // When ClearCommError itself fails, the error word means nothing: report nothing.
     if (!port.ClearCommError(errors, nullptr))
         return;
-    const std::uint32_t bits = errors & LINE_ERROR_BITS;
+    const std::uint32_t bits = errors & kLineErrorBits;
     if (bits != 0)
         window.SendMessage(WM_COMM_ERROR, 0, static_cast<std::intptr_t>(bits));
 }
@@ -126,7 +126,7 @@ int CharacterTime(int bitRate) {
 TCustomCommX::TCustomCommX(QObject* owner) : TCustomCommX(owner, SystemPortApi()) {}
 
 TCustomCommX::TCustomCommX(QObject* owner, std::shared_ptr<IPortApi> api)
-    : QObject(owner), Api(std::move(api)) {
+    : QObject(owner), api_(std::move(api)) {
     MessageWindow = std::make_unique<TMessageWindow>(
         [this](unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
             return MessageWindowProc(message, wParam, lParam);
@@ -146,15 +146,15 @@ void TCustomCommX::Open() {
         throw CommError(kCannotOpen, ofMissing);  // no such device
     const std::string path =
         FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
-    Port = Api->CreateFile(path);
+    port_ = api_->CreateFile(path);
     if (!IsOpen())
         throw CommError(kCannotOpen, OpenFailureOf(LastCommError()));
     try {
-        Ledger.Reset();
+        ledger_.Reset();
         ApplyBuffers();
-        Port->PurgeComm(PURGE_TXABORT | PURGE_TXCLEAR);
-        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
-        Port->GetCommState(PortState);
+        port_->PurgeComm(PURGE_TXABORT | PURGE_TXCLEAR);
+        port_->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
+        port_->GetCommState(PortState);
         ApplyBitRate();
         ApplyCharSize();
         ApplyParityBit();
@@ -163,7 +163,7 @@ void TCustomCommX::Open() {
         ApplyTimeouts();
         ApplyXonChar();
         ApplyXoffChar();
-        Port->SetCommMask(COMM_EVENT_MASK);
+        port_->SetCommMask(kCommEventMask);
         ReadOverlapped = TOverlapped{};
         StartThreads();
     } catch (...) {
@@ -176,7 +176,7 @@ void TCustomCommX::StartThreads() {
     TransThread.reset();
     ReceiveThread.reset();
     try {
-        TransThread = std::make_unique<TCommTransThread>(*Api, *Port, *MessageWindow, Ledger,
+        TransThread = std::make_unique<TCommTransThread>(*api_, *port_, *MessageWindow, ledger_,
                                                          WriteLock, FFlowCtrl);
         TransThread->RtsDelay = CharacterTime(FBitRate);
         TransThread->Start();
@@ -184,12 +184,12 @@ void TCustomCommX::StartThreads() {
         throw CommError(kTransThreadError);
     }
     try {
-        ReceiveThread = std::make_unique<TCommReceiveThread>(*Api, *Port, *MessageWindow);
+        ReceiveThread = std::make_unique<TCommReceiveThread>(*api_, *port_, *MessageWindow);
         ReceiveThread->Start();
     } catch (const std::exception&) {
         throw CommError(kReceiveThreadError);
     }
-    Pause(Pauses.AfterStart);
+    Pause(pauses_.AfterStart);
 }
 
 void TCustomCommX::Close() {
@@ -205,7 +205,7 @@ void TCustomCommX::Close() {
     // would throw away bytes already in the far end's buffer: only abort then.
     PurgeTransmitQueue(drained ? PURGE_TXABORT : PURGE_TXABORT | PURGE_TXCLEAR);
     PurgeReceive();
-    Pause(Pauses.BeforeStop);
+    Pause(pauses_.BeforeStop);
     if (TransThread)
         TransThread->Terminate();
     if (ReceiveThread)
@@ -220,13 +220,13 @@ void TCustomCommX::Close() {
     // back to its idle level: drop it again now that no thread is left.
     if (FFlowCtrl == cfcHalfHigh || FFlowCtrl == cfcHalfLow)
         SetRts(false);
-    Port.reset();
+    port_.reset();
     TransThread.reset();
     ReceiveThread.reset();
     // What the threads reported meanwhile belongs to the closed port: it would
     // raise nothing now, and must not reach a port opened again.
     MessageWindow->DropPending();
-    Pause(Pauses.AfterClose);
+    Pause(pauses_.AfterClose);
 }
 
 bool TCustomCommX::DrainTransmit() {
@@ -235,10 +235,10 @@ bool TCustomCommX::DrainTransmit() {
     const int boundMs = FTimeOutTrans > 0 ? FTimeOutTrans : kDefaultDrainMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
     while (std::chrono::steady_clock::now() < deadline && !TransThread->Finished()) {
-        if (Ledger.PendingBytes() == 0) {
+        if (ledger_.PendingBytes() == 0) {
             std::uint32_t errors = 0;
             TComStat stat;
-            if (!Port->ClearCommError(errors, &stat))
+            if (!port_->ClearCommError(errors, &stat))
                 return false;  // the device cannot tell: treat what is left as stuck
             if (stat.cbOutQue == 0)
                 return true;
@@ -252,12 +252,12 @@ bool TCustomCommX::DrainTransmit() {
 
 void TCustomCommX::SetRts(bool on) {
     if (IsOpen())
-        Port->EscapeCommFunction(on ? SETRTS : CLRRTS);
+        port_->EscapeCommFunction(on ? SETRTS : CLRRTS);
 }
 
 void TCustomCommX::SetDtr(bool on) {
     if (IsOpen())
-        Port->EscapeCommFunction(on ? SETDTR : CLRDTR);
+        port_->EscapeCommFunction(on ? SETDTR : CLRDTR);
 }
 
 int TCustomCommX::InQueueCount() {
@@ -266,7 +266,7 @@ int TCustomCommX::InQueueCount() {
     std::uint32_t errors = 0;
     TComStat stat;
     // A port that cannot tell has nothing to offer.
-    if (!Port->ClearCommError(errors, &stat))
+    if (!port_->ClearCommError(errors, &stat))
         return 0;
     return static_cast<int>(std::min<std::uint32_t>(stat.cbInQue, INT_MAX));
 }
@@ -275,7 +275,7 @@ int TCustomCommX::InQueueCount() {
 
 void TCustomCommX::ApplyBitRate() {
     PortState.BaudRate = static_cast<std::uint32_t>(FBitRate);
-    if (FBitRate < kMinBitRate || !Port->SetCommState(PortState))
+    if (FBitRate < kMinBitRate || !port_->SetCommState(PortState))
         throw CommError(kBitRateError);
     if (TransThread)
         TransThread->RtsDelay = CharacterTime(FBitRate);
@@ -283,21 +283,21 @@ void TCustomCommX::ApplyBitRate() {
 
 void TCustomCommX::ApplyCharSize() {
     PortState.ByteSize = static_cast<std::uint8_t>(FCharSize & 0xFF);
-    if (!Port->SetCommState(PortState))
+    if (!port_->SetCommState(PortState))
         throw CommError(kCharSizeError);
 }
 
 void TCustomCommX::ApplyParityBit() {
     // The ordinals are the Windows values: NOPARITY, ODDPARITY, EVENPARITY.
     PortState.Parity = static_cast<std::uint8_t>(FParityBit);
-    if (!Port->SetCommState(PortState))
+    if (!port_->SetCommState(PortState))
         throw CommError(kParityError);
 }
 
 void TCustomCommX::ApplyStopBit() {
     // The ordinals are the Windows values: ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS.
     PortState.StopBits = static_cast<std::uint8_t>(FStopBit);
-    if (!Port->SetCommState(PortState))
+    if (!port_->SetCommState(PortState))
         throw CommError(kStopBitError);
 }
 
@@ -309,37 +309,37 @@ void TCustomCommX::ApplyFlowCtrl() {
     const auto limit = static_cast<std::uint16_t>(FBufLenReceive / kLimitDivisor);
     PortState.XonLim = limit;
     PortState.XoffLim = limit;
-    if (!Port->SetCommState(PortState))
+    if (!port_->SetCommState(PortState))
         throw CommError(kFlowCtrlError);
 }
 
 void TCustomCommX::ApplyTimeouts() {
     TCommTimeouts timeouts;
-    Port->GetCommTimeouts(timeouts);
+    port_->GetCommTimeouts(timeouts);
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutReceive);
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutTrans);
-    if (!Port->SetCommTimeouts(timeouts))
+    if (!port_->SetCommTimeouts(timeouts))
         throw CommError(kTimeoutError);
 }
 
 void TCustomCommX::ApplyXonChar() {
     PortState.XonChar = FXonChar;
-    if (!Port->SetCommState(PortState))
+    if (!port_->SetCommState(PortState))
         throw CommError(kXonCharError);
 }
 
 void TCustomCommX::ApplyXoffChar() {
     PortState.XoffChar = FXoffChar;
-    if (!Port->SetCommState(PortState))
+    if (!port_->SetCommState(PortState))
         throw CommError(kXoffCharError);
 }
 
 void TCustomCommX::ApplyBuffers() {
-    if (!Port->SetupComm(static_cast<std::uint32_t>(FBufLenReceive),
-                         static_cast<std::uint32_t>(FBufLenTrans)))
+    if (!port_->SetupComm(static_cast<std::uint32_t>(FBufLenReceive),
+                          static_cast<std::uint32_t>(FBufLenTrans)))
         throw CommError(kBufferError);
 }
 
@@ -475,7 +475,7 @@ bool TCustomCommX::Send(const void* data, int count) {
     while (count > 0) {
         if (!IsOpen() || !TransThread)
             return false;
-        if (Ledger.PendingChunks() >= MAX_PENDING_CHUNKS) {
+        if (ledger_.PendingChunks() >= kMaxPendingChunks) {
             ProcessMessages();
             MessageWindow->DispatchPending();
             std::this_thread::sleep_for(kStep);
@@ -487,14 +487,14 @@ bool TCustomCommX::Send(const void* data, int count) {
         std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[size]);
         if (chunk) {
             std::memcpy(chunk.get(), next, static_cast<std::size_t>(size));
-            Ledger.Take(size);
+            ledger_.Take(size);
             TThreadMessage message;
             message.Message = TM_COMM_SEND;
             message.WParam = static_cast<std::uintptr_t>(size);
             message.Chunk = std::move(chunk);
             // The thread will never release a chunk it refused: keep the ledger in step.
             if (!TransThread->Post(std::move(message)))
-                Ledger.Release(size);
+                ledger_.Release(size);
         }
         count -= size;
         next += size;
@@ -523,15 +523,15 @@ int TCustomCommX::FailedRead(ICommPort& port) {
 
 int TCustomCommX::Receive(void* buffer, int count) {
     // One read at a time: a handler running inside the wait may not start another.
-    if (!IsOpen() || !ReceiveThread || buffer == nullptr || count < 0 || ReadUnderWay)
+    if (!IsOpen() || !ReceiveThread || buffer == nullptr || count < 0 || readUnderWay_)
         return -1;
-    ReadUnderWay = true;
+    readUnderWay_ = true;
     struct TEndRead {
         bool& underWay;
         ~TEndRead() { underWay = false; }
-    } endRead{ReadUnderWay};
+    } endRead{readUnderWay_};
 
-    ICommPort& port = *Port;
+    ICommPort& port = *port_;
     std::uint32_t read = 0;
     if (port.ReadFile(buffer, static_cast<std::uint32_t>(count), read, ReadOverlapped))
         return static_cast<int>(read);
@@ -546,7 +546,7 @@ int TCustomCommX::Receive(void* buffer, int count) {
         ProcessMessages();
         MessageWindow->DispatchPending();
         // A handler may have closed the port, or even opened it again.
-        if (Port.get() != &port || !ReceiveThread)
+        if (port_.get() != &port || !ReceiveThread)
             return -1;
     }
 }
@@ -559,7 +559,7 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     if (!IsOpen())
         return;
     if (!TransThread) {
-        Port->PurgeComm(purgeFlags);
+        port_->PurgeComm(purgeFlags);
         return;
     }
     // The transmit thread may be reporting a line error to this thread meanwhile.
@@ -568,10 +568,10 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
     for (;;) {
         {
             std::lock_guard lock(WriteLock);
-            Port->PurgeComm(purgeFlags);
+            port_->PurgeComm(purgeFlags);
         }
         std::this_thread::sleep_for(kStep);
-        if (Ledger.PendingBytes() == 0 || TransThread->Finished())
+        if (ledger_.PendingBytes() == 0 || TransThread->Finished())
             break;
     }
     TransThread->Aborting = false;
@@ -579,5 +579,5 @@ void TCustomCommX::PurgeTransmitQueue(std::uint32_t purgeFlags) {
 
 void TCustomCommX::PurgeReceive() {
     if (IsOpen())
-        Port->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
+        port_->PurgeComm(PURGE_RXABORT | PURGE_RXCLEAR);
 }

@@ -65,10 +65,10 @@ inline constexpr unsigned TM_COMM_SEND = 0x500;
 inline constexpr unsigned TM_COMM_WAKE = 0x501;
 
 // The line errors that reach OnError: overrun, parity and framing.
-inline constexpr std::uint32_t LINE_ERROR_BITS = CE_OVERRUN | CE_RXPARITY | CE_FRAME;
-inline constexpr std::uint32_t COMM_EVENT_MASK = EV_RXCHAR | EV_BREAK | EV_ERR;
+inline constexpr std::uint32_t kLineErrorBits = CE_OVERRUN | CE_RXPARITY | CE_FRAME;
+inline constexpr std::uint32_t kCommEventMask = EV_RXCHAR | EV_BREAK | EV_ERR;
 // Send waits while this many chunks are with the transmit thread.
-inline constexpr int MAX_PENDING_CHUNKS = 32;
+inline constexpr int kMaxPendingChunks = 32;
 
 // The pauses that Open and Close make, so that the line and the device settle.
 struct TCommPauses {
@@ -134,7 +134,7 @@ class TCustomCommX : public QObject {
     void SetBufLenTrans(int value);
     int BufLenReceive() const { return FBufLenReceive; }
     void SetBufLenReceive(int value);
-    unsigned Handle() const { return Port ? Port->Handle() : INVALID_PORT_HANDLE; }
+    unsigned Handle() const { return port_ ? port_->Handle() : INVALID_PORT_HANDLE; }
 
     const TCommReceiveEvent& OnReceive() const { return FOnReceive; }
     void SetOnReceive(TCommReceiveEvent handler) { FOnReceive = std::move(handler); }
@@ -144,10 +144,10 @@ class TCustomCommX : public QObject {
     void SetOnError(TCommErrEvent handler) { FOnError = std::move(handler); }
 
     // Tests shorten the pauses of Open and Close.
-    void SetPauses(const TCommPauses& pauses) { Pauses = pauses; }
+    void SetPauses(const TCommPauses& pauses) { pauses_ = pauses; }
 
   protected:
-    bool IsOpen() const { return Port != nullptr; }
+    bool IsOpen() const { return port_ != nullptr; }
     std::intptr_t MessageWindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void NotifyReceive();
     void NotifyBreak();
@@ -177,8 +177,8 @@ class TCustomCommX : public QObject {
     std::unique_ptr<TCommTransThread> TransThread;
     std::unique_ptr<TCommReceiveThread> ReceiveThread;
     std::mutex WriteLock;
-    TTransmitLedger Ledger;           // PendingBytes and PendingChunks, under CounterLock
-    std::unique_ptr<ICommPort> Port;  // the open port, none while closed
+    TTransmitLedger ledger_;           // PendingBytes and PendingChunks, under CounterLock
+    std::unique_ptr<ICommPort> port_;  // the open port, none while closed
     int FPortNo = 1;
     std::string FDeviceName;
     int FBitRate = 9600;
@@ -195,9 +195,9 @@ class TCustomCommX : public QObject {
     TDcb PortState{DCB_LENGTH};
     TOverlapped ReadOverlapped;
 
-    std::shared_ptr<IPortApi> Api;
-    TCommPauses Pauses;
-    bool ReadUnderWay = false;
+    std::shared_ptr<IPortApi> api_;
+    TCommPauses pauses_;
+    bool readUnderWay_ = false;
 };
 
 // The component as a form stores it; every property is already public.

@@ -75,13 +75,13 @@ void TakeSettingsBlock(const std::uint8_t* block, ISettingsSetters& setters) {
 }
 
 void ApplyFactoryValues(ISettingsSetters& setters) {
-    setters.ApplyStretch(FactoryValues::Stretch);
-    setters.ApplySpeed(FactoryValues::Speed);
-    setters.ApplyPunch(FactoryValues::Punch);
-    setters.ApplyDeadBand(FactoryValues::DeadBand);
-    setters.ApplyDamping(FactoryValues::Damping);
-    setters.ApplyProtectionTimer(FactoryValues::ProtectionTimer);
-    setters.ApplyLimitPair(FactoryValues::LimitHigh, FactoryValues::LimitLow);
+    setters.ApplyStretch(TFactoryValues::Stretch);
+    setters.ApplySpeed(TFactoryValues::Speed);
+    setters.ApplyPunch(TFactoryValues::Punch);
+    setters.ApplyDeadBand(TFactoryValues::DeadBand);
+    setters.ApplyDamping(TFactoryValues::Damping);
+    setters.ApplyProtectionTimer(TFactoryValues::ProtectionTimer);
+    setters.ApplyLimitPair(TFactoryValues::LimitHigh, TFactoryValues::LimitLow);
 }
 
 void TRecordSetters::ApplyStretch(int value) {

@@ -11,7 +11,7 @@ using TSettingsBlock = std::array<std::uint8_t, kBlockSize>;
 constexpr std::uint8_t kBlockHeader = 0x5A;
 
 // Offsets inside a settings block.
-enum BlockOffset : int {
+enum TBlockOffset : int {
     kOffHeader = 0,
     kOffStretch = 1,
     kOffSpeed = 2,
@@ -38,7 +38,7 @@ constexpr int kLimitStep = 10;
 constexpr int kLimitFallbackIndex = 30;
 
 // Factory values: 3, 3, 1, 2, 1, 10, 2200, 800 (Limit index 50).
-struct FactoryValues {
+struct TFactoryValues {
     static constexpr int Stretch = 3, Speed = 3, Punch = 1, DeadBand = 2, Damping = 1,
                          ProtectionTimer = 10, LimitHigh = 2200, LimitLow = 800;
 };

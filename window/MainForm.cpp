@@ -94,7 +94,7 @@ void TForm1::CreateControls() {
     QHash<QString, QWidget*> byName;
     // Children are listed by parent and tab order; Qt's focus chain follows creation.
     std::multimap<std::pair<std::string, int>, QWidget*> tabStops;
-    for (const ControlDesc& d : MainFormDescription()) {
+    for (const TControlDesc& d : MainFormDescription()) {
         QWidget* parentWidget = d.parent ? byName.value(QString::fromLatin1(d.parent)) : this;
         QWidget* control = CreateControl(d.className, parentWidget);
         control->setObjectName(QString::fromLatin1(d.name));

@@ -86,8 +86,8 @@ class TForm1 : public TForm, public ISettingsSetters {
     TStaticText* StaticText1 = nullptr;
 
     // Components that are not shown.
-    TFileDialog OpenDialog1{TFileDialog::Kind::Open};
-    TFileDialog SaveDialog1{TFileDialog::Kind::Save};
+    TFileDialog OpenDialog1{TFileDialog::TKind::Open};
+    TFileDialog SaveDialog1{TFileDialog::TKind::Save};
     std::unique_ptr<TCommX> CommX1;
 
     // Lifecycle.

@@ -10,47 +10,47 @@
 
 namespace {
 
-using KeyDownHandler = void (TForm1::*)(QObject*, int&, Qt::KeyboardModifiers);
-using KeyPressHandler = void (TForm1::*)(QObject*, char16_t&);
-using Ev = TEventKind;
+using TKeyDownHandler = void (TForm1::*)(QObject*, int&, Qt::KeyboardModifiers);
+using TKeyPressHandler = void (TForm1::*)(QObject*, char16_t&);
+using TEv = TEventKind;
 
 // clang-format off
 const THandlerRow kBindings[] = {
     // Parameter area.
-    {"StretchPanel",                                 Ev::OnMouseEnter, &TForm1::StretchButton1MouseEnter},
-    {"StretchButton1 StretchButton2 StretchButton3", Ev::OnClick,      &TForm1::StretchButton1Click},
-    {"StretchButton1 StretchButton2 StretchButton3", Ev::OnEnter,      &TForm1::StretchButton1Enter},
-    {"StretchButton1 StretchButton2 StretchButton3", Ev::OnMouseEnter, &TForm1::StretchButton1MouseEnter},
-    {"SpeedPanel",                                   Ev::OnMouseEnter, &TForm1::SpeedButton1MouseEnter},
-    {"SpeedButton1 SpeedButton2 SpeedButton3",       Ev::OnClick,      &TForm1::SpeedButton1Click},
-    {"SpeedButton1 SpeedButton2 SpeedButton3",       Ev::OnEnter,      &TForm1::SpeedButton1Enter},
-    {"SpeedButton1 SpeedButton2 SpeedButton3",       Ev::OnMouseEnter, &TForm1::SpeedButton1MouseEnter},
-    {"PunchPanel PunchDec PunchEdit PunchInc",       Ev::OnMouseEnter, &TForm1::PunchEditMouseEnter},
-    {"PunchDec",                                     Ev::OnClick,      &TForm1::PunchDecClick},
-    {"PunchInc",                                     Ev::OnClick,      &TForm1::PunchIncClick},
-    {"PunchEdit",                                    Ev::OnEnter,      &TForm1::PunchEditEnter},
-    {"PunchEdit",                                    Ev::OnMouseLeave, &TForm1::PunchEditMouseLeave},
-    {"DeadBandPanel",                                Ev::OnMouseEnter, &TForm1::DeadBandButton1MouseEnter},
+    {"StretchPanel",                                 TEv::OnMouseEnter, &TForm1::StretchButton1MouseEnter},
+    {"StretchButton1 StretchButton2 StretchButton3", TEv::OnClick,      &TForm1::StretchButton1Click},
+    {"StretchButton1 StretchButton2 StretchButton3", TEv::OnEnter,      &TForm1::StretchButton1Enter},
+    {"StretchButton1 StretchButton2 StretchButton3", TEv::OnMouseEnter, &TForm1::StretchButton1MouseEnter},
+    {"SpeedPanel",                                   TEv::OnMouseEnter, &TForm1::SpeedButton1MouseEnter},
+    {"SpeedButton1 SpeedButton2 SpeedButton3",       TEv::OnClick,      &TForm1::SpeedButton1Click},
+    {"SpeedButton1 SpeedButton2 SpeedButton3",       TEv::OnEnter,      &TForm1::SpeedButton1Enter},
+    {"SpeedButton1 SpeedButton2 SpeedButton3",       TEv::OnMouseEnter, &TForm1::SpeedButton1MouseEnter},
+    {"PunchPanel PunchDec PunchEdit PunchInc",       TEv::OnMouseEnter, &TForm1::PunchEditMouseEnter},
+    {"PunchDec",                                     TEv::OnClick,      &TForm1::PunchDecClick},
+    {"PunchInc",                                     TEv::OnClick,      &TForm1::PunchIncClick},
+    {"PunchEdit",                                    TEv::OnEnter,      &TForm1::PunchEditEnter},
+    {"PunchEdit",                                    TEv::OnMouseLeave, &TForm1::PunchEditMouseLeave},
+    {"DeadBandPanel",                                TEv::OnMouseEnter, &TForm1::DeadBandButton1MouseEnter},
     {"DeadBandButton1 DeadBandButton2 DeadBandButton3 DeadBandButton4 DeadBandButton5",
-                                                     Ev::OnClick,      &TForm1::DeadBandButton1Click},
+                                                     TEv::OnClick,      &TForm1::DeadBandButton1Click},
     {"DeadBandButton1 DeadBandButton2 DeadBandButton3 DeadBandButton4 DeadBandButton5",
-                                                     Ev::OnEnter,      &TForm1::DeadBandButton1Enter},
+                                                     TEv::OnEnter,      &TForm1::DeadBandButton1Enter},
     {"DeadBandButton1 DeadBandButton2 DeadBandButton3 DeadBandButton4 DeadBandButton5",
-                                                     Ev::OnMouseEnter, &TForm1::DeadBandButton1MouseEnter},
-    {"DunpingPanel",                                 Ev::OnMouseEnter, &TForm1::DunpingButton1MouseEnter},
-    {"DunpingButton1 DunpingButton2",                Ev::OnClick,      &TForm1::DunpingButton1Click},
-    {"DunpingButton1 DunpingButton2",                Ev::OnEnter,      &TForm1::DunpingButton1Enter},
-    {"DunpingButton1 DunpingButton2",                Ev::OnMouseEnter, &TForm1::DunpingButton1MouseEnter},
-    {"FailSafePanel FailSafeDec FailSafeEdit FailSafeInc", Ev::OnMouseEnter, &TForm1::FailSafeEditMouseEnter},
-    {"FailSafeDec",                                  Ev::OnClick,      &TForm1::FailSafeDecClick},
-    {"FailSafeInc",                                  Ev::OnClick,      &TForm1::FailSafeIncClick},
-    {"FailSafeEdit",                                 Ev::OnEnter,      &TForm1::FailSafeEditEnter},
-    {"FailSafeEdit",                                 Ev::OnMouseLeave, &TForm1::FailSafeEditMouseLeave},
-    {"LimitPanel LimitDec LimitEdit LimitInc",       Ev::OnMouseEnter, &TForm1::LimitEditMouseEnter},
-    {"LimitDec",                                     Ev::OnClick,      &TForm1::LimitDecClick},
-    {"LimitInc",                                     Ev::OnClick,      &TForm1::LimitIncClick},
-    {"LimitEdit",                                    Ev::OnEnter,      &TForm1::LimitEditEnter},
-    {"LimitEdit",                                    Ev::OnMouseLeave, &TForm1::LimitEditMouseLeave},
+                                                     TEv::OnMouseEnter, &TForm1::DeadBandButton1MouseEnter},
+    {"DunpingPanel",                                 TEv::OnMouseEnter, &TForm1::DunpingButton1MouseEnter},
+    {"DunpingButton1 DunpingButton2",                TEv::OnClick,      &TForm1::DunpingButton1Click},
+    {"DunpingButton1 DunpingButton2",                TEv::OnEnter,      &TForm1::DunpingButton1Enter},
+    {"DunpingButton1 DunpingButton2",                TEv::OnMouseEnter, &TForm1::DunpingButton1MouseEnter},
+    {"FailSafePanel FailSafeDec FailSafeEdit FailSafeInc", TEv::OnMouseEnter, &TForm1::FailSafeEditMouseEnter},
+    {"FailSafeDec",                                  TEv::OnClick,      &TForm1::FailSafeDecClick},
+    {"FailSafeInc",                                  TEv::OnClick,      &TForm1::FailSafeIncClick},
+    {"FailSafeEdit",                                 TEv::OnEnter,      &TForm1::FailSafeEditEnter},
+    {"FailSafeEdit",                                 TEv::OnMouseLeave, &TForm1::FailSafeEditMouseLeave},
+    {"LimitPanel LimitDec LimitEdit LimitInc",       TEv::OnMouseEnter, &TForm1::LimitEditMouseEnter},
+    {"LimitDec",                                     TEv::OnClick,      &TForm1::LimitDecClick},
+    {"LimitInc",                                     TEv::OnClick,      &TForm1::LimitIncClick},
+    {"LimitEdit",                                    TEv::OnEnter,      &TForm1::LimitEditEnter},
+    {"LimitEdit",                                    TEv::OnMouseLeave, &TForm1::LimitEditMouseLeave},
     // Every other mouse-leave of the window.
     {"StretchPanel StretchButton1 StretchButton2 StretchButton3 "
      "SpeedPanel SpeedButton1 SpeedButton2 SpeedButton3 "
@@ -60,40 +60,40 @@ const THandlerRow kBindings[] = {
      "FailSafePanel FailSafeDec FailSafeInc "
      "LimitPanel LimitDec LimitInc "
      "ReadButton WriteButton AllResetButton ColorBtn11 ColorBtn10 CloseButton "
-     "CommPortNumber TargetButton1 TargetButton2",   Ev::OnMouseLeave, &TForm1::StretchButton1MouseLeave},
+     "CommPortNumber TargetButton1 TargetButton2",   TEv::OnMouseLeave, &TForm1::StretchButton1MouseLeave},
 
     // Bottom row.
-    {"ReadButton",       Ev::OnClick,      &TForm1::ReadButtonClick},
-    {"ReadButton",       Ev::OnMouseEnter, &TForm1::ReadButtonMouseEnter},
-    {"WriteButton",      Ev::OnClick,      &TForm1::WriteButtonClick},
-    {"WriteButton",      Ev::OnEnter,      &TForm1::WriteButtonEnter},
-    {"WriteButton",      Ev::OnMouseEnter, &TForm1::WriteButtonMouseEnter},
-    {"AllResetButton",   Ev::OnClick,      &TForm1::AllResetButtonClick},
-    {"AllResetButton",   Ev::OnEnter,      &TForm1::AllResetButtonEnter},
-    {"AllResetButton",   Ev::OnMouseEnter, &TForm1::AllResetButtonMouseEnter},
-    {"ColorBtn11",       Ev::OnClick,      &TForm1::ColorBtn11Click},
-    {"ColorBtn11",       Ev::OnEnter,      &TForm1::ColorBtn11Enter},
-    {"ColorBtn11",       Ev::OnMouseEnter, &TForm1::ColorBtn11MouseEnter},
-    {"ColorBtn10",       Ev::OnClick,      &TForm1::ColorBtn10Click},
-    {"ColorBtn10",       Ev::OnEnter,      &TForm1::ColorBtn10Enter},
-    {"ColorBtn10",       Ev::OnMouseEnter, &TForm1::ColorBtn10MouseEnter},
-    {"CloseButton",      Ev::OnClick,      &TForm1::CloseButtonClick},
-    {"CloseButton",      Ev::OnEnter,      &TForm1::CloseButtonEnter},
-    {"CloseButton",      Ev::OnMouseEnter, &TForm1::CloseButtonMouseEnter},
-    {"CommPortNumber",   Ev::OnCloseUp,    &TForm1::CommPortNumberCloseUp},
-    {"CommPortNumber",   Ev::OnEnter,      &TForm1::CommPortNumberEnter},
-    {"CommPortNumber",   Ev::OnMouseEnter, &TForm1::CommPortNumberMouseEnter},
-    {"TargetButton1 TargetButton2", Ev::OnEnter,      &TForm1::TargetButton1Enter},
-    {"TargetButton1 TargetButton2", Ev::OnMouseEnter, &TForm1::TargetButton1MouseEnter},
+    {"ReadButton",       TEv::OnClick,      &TForm1::ReadButtonClick},
+    {"ReadButton",       TEv::OnMouseEnter, &TForm1::ReadButtonMouseEnter},
+    {"WriteButton",      TEv::OnClick,      &TForm1::WriteButtonClick},
+    {"WriteButton",      TEv::OnEnter,      &TForm1::WriteButtonEnter},
+    {"WriteButton",      TEv::OnMouseEnter, &TForm1::WriteButtonMouseEnter},
+    {"AllResetButton",   TEv::OnClick,      &TForm1::AllResetButtonClick},
+    {"AllResetButton",   TEv::OnEnter,      &TForm1::AllResetButtonEnter},
+    {"AllResetButton",   TEv::OnMouseEnter, &TForm1::AllResetButtonMouseEnter},
+    {"ColorBtn11",       TEv::OnClick,      &TForm1::ColorBtn11Click},
+    {"ColorBtn11",       TEv::OnEnter,      &TForm1::ColorBtn11Enter},
+    {"ColorBtn11",       TEv::OnMouseEnter, &TForm1::ColorBtn11MouseEnter},
+    {"ColorBtn10",       TEv::OnClick,      &TForm1::ColorBtn10Click},
+    {"ColorBtn10",       TEv::OnEnter,      &TForm1::ColorBtn10Enter},
+    {"ColorBtn10",       TEv::OnMouseEnter, &TForm1::ColorBtn10MouseEnter},
+    {"CloseButton",      TEv::OnClick,      &TForm1::CloseButtonClick},
+    {"CloseButton",      TEv::OnEnter,      &TForm1::CloseButtonEnter},
+    {"CloseButton",      TEv::OnMouseEnter, &TForm1::CloseButtonMouseEnter},
+    {"CommPortNumber",   TEv::OnCloseUp,    &TForm1::CommPortNumberCloseUp},
+    {"CommPortNumber",   TEv::OnEnter,      &TForm1::CommPortNumberEnter},
+    {"CommPortNumber",   TEv::OnMouseEnter, &TForm1::CommPortNumberMouseEnter},
+    {"TargetButton1 TargetButton2", TEv::OnEnter,      &TForm1::TargetButton1Enter},
+    {"TargetButton1 TargetButton2", TEv::OnMouseEnter, &TForm1::TargetButton1MouseEnter},
 };
 
-struct KeyBinding {
+struct TKeyBinding {
     const char* control;
-    KeyDownHandler keyDown;
-    KeyPressHandler keyPress;
+    TKeyDownHandler keyDown;
+    TKeyPressHandler keyPress;
 };
 
-const KeyBinding kKeyBindings[] = {
+const TKeyBinding kKeyBindings[] = {
     {"PunchEdit",      &TForm1::PunchEditKeyDown,    &TForm1::PunchEditKeyPress},
     {"FailSafeEdit",   &TForm1::FailSafeEditKeyDown, &TForm1::FailSafeEditKeyPress},
     {"LimitEdit",      &TForm1::LimitEditKeyDown,    &TForm1::LimitEditKeyPress},
@@ -102,15 +102,15 @@ const KeyBinding kKeyBindings[] = {
 // clang-format on
 
 // The event property of a control, or nullptr when its class has none.
-TNotifyEvent* EventOf(QObject* control, Ev event) {
+TNotifyEvent* EventOf(QObject* control, TEv event) {
     switch (event) {
-        case Ev::OnClick:
+        case TEv::OnClick:
             if (auto* b = qobject_cast<TButton*>(control))
                 return &b->OnClick;
             if (auto* r = qobject_cast<TRadioButton*>(control))
                 return &r->OnClick;
             return nullptr;
-        case Ev::OnEnter:
+        case TEv::OnEnter:
             if (auto* b = qobject_cast<TButton*>(control))
                 return &b->OnEnter;
             if (auto* r = qobject_cast<TRadioButton*>(control))
@@ -120,31 +120,31 @@ TNotifyEvent* EventOf(QObject* control, Ev event) {
             if (auto* c = qobject_cast<TComboBox*>(control))
                 return &c->OnEnter;
             return nullptr;
-        case Ev::OnCloseUp:
+        case TEv::OnCloseUp:
             if (auto* c = qobject_cast<TComboBox*>(control))
                 return &c->OnCloseUp;
             return nullptr;
-        case Ev::OnMouseEnter:
-        case Ev::OnMouseLeave:
+        case TEv::OnMouseEnter:
+        case TEv::OnMouseLeave:
             if (auto* h = dynamic_cast<THoverEvents*>(control))
-                return event == Ev::OnMouseEnter ? &h->OnMouseEnter : &h->OnMouseLeave;
+                return event == TEv::OnMouseEnter ? &h->OnMouseEnter : &h->OnMouseLeave;
             return nullptr;
     }
     return nullptr;
 }
 
 // For the messages: the event's name and the classes that have it.
-const char* Describe(Ev event) {
+const char* Describe(TEv event) {
     switch (event) {
-        case Ev::OnClick:
+        case TEv::OnClick:
             return "OnClick (TButton, TRadioButton)";
-        case Ev::OnEnter:
+        case TEv::OnEnter:
             return "OnEnter (TButton, TRadioButton, TEdit, TComboBox)";
-        case Ev::OnMouseEnter:
+        case TEv::OnMouseEnter:
             return "OnMouseEnter (TColorBtn and the hover-aware controls)";
-        case Ev::OnMouseLeave:
+        case TEv::OnMouseLeave:
             return "OnMouseLeave (TColorBtn and the hover-aware controls)";
-        case Ev::OnCloseUp:
+        case TEv::OnCloseUp:
             return "OnCloseUp (TComboBox)";
     }
     return "?";
@@ -185,7 +185,7 @@ void BindHandlerRows(TForm1& form, std::span<const THandlerRow> rows,
 
 void TForm1::BindHandlers() {
     BindHandlerRows(*this, HandlerRows(), unbinders_);
-    for (const KeyBinding& k : kKeyBindings) {
+    for (const TKeyBinding& k : kKeyBindings) {
         if (k.keyDown) {
             auto* edit = RequireControl<TEdit>(*this, k.control);
             edit->OnKeyDown = [this, h = k.keyDown](QObject* s, int& key,

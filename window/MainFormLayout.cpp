@@ -3,9 +3,9 @@
 const char kFormCaption[] = "Kestrune Ver1.0J";
 const char kApplicationTitle[] = "Kestrune 1.0J";
 
-const std::vector<ControlDesc>& MainFormDescription() {
+const std::vector<TControlDesc>& MainFormDescription() {
     // clang-format off
-    static const std::vector<ControlDesc> description = {
+    static const std::vector<TControlDesc> description = {
         // Parameter area.
         {"Label14",         "TLabel",        nullptr,         0,   0,  52,  12, "Parameter",     -1},
         {"Bevel21",         "TBevel2",       nullptr,         0,  14, 305, 202, "",              -1},

@@ -3,7 +3,7 @@
 
 // The window description: every control with its class, parent, place, size,
 // caption and tab order (-1: none), in creation order.
-struct ControlDesc {
+struct TControlDesc {
     const char* name;
     const char* className;
     const char* parent;  // nullptr: the window itself
@@ -12,7 +12,7 @@ struct ControlDesc {
     int tabOrder;
 };
 
-const std::vector<ControlDesc>& MainFormDescription();
+const std::vector<TControlDesc>& MainFormDescription();
 
 constexpr int kFormClientWidth = 572;
 constexpr int kFormClientHeight = 303;

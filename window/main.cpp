@@ -26,15 +26,15 @@ const char kHelpText[] =
 
 // Answered before the application object exists, so that they need no display.
 // Anything else is left to Qt, as before.
-struct InfoOption {
+struct TInfoOption {
     const char* name;
     const char* text;
 };
-const InfoOption kInfoOptions[] = {{"--version", kVersionText}, {"--help", kHelpText}};
+const TInfoOption kInfoOptions[] = {{"--version", kVersionText}, {"--help", kHelpText}};
 
 const char* InfoTextAskedFor(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const InfoOption& option : kInfoOptions)
+        for (const TInfoOption& option : kInfoOptions)
             if (std::strcmp(argv[i], option.name) == 0)
                 return option.text;
     return nullptr;

@@ -2,10 +2,8 @@
 #include <linux/serial.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
-#include "platform/comm/PortApi.h"
 #include "platform/comm/PortResolver.h"
 
 // A USB serial adapter's driver holds received bytes back for up to its latency
@@ -32,6 +30,3 @@ class TLowLatency {
     TSerialRequests requests_;
     std::optional<serial_struct> saved_;
 };
-
-// The termios port layer with these driver requests (SystemPortApi has the real ones).
-std::shared_ptr<IPortApi> TermiosPortApi(TSerialRequests requests);

@@ -11,6 +11,6 @@
 std::optional<long long> ComPortNumber(const std::string& windowsPath);
 
 // The device of "\\.\COMn", or nothing when the path has another form. On
-// Linux also nothing when the data folder is unknown or COMn is missing (defined
-// with the resolver); on Windows it is the name itself, the system's own port.
+// Linux also nothing when the data folder is unknown or COMn is missing; on
+// Windows it is the name itself, the system's own port.
 std::optional<std::string> DeviceOfComPort(const std::string& windowsPath);

@@ -11,7 +11,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,9 +18,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/comm/PortNames.h"
 #include "platform/comm/UniqueFd.h"
-#include "platform/core/DataFolder.h"
 
 namespace {
 
@@ -366,21 +363,4 @@ bool IsUsbSerialDevice(dev_t rdev, const TDeviceTree& tree) {
         return false;
     const std::string bus = BaseName(*subsystem);
     return bus == "usb-serial" || bus == "usb";
-}
-
-std::optional<std::string> DeviceOfComPort(const std::string& windowsPath) {
-    const std::optional<long long> number = ComPortNumber(windowsPath);
-    if (!number || *number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    // Without the data folder there is no rule to follow: no device is
-    // guessed in its place.
-    const std::optional<std::string> folder = DataFolder();
-    if (!folder)
-        return std::nullopt;
-    // Looked up afresh each time: a cable plugged in since counts.
-    std::string device =
-        ResolveComPort(static_cast<int>(*number), *folder, MachineDeviceTree()).device;
-    if (device.empty())
-        return std::nullopt;
-    return device;
 }

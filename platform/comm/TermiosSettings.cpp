@@ -139,9 +139,9 @@ bool SetSoftwareFlow(termios& settings, std::uint32_t flags, char xonChar, char 
 bool FlagsSupported(std::uint32_t flags) {
     // No DSR handshake, DSR sensitivity, RTS toggling, error-character replacement,
     // null stripping or abort-on-error in the Linux serial layer.
-    constexpr std::uint32_t unsupported =
+    constexpr std::uint32_t kUnsupported =
         DCB_OUTX_DSR_FLOW | DCB_DSR_SENSITIVITY | DCB_ERROR_CHAR | DCB_NULL | DCB_ABORT_ON_ERROR;
-    if (flags & unsupported)
+    if (flags & kUnsupported)
         return false;
     const std::uint32_t dtr = DtrControlOf(flags);
     if (dtr != DTR_CONTROL_DISABLE && dtr != DTR_CONTROL_ENABLE)

@@ -8,8 +8,8 @@ namespace {
 bool g_terminationRequested = false;
 bool g_endingStarted = false;
 
-TerminationHandler& Handler() {
-    static TerminationHandler handler;
+TTerminationHandler& Handler() {
+    static TTerminationHandler handler;
     return handler;
 }
 
@@ -20,7 +20,7 @@ std::function<void()>& Ending() {
 
 }  // namespace
 
-void SetTerminationHandler(TerminationHandler handler) {
+void SetTerminationHandler(TTerminationHandler handler) {
     Handler() = std::move(handler);
 }
 

@@ -9,8 +9,8 @@
 // unless it takes the request (returns true, for example to end a command as
 // Abort once the command has let go of the port), the program's own ending
 // runs: by default the event loop ends.
-using TerminationHandler = std::function<bool()>;
-void SetTerminationHandler(TerminationHandler handler);
+using TTerminationHandler = std::function<bool()>;
+void SetTerminationHandler(TTerminationHandler handler);
 // Whether a termination request has come; tests clear it.
 bool TerminationRequested();
 void ClearTerminationRequest();

@@ -13,8 +13,8 @@
 
 namespace {
 
-ErrorBoxHook& ErrorHook() {
-    static ErrorBoxHook hook;
+TErrorBoxHook& ErrorHook() {
+    static TErrorBoxHook hook;
     return hook;
 }
 
@@ -85,7 +85,7 @@ TLanguage InstallTranslations(QApplication& app, TLanguage language) {
     return TLanguage::Japanese;
 }
 
-void SetErrorBoxHook(ErrorBoxHook hook) {
+void SetErrorBoxHook(TErrorBoxHook hook) {
     ErrorHook() = std::move(hook);
 }
 

@@ -30,8 +30,8 @@ TLanguage InstallTranslations(QApplication& app, TLanguage language);
 // HandleException: shows the exception's message in a critical box and lets the
 // program go on. Tests may replace the box with a hook. While the program ends
 // on a termination request the message goes to standard error as one line.
-using ErrorBoxHook = std::function<void(const QString& message)>;
-void SetErrorBoxHook(ErrorBoxHook hook);
+using TErrorBoxHook = std::function<void(const QString& message)>;
+void SetErrorBoxHook(TErrorBoxHook hook);
 
 // Termination requests (platform/core/Termination.h) for the window: one that
 // the termination handler does not take ends the event loop as closing the

@@ -11,8 +11,8 @@
 
 namespace {
 
-TFileDialog::Hook& DialogHook() {
-    static TFileDialog::Hook hook;
+TFileDialog::THook& DialogHook() {
+    static TFileDialog::THook hook;
     return hook;
 }
 
@@ -39,7 +39,7 @@ void TFileDialog::SetNativeFileName(const std::string& path) {
     FileName = nativeShown_;
 }
 
-void TFileDialog::SetHook(Hook hook) {
+void TFileDialog::SetHook(THook hook) {
     DialogHook() = std::move(hook);
 }
 
@@ -53,7 +53,7 @@ bool TFileDialog::Execute(QWidget* parent) {
     }
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(kind_ == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(kind_ == TKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog lets the user name a file that does not exist yet.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !OverwritePrompt);

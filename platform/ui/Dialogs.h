@@ -10,10 +10,10 @@ class QWidget;
 // the first entry selected, and a file name that the dialog proposes and returns.
 class TFileDialog {
   public:
-    enum class Kind { Open, Save };
-    explicit TFileDialog(Kind kind) : kind_(kind) {}
+    enum class TKind { Open, Save };
+    explicit TFileDialog(TKind kind) : kind_(kind) {}
 
-    Kind DialogKind() const { return kind_; }
+    TKind DialogKind() const { return kind_; }
     QString FileName;
     QString Filter;
     bool OverwritePrompt = false;
@@ -28,11 +28,11 @@ class TFileDialog {
     bool Execute(QWidget* parent);
 
     // Tests answer the dialogs through this hook: a name, or nothing for Cancel.
-    using Hook = std::function<std::optional<QString>(const TFileDialog& dialog)>;
-    static void SetHook(Hook hook);
+    using THook = std::function<std::optional<QString>(const TFileDialog& dialog)>;
+    static void SetHook(THook hook);
 
   private:
-    Kind kind_;
+    TKind kind_;
     std::string native_;
     QString nativeShown_;
 };

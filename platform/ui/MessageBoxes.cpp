@@ -60,7 +60,7 @@ namespace {
 
 // Escape does nothing here (there is no cancel button); closing the box from its
 // title bar answers Retry.
-class AbortRetryBox : public QMessageBox {
+class TAbortRetryBox : public QMessageBox {
   public:
     using QMessageBox::QMessageBox;
 
@@ -76,9 +76,9 @@ class AbortRetryBox : public QMessageBox {
 
 // The application's style, but with a button order that puts the reject role
 // before the accept role: Abort, then Retry, as on the framework's platform.
-class RejectFirstStyle : public QProxyStyle {
+class TRejectFirstStyle : public QProxyStyle {
   public:
-    RejectFirstStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    TRejectFirstStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         if (hint == SH_DialogButtonLayout)
@@ -94,9 +94,9 @@ bool AskAbortRetry(QWidget* parent, const QString& text) {
         WriteEndingLine(text);
         return true;
     }
-    RejectFirstStyle buttonOrder;  // outlives the box
-    AbortRetryBox box(QMessageBox::Warning, BoxTitle(kWarningTitle), text,
-                      QMessageBox::Abort | QMessageBox::Retry, parent);
+    TRejectFirstStyle buttonOrder;  // outlives the box
+    TAbortRetryBox box(QMessageBox::Warning, BoxTitle(kWarningTitle), text,
+                       QMessageBox::Abort | QMessageBox::Retry, parent);
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setStyle(&buttonOrder);
     box.setDefaultButton(QMessageBox::Retry);

@@ -323,9 +323,9 @@ void TComboBox::SetItemIndex(int index) {
 
 namespace {
 
-class FixedHeightDelegate : public QStyledItemDelegate {
+class TFixedHeightDelegate : public QStyledItemDelegate {
   public:
-    FixedHeightDelegate(int height, QObject* parent)
+    TFixedHeightDelegate(int height, QObject* parent)
         : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height_);
@@ -338,7 +338,7 @@ class FixedHeightDelegate : public QStyledItemDelegate {
 }  // namespace
 
 void TComboBox::SetItemHeight(int height) {
-    setItemDelegate(new FixedHeightDelegate(height, this));
+    setItemDelegate(new TFixedHeightDelegate(height, this));
 }
 
 void TComboBox::hidePopup() {

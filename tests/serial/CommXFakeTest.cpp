@@ -405,7 +405,7 @@ TEST_F(CommXFake, TheThirtyThirdChunkWaitsForARelease) {
         TWatchdog watchdog("Send of 33 chunks");
         EXPECT_TRUE(comm.SendText(data));
     }
-    EXPECT_EQ(pendingWhileWaiting, MAX_PENDING_CHUNKS);
+    EXPECT_EQ(pendingWhileWaiting, kMaxPendingChunks);
     EXPECT_LE(writesWhileWaiting, 1u);
     ASSERT_TRUE(WaitUntil([&] { return fake->Written().size() == 33u * 16; }));
 }

@@ -159,7 +159,7 @@ TEST_P(CommXHardwareErrors, RaiseOnErrorWithTheirBit) {
     const QByteArray junk(32, '\x55');
     ASSERT_EQ(::write(far.Get(), junk.constData(), junk.size()), junk.size());
     EXPECT_TRUE(WaitUntil([&] { return (seen & c.bit) != 0; }, 3s));
-    EXPECT_EQ(seen & ~static_cast<int>(LINE_ERROR_BITS), 0);
+    EXPECT_EQ(seen & ~static_cast<int>(kLineErrorBits), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommXHardwareErrors,

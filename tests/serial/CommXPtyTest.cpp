@@ -480,7 +480,7 @@ TEST_F(CommXPty, TheThirtyThirdChunkWaitsUntilTheThreadReleasesOne) {
     // The thread may have released a chunk or two more before the first pass of the
     // wait; never more than 32 are with it.
     EXPECT_GT(pendingWhileWaiting, 0);
-    EXPECT_LE(pendingWhileWaiting, MAX_PENDING_CHUNKS);
+    EXPECT_LE(pendingWhileWaiting, kMaxPendingChunks);
     ASSERT_TRUE(reader) << "Send did not wait";
     EXPECT_EQ(reader->Join(), data);
 }

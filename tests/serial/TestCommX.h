@@ -12,8 +12,8 @@ class TTestCommX : public TCustomCommX {
     bool HasReceiveThread() const { return ReceiveThread != nullptr; }
     int RtsDelay() const { return TransThread ? TransThread->RtsDelay.load() : -1; }
     bool Aborting() const { return TransThread && TransThread->Aborting; }
-    int PendingChunkCount() const { return Ledger.PendingChunks(); }
-    int PendingByteCount() const { return Ledger.PendingBytes(); }
+    int PendingChunkCount() const { return ledger_.PendingChunks(); }
+    int PendingByteCount() const { return ledger_.PendingBytes(); }
     const TDcb& State() const { return PortState; }
 };
 

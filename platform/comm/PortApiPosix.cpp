@@ -1,3 +1,5 @@
+#include "platform/comm/PortApiPosix.h"
+
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -12,8 +14,6 @@
 #include <mutex>
 
 #include "platform/comm/CustomBaud.h"
-#include "platform/comm/LowLatency.h"
-#include "platform/comm/PortApi.h"
 #include "platform/comm/PortNames.h"
 #include "platform/comm/TermiosSettings.h"
 #include "platform/comm/UniqueFd.h"
