@@ -5,15 +5,9 @@
 # second SIGTERM, sent right after the first, changes nothing.
 #   ending_check.sh <Kestrune executable>
 set -uo pipefail
-. "$(dirname "$0")/../../scripts/virtual-display"
+. "$(dirname "$0")/check.sh"
 app_src=$1
-work=$(mktemp -d)
-on_exit 'rm -rf "$work"'
 display_start || exit 1
-fail=0
-expect() {  # expect WHAT ACTUAL WANTED
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: got $2, wanted $3"; fail=1; fi
-}
 run_case() {  # run_case BLOCKER
   local blocker=$1 dir="$work/$1"
   mkdir -p "$dir/runtime"
@@ -45,5 +39,4 @@ run_case() {  # run_case BLOCKER
 }
 run_case fifo
 run_case folder
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+verdict

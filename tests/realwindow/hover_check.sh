@@ -13,21 +13,12 @@
 # keep the screenshots in.
 #   hover_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
-. "$(dirname "$0")/../../scripts/virtual-display"
+. "$(dirname "$0")/check.sh"
 app_src=$1
 sim=$2
 box_title=${KESTRUNE_BOX_TITLE:-警告}
-work=$(mktemp -d)
-on_exit 'rm -rf "$work"'
 keep=${KESTRUNE_KEEP_SHOTS:-}
 [ -z "$keep" ] || on_exit 'mkdir -p "$keep" && cp "$work"/*.png "$keep"/'
-fail=0
-expect() {  # expect WHAT ACTUAL WANTED
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: got $2, wanted $3"; fail=1; fi
-}
-expect_not() {
-  if [ "$2" != "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: still $2"; fail=1; fi
-}
 
 # A program folder of its own: the last settings there hold Punch 8, Damping 2,
 # ProtectionTimer 8 and Limit 40. The servo never answers, and logs what it gets.
@@ -199,5 +190,4 @@ wait_ended $app || { echo "FAIL: the program did not end normally"; fail=1; }
 # ProtectionTimer and Limit at the ends the keys took them to.
 expect "last settings Punch, Damping, ProtectionTimer, limits" \
   "$(tr -d '\r' < "$work/Kestrune.ini" | sed -n '3p;5,8p' | paste -sd' ')" "10 2 10 2200 800"
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+verdict

@@ -4,16 +4,10 @@
 # in that very folder and talk to the ports/COM1 link there.
 #   program_folder_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
-. "$(dirname "$0")/../../scripts/virtual-display"
+. "$(dirname "$0")/check.sh"
 app_src=$1
 sim=$2
-work=$(mktemp -d)
-on_exit 'rm -rf "$work"'
 display_start || exit 1
-fail=0
-expect() {  # expect WHAT ACTUAL WANTED
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: got $2, wanted $3"; fail=1; fi
-}
 lines() { tr -d '\r' < "$1" | paste -sd, -; }
 
 folder="$work/$(printf '\x83\x54\x81\x5b\x83\x6f')"   # "サーボ" in Shift-JIS
@@ -59,5 +53,5 @@ expect "the settings read were written in the folder" "$(lines "$folder/Kestrune
   "3,2,5,3,1,8,2100,900,1"
 expect "nothing else in the folder" "$(ls -A "$folder" | sort | paste -sd, -)" "Kestrune,Kestrune.ini,ports"
 
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || { echo "0 passed, 1 failed"; cat "$work/sim.log"; }
-exit $fail
+[ $fail -eq 0 ] || cat "$work/sim.log"
+verdict

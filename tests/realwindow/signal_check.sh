@@ -5,17 +5,11 @@
 # write its last settings.
 #   signal_check.sh <Kestrune executable> <servo-sim executable>
 set -uo pipefail
-. "$(dirname "$0")/../../scripts/virtual-display"
+. "$(dirname "$0")/check.sh"
 app_src=$1
 sim=$2
-work=$(mktemp -d)
-on_exit 'rm -rf "$work"'
 # Six programs one after another on one display.
 display_start || exit 1
-fail=0
-expect() {  # expect WHAT ACTUAL WANTED
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: got $2, wanted $3"; fail=1; fi
-}
 requests() { grep -c 'rx C5$' "$1/sim.log"; }
 port_closed() { grep -q 'the program closed the port' "$1/sim.log"; }
 run_case() {  # run_case SIGNAL FAULT MOMENT
@@ -52,5 +46,4 @@ for signal in TERM INT HUP; do
   run_case $signal silent wait
   run_case $signal wrong-checksum box
 done
-[ $fail -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $fail
+verdict
