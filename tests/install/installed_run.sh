@@ -5,8 +5,7 @@
 #                    <servo-sim executable>
 # The installed bin/ must be read-only for the user already.
 set -uo pipefail
-# A display of its own: see scripts/virtual-display.
-virtual_display="$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display"
+. "$(dirname "$0")/../../scripts/virtual-display"
 root=$1
 prefix=$2
 work=$3
@@ -25,38 +24,23 @@ expect() {  # expect WHAT ACTUAL WANTED
 contents() { if [ -e "$1" ]; then od -An -c "$1"; else echo "<no file $1>"; fi; }
 listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
 
-# run PROGRAM: starts it, clicks "Exit", and waits until it has ended.
+display_start || exit 1
+# run PROGRAM: starts it, clicks "Exit" once its window is drawn, and waits until it has ended.
 run() {
-  "$virtual_display" -s "-screen 0 1024x768x24" bash -s "$1" "$work/app.log" <<'INNER'
-program=$1
-log=$2
-QT_QPA_PLATFORM=xcb "$program" 2>"$log" &
-app=$!
-win=""
-for _ in $(seq 300); do
-  win=$(xdotool search --name '^Kestrune Ver1.0J$' 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$log"; kill $app; exit 1; }
-sleep 0.3
-# The "Exit" button, clicked again every two seconds in case a busy machine
-# dropped the click before the window took input.
-for i in $(seq 300); do
-  kill -0 $app 2>/dev/null || break
-  if [ $((i % 20)) -eq 1 ]; then
-    eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)"
-    xdotool mousemove $((X + 228)) $((Y + 282)) click 1
-  fi
-  sleep 0.1
-done
-if kill -0 $app 2>/dev/null; then
-  echo "FAIL: the program did not end (an error box?)"
-  kill $app; wait $app
-  exit 1
-fi
-wait $app
-INNER
+  local app win
+  QT_QPA_PLATFORM=xcb "$1" 2>"$work/app.log" &
+  app=$!
+  stop_at_exit $app KILL
+  win=$(wait_window '^Kestrune Ver1.0J$') && wait_painted "$win" ||
+    { echo "FAIL: no window drawn"; cat "$work/app.log"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove $((X + 228)) $((Y + 282)) click 1
+  wait_ended $app
+  case $? in
+    0) ;;
+    124) echo "FAIL: the program did not end on \"Exit\" (an error box?)"; return 1 ;;
+    *) echo "FAIL: the program ended with an error"; cat "$work/app.log"; return 1 ;;
+  esac
 }
 
 before=$(listing "$root")
@@ -75,7 +59,8 @@ expect "nothing written in the installed tree" "$(listing "$root")" "$before"
 if [ -x "$bin/kestrune-cli" ]; then
   "$sim" --folder "$config" --port 1 --quiet &
   sim_pid=$!
-  for _ in $(seq 50); do [ -L "$config/ports/COM1" ] && break; sleep 0.1; done
+  stop_at_exit $sim_pid
+  wait_until 10 "the simulator's link" test -L "$config/ports/COM1" || fail=1
   timeout 60 "$bin/kestrune-cli" read --port COM1 >"$work/cli.log" 2>&1
   expect "kestrune-cli reads the servo linked in the configuration folder" "$?" 0
   pty=$(readlink "$config/ports/COM1")

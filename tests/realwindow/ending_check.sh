@@ -5,17 +5,9 @@
 # second SIGTERM, sent right after the first, changes nothing.
 #   ending_check.sh <Kestrune executable>
 set -uo pipefail
+. "$(dirname "$0")/check.sh"
 app_src=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# A display of its own: see scripts/virtual-display.
-"$(cd "$(dirname "$0")/../.." && pwd)/scripts/virtual-display" -s "-screen 0 1024x768x24" bash -s "$app_src" "$work" <<'INNER'
-app_src=$1; work=$2
-fail=0
-expect() {  # expect WHAT ACTUAL WANTED
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: got $2, wanted $3"; fail=1; fi
-}
+display_start || exit 1
 run_case() {  # run_case BLOCKER
   local blocker=$1 dir="$work/$1"
   mkdir -p "$dir/runtime"
@@ -26,26 +18,18 @@ run_case() {  # run_case BLOCKER
     folder) mkdir "$dir/Kestrune.ini" ;;
   esac
   XDG_RUNTIME_DIR="$dir/runtime" QT_QPA_PLATFORM=xcb "$dir/Kestrune" 2>"$dir/app.log" &
-  local app=$! win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --name '^Kestrune Ver1.0J$' 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  expect "$blocker: the window appeared" "$([ -n "$win" ] && echo yes)" yes
-  local start ended=no
+  local app=$! win ended=yes start
+  stop_at_exit $app KILL
+  win=$(wait_window '^Kestrune Ver1.0J$') ||
+    { echo "FAIL: $blocker: no window appeared"; cat "$dir/app.log"; fail=1; return; }
   start=$(date +%s%N)
   kill -TERM $app
   kill -TERM $app 2>/dev/null
-  while kill -0 $app 2>/dev/null; do
-    [ $(( ($(date +%s%N) - start) / 1000000 )) -ge 1000 ] && break
-    sleep 0.02
-  done
-  kill -0 $app 2>/dev/null || ended=yes
+  wait_ended $app 1
+  [ $? -ne 124 ] || ended=no
   echo "$blocker: ended after $(( ($(date +%s%N) - start) / 1000000 )) ms"
   expect "$blocker: the program ended within 1 s" $ended yes
-  [ $ended = yes ] || kill -KILL $app
-  wait $app 2>/dev/null
+  [ $ended = yes ] || { kill -KILL $app; wait $app 2>/dev/null; }
   expect "$blocker: no window left" \
     "$(xdotool search --name '^(Kestrune Ver1.0J|Kestrune)$' 2>/dev/null | wc -l)" 0
   expect "$blocker: one line on standard error" "$(wc -l < "$dir/app.log")" 1
@@ -55,8 +39,4 @@ run_case() {  # run_case BLOCKER
 }
 run_case fifo
 run_case folder
-exit $fail
-INNER
-status=$?
-[ $status -eq 0 ] && echo "1 passed, 0 failed" || echo "0 passed, 1 failed"
-exit $status
+verdict
