@@ -6,24 +6,6 @@
 # COM port mapped to test links or nowhere.
 #   frame_check.sh KESTRUNE.exe WORK
 set -euo pipefail
-if [ "${1:-}" = --probe ]; then
-  # On the virtual display: start the program, print its X properties and size.
-  wineserver -p10 </dev/null >>"$WINEPREFIX.server.log" 2>&1 || true
-  wine "$2" </dev/null >/dev/null 2>&1 &
-  app=$! win=""
-  for _ in $(seq 300); do
-    win=$(xdotool search --onlyvisible --name '^Kestrune Ver1.0J$' 2>/dev/null | head -n 1) &&
-      [ -n "$win" ] && break
-    sleep 0.1
-  done
-  if [ -n "$win" ]; then
-    xprop -id "$win" WM_NORMAL_HINTS _MOTIF_WM_HINTS
-    xdotool getwindowgeometry "$win"
-  fi
-  kill "$app" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  exit 0
-fi
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 exe=$1 work=$2
@@ -34,7 +16,23 @@ prefix="$work/prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;mountmgr.sys=d"
 # A portable copy of its own: its Kestrune.ini stays in the work folder.
 cp "$exe" "$work/Kestrune.exe"
+. "$root/scripts/virtual-display"
 
+# The program on a display of its own: its X properties and its size.
+probe() {
+  display_start -screen 0 1600x1200x24 || return 1
+  wineserver -p10 </dev/null >>"$WINEPREFIX.server.log" 2>&1 || true
+  wine "$1" </dev/null >/dev/null 2>&1 &
+  local app=$! win
+  if win=$(wait_window '^Kestrune Ver1.0J$' 30); then
+    xprop -id "$win" WM_NORMAL_HINTS _MOTIF_WM_HINTS
+    xdotool getwindowgeometry "$win"
+  fi
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  display_stop
+}
 
 failed=0
 for dpi in 96 144; do
@@ -42,7 +40,7 @@ for dpi in 96 144; do
     </dev/null >/dev/null 2>&1
   wineserver -w
   "$root/scripts/wine-prefix" "$prefix" --display
-  out="$(xvfb-run -a -s "-screen 0 1600x1200x24" "$0" --probe "$work/Kestrune.exe")"
+  out="$(probe "$work/Kestrune.exe")"
   w=$(((572 * dpi + 48) / 96)) h=$(((303 * dpi + 48) / 96))
   problems=()
   grep -q "minimum size: $w by $h" <<<"$out" || problems+=("minimum size is not ${w}x$h")
