@@ -9,7 +9,7 @@
 #include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
-#include "platform/ui/Application.h"
+#include "platform/core/ProgramFolder.h"
 #include "serial/CommX.h"
 #include "support/QtPrinters.h"
 #include "support/SimStart.h"

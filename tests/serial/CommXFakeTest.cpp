@@ -598,7 +598,7 @@ TEST_F(CommXFake, CloseFromAnEventHandlerDoesNotStall) {
 
 TEST_F(CommXFake, HandlerExceptionGoesToTheErrorBoxAndTheThreadGoesOn) {
     QStringList shown;
-    SetErrorBoxHook([&](const QString& message) { shown << message; });
+    SetExceptionReport([&](const QString& message) { shown << message; });
     int breaks = 0;
     comm.SetOnBreak([&](QObject*) {
         ++breaks;
@@ -608,7 +608,7 @@ TEST_F(CommXFake, HandlerExceptionGoesToTheErrorBoxAndTheThreadGoesOn) {
     fake->RaiseLineEvent(EV_BREAK, 0, 0);
     fake->RaiseLineEvent(EV_BREAK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return breaks == 2; }));
-    SetErrorBoxHook(nullptr);
+    SetExceptionReport(nullptr);
     EXPECT_EQ(shown,
               QStringList({QStringLiteral("handler failed"), QStringLiteral("handler failed")}));
 }

@@ -19,7 +19,7 @@
 
 #include "TestWaits.h"
 #include "platform/comm/UniqueFd.h"
-#include "platform/ui/Application.h"
+#include "platform/core/ProgramFolder.h"
 #include "serial/CommX.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "platform/ui/Application.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace {
 using TClock = std::chrono::steady_clock;

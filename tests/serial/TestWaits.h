@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/ui/Application.h"
+#include "platform/core/EventLoop.h"
 
 // Processes the application's events until the condition holds or the bound
 // passes; the bound only proves that nothing hangs.

@@ -1,26 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
-#ifndef _WIN32
-#include "platform/comm/PortResolver.h"
+#include "support/TestProcess.h"
 
-const TDeviceTree kNoDeviceTree{"/nonexistent/kestrune-test/sys", "/nonexistent/kestrune-test/dev"};
-#endif
-
+// The test main of the window's programs: the window's application object.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The tests see the program as these machines run it (C.UTF-8: Japanese),
-    // whatever language the developer's own shell has; the language tests name
-    // the language they expect and keep the environment they were given.
-    if (!qEnvironmentVariableIsSet("KESTRUNE_TEST_LANGUAGE")) {
-        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
-        qputenv("LANG", "C.UTF-8");
-    }
-#ifndef _WIN32
-    // No test finds the machine's own serial devices: a port is what a test links.
-    SetMachineDeviceTree(kNoDeviceTree);
-#endif
+    PrepareTestProcess();
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
     return RUN_ALL_TESTS();

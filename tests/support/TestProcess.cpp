@@ -1,0 +1,23 @@
+#include "support/TestProcess.h"
+
+#include <QByteArray>
+
+#ifndef _WIN32
+#include "platform/comm/PortResolver.h"
+
+const TDeviceTree kNoDeviceTree{"/nonexistent/kestrune-test/sys", "/nonexistent/kestrune-test/dev"};
+#endif
+
+void PrepareTestProcess() {
+    // The tests see the program as these machines run it (C.UTF-8: Japanese),
+    // whatever language the developer's own shell has; the language tests name
+    // the language they expect and keep the environment they were given.
+    if (!qEnvironmentVariableIsSet("KESTRUNE_TEST_LANGUAGE")) {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+        qputenv("LANG", "C.UTF-8");
+    }
+#ifndef _WIN32
+    // No test finds the machine's own serial devices: a port is what a test links.
+    SetMachineDeviceTree(kNoDeviceTree);
+#endif
+}
