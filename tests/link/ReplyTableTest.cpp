@@ -15,6 +15,12 @@
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Found by argument lookup, so it stays outside the unnamed namespace.
+void PrintTo(const TLinkOutcome& o, std::ostream* os) {
+    *os << "{command " << int(o.command) << ", peer " << int(o.peer) << ", result " << int(o.result)
+        << (o.removed ? ", removed}" : "}");
+}
+
 namespace {
 
 // Hands the one reply to the exchange's one Receive: its first n bytes, or a
@@ -74,24 +80,50 @@ Bytes WholeReply(Exchange exchange, Spoil spoil) {
     return reply;
 }
 
+struct Expected {
+    TLinkResult result;
+    bool removed;
+};
+
 struct Row {
     const char* name;
     Exchange exchange;
     int n;  // bytes of the reply that come; -1 a failed read
     Spoil spoil;
-    bool removed;
-    TLinkOutcome outcome;
+    bool removed;  // the port's last error says the device has gone
+    Expected expected;
     const char* text;
 };
+
+TLinkCommand CommandOf(Exchange exchange) {
+    switch (exchange) {
+        case Exchange::ReadServo:
+        case Exchange::ReadAdapter:
+            return TLinkCommand::Read;
+        case Exchange::ProgramServo:
+        case Exchange::ProgramAdapter:
+            return TLinkCommand::Program;
+        case Exchange::ResetServo:
+            break;
+    }
+    return TLinkCommand::Reset;
+}
+
+TLinkPeer PeerOf(Exchange exchange) {
+    return exchange == Exchange::ReadAdapter || exchange == Exchange::ProgramAdapter
+               ? TLinkPeer::Adapter
+               : TLinkPeer::Servo;
+}
 
 void PrintTo(const Row& row, std::ostream* os) {
     *os << row.name;
 }
 
-constexpr auto kDone = TLinkOutcome::Done;
-constexpr auto kNo = TLinkOutcome::NoAnswer;
-constexpr auto kBad = TLinkOutcome::BadReply;
-constexpr auto kGone = TLinkOutcome::PortRemoved;
+constexpr Expected kDone{TLinkResult::Done, false};
+constexpr Expected kNo{TLinkResult::NoAnswer, false};
+constexpr Expected kBad{TLinkResult::BadReply, false};
+constexpr Expected kNoGone{TLinkResult::NoAnswer, true};
+constexpr Expected kBadGone{TLinkResult::BadReply, true};
 constexpr auto S = Spoil::None;
 
 // clang-format off
@@ -103,11 +135,14 @@ const Row kRows[] = {
     {"readServoOneShort", Exchange::ReadServo, 13, S, false, kBad, kTextFailed},
     {"readServoFailedRead", Exchange::ReadServo, -1, S, false, kBad, kTextFailed},
     {"readServoChecksum", Exchange::ReadServo, 14, Spoil::Checksum, false, kBad, kTextFailed},
+    // Only a failed count asks whether the device has gone.
+    {"readServoWholeStaleError", Exchange::ReadServo, 14, S, true, kDone, kTextReadComplete},
+    {"readServoChecksumStaleError", Exchange::ReadServo, 14, Spoil::Checksum, true, kBad, kTextFailed},
     {"readServoHeaderZero", Exchange::ReadServo, 14, Spoil::Header, false, kDone, kTextReadComplete},
-    {"readServoGoneSilent", Exchange::ReadServo, 0, S, true, kGone, kTextCheckServo},
-    {"readServoGoneAfterEcho", Exchange::ReadServo, 1, S, true, kGone, kTextCheckServo},
-    {"readServoGoneMidway", Exchange::ReadServo, 7, S, true, kGone, kTextFailed},
-    {"readServoGoneFailedRead", Exchange::ReadServo, -1, S, true, kGone, kTextFailed},
+    {"readServoGoneSilent", Exchange::ReadServo, 0, S, true, kNoGone, kTextCheckServo},
+    {"readServoGoneAfterEcho", Exchange::ReadServo, 1, S, true, kNoGone, kTextCheckServo},
+    {"readServoGoneMidway", Exchange::ReadServo, 7, S, true, kBadGone, kTextFailed},
+    {"readServoGoneFailedRead", Exchange::ReadServo, -1, S, true, kBadGone, kTextFailed},
 
     {"programServoAcknowledged", Exchange::ProgramServo, 15, S, false, kDone, kTextWriteComplete},
     {"programServoRefused", Exchange::ProgramServo, 15, Spoil::Acknowledge, false, kBad, kTextFailed},
@@ -116,16 +151,16 @@ const Row kRows[] = {
     {"programServoOneByte", Exchange::ProgramServo, 1, S, false, kBad, kTextFailed},
     {"programServoThirteen", Exchange::ProgramServo, 13, S, false, kBad, kTextFailed},
     {"programServoFailedRead", Exchange::ProgramServo, -1, S, false, kBad, kTextFailed},
-    {"programServoGoneSilent", Exchange::ProgramServo, 0, S, true, kGone, kTextCheckServo},
-    {"programServoGoneAfterEcho", Exchange::ProgramServo, 14, S, true, kGone, kTextCheckServo},
-    {"programServoGoneMidway", Exchange::ProgramServo, 5, S, true, kGone, kTextFailed},
+    {"programServoGoneSilent", Exchange::ProgramServo, 0, S, true, kNoGone, kTextCheckServo},
+    {"programServoGoneAfterEcho", Exchange::ProgramServo, 14, S, true, kNoGone, kTextCheckServo},
+    {"programServoGoneMidway", Exchange::ProgramServo, 5, S, true, kBadGone, kTextFailed},
 
     {"resetAcknowledged", Exchange::ResetServo, 15, S, false, kDone, kTextResetComplete},
     {"resetRefused", Exchange::ResetServo, 15, Spoil::Acknowledge, false, kBad, kTextFailed},
     {"resetEchoOnly", Exchange::ResetServo, 14, S, false, kNo, kTextCheckServo},
     {"resetShort", Exchange::ResetServo, 3, S, false, kBad, kTextFailed},
-    {"resetGoneSilent", Exchange::ResetServo, 0, S, true, kGone, kTextCheckServo},
-    {"resetGoneMidway", Exchange::ResetServo, 3, S, true, kGone, kTextFailed},
+    {"resetGoneSilent", Exchange::ResetServo, 0, S, true, kNoGone, kTextCheckServo},
+    {"resetGoneMidway", Exchange::ResetServo, 3, S, true, kBadGone, kTextFailed},
 
     {"readAdapterWhole", Exchange::ReadAdapter, 14, S, false, kDone, kTextReadComplete},
     {"readAdapterNothing", Exchange::ReadAdapter, 0, S, false, kNo, kTextCheckAdapter},
@@ -134,16 +169,16 @@ const Row kRows[] = {
     {"readAdapterFailedRead", Exchange::ReadAdapter, -1, S, false, kBad, kTextFailed},
     {"readAdapterChecksum", Exchange::ReadAdapter, 14, Spoil::Checksum, false, kBad, kTextFailed},
     {"readAdapterHeaderZero", Exchange::ReadAdapter, 14, Spoil::Header, false, kBad, kTextFailed},
-    {"readAdapterGoneSilent", Exchange::ReadAdapter, 0, S, true, kGone, kTextCheckAdapter},
-    {"readAdapterGoneMidway", Exchange::ReadAdapter, 9, S, true, kGone, kTextFailed},
+    {"readAdapterGoneSilent", Exchange::ReadAdapter, 0, S, true, kNoGone, kTextCheckAdapter},
+    {"readAdapterGoneMidway", Exchange::ReadAdapter, 9, S, true, kBadGone, kTextFailed},
 
     {"programAdapterRequest", Exchange::ProgramAdapter, 1, S, false, kDone, kTextWriteComplete},
     {"programAdapterOtherRequest", Exchange::ProgramAdapter, 1, Spoil::Request, false, kBad, kTextFailed},
     // No request from the adapter has always asked to check the servo.
     {"programAdapterNothing", Exchange::ProgramAdapter, 0, S, false, kNo, kTextCheckServo},
     {"programAdapterFailedRead", Exchange::ProgramAdapter, -1, S, false, kNo, kTextCheckServo},
-    {"programAdapterGoneSilent", Exchange::ProgramAdapter, 0, S, true, kGone, kTextCheckServo},
-    {"programAdapterGoneFailedRead", Exchange::ProgramAdapter, -1, S, true, kGone, kTextCheckServo},
+    {"programAdapterGoneSilent", Exchange::ProgramAdapter, 0, S, true, kNoGone, kTextCheckServo},
+    {"programAdapterGoneFailedRead", Exchange::ProgramAdapter, -1, S, true, kNoGone, kTextCheckServo},
 };
 // clang-format on
 
@@ -155,7 +190,7 @@ TEST_P(ReplyTableTest, OutcomeAndResultText) {
     TExServo servo;
     TRecordSetters setters(servo);
     servo.StatusText = QStringLiteral("before");
-    TLinkOutcome outcome = kDone;
+    TLinkOutcome outcome{TLinkCommand::Reset, TLinkPeer::Adapter, TLinkResult::Done, true};
     switch (row.exchange) {
         case Exchange::ReadServo:
             outcome = ReadFromServo(comm, servo, setters);
@@ -173,8 +208,10 @@ TEST_P(ReplyTableTest, OutcomeAndResultText) {
             outcome = ProgramAdapter(comm, servo);
             break;
     }
-    EXPECT_EQ(outcome, row.outcome);
+    EXPECT_EQ(outcome, (TLinkOutcome{CommandOf(row.exchange), PeerOf(row.exchange),
+                                     row.expected.result, row.expected.removed}));
     EXPECT_EQ(servo.StatusText, LinkText(row.text));
+    EXPECT_EQ(ResultText(outcome), LinkText(row.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReplyTableTest, ::testing::ValuesIn(kRows),
