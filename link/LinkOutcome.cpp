@@ -29,8 +29,8 @@ QString ResultText(const TLinkOutcome& outcome) {
             }
             break;
         case TLinkResult::NoAnswer:
-            // Only the adapter's own frame names it; a program through the adapter
-            // that hears no request has always asked to check the servo.
+            // A missing settings frame asks after the adapter; a program through
+            // the adapter that hears no request has always asked after the servo.
             return LinkText(outcome.peer == TLinkPeer::Adapter &&
                                     outcome.command == TLinkCommand::Read
                                 ? kTextCheckAdapter
