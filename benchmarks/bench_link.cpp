@@ -62,9 +62,8 @@ int main(int argc, char** argv) {
         ApplyFactoryValues(setters);
         bool ok = true;
         const double read =
-            MedianMs([&] { ok = ReadFromServo(comm, servo, setters) == TLinkOutcome::Done && ok; });
-        const double program =
-            MedianMs([&] { ok = ProgramServo(comm, servo) == TLinkOutcome::Done && ok; });
+            MedianMs([&] { ok = ReadFromServo(comm, servo, setters).Succeeded() && ok; });
+        const double program = MedianMs([&] { ok = ProgramServo(comm, servo).Succeeded() && ok; });
         comm.Close();
         if (!ok) {
             std::fprintf(stderr, "bench_link: an exchange failed\n");

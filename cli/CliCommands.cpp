@@ -712,8 +712,10 @@ class TCli {
             verifiedText = CliText::tr("verify failed");
         QString line = CliText::tr("servo %1: ").arg(servo);
         const int code = ExitCodeOf(result.outcome);
+        const TLinkOutcome programmed{TLinkCommand::Program,
+                                      o_.adapter ? TLinkPeer::Adapter : TLinkPeer::Servo};
         if (result.outcome == TOutcome::Done || written)
-            line += QStringLiteral("%1, %2").arg(LinkText(kTextWriteComplete), verifiedText);
+            line += QStringLiteral("%1, %2").arg(::ResultText(programmed), verifiedText);
         else if (result.outcome == TOutcome::Stopped)
             line += CliText::tr("stopped (exit %1), %2").arg(code).arg(verifiedText);
         else

@@ -104,7 +104,7 @@ void TDeviceRun::Close() {
 
 TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& exchange,
                               QString& resultText, const QString& step) {
-    TLinkOutcome outcome = TLinkOutcome::Done;
+    TLinkOutcome outcome;
     for (int attempt = 0;; ++attempt) {
         if (Stopped()) {
             resultText.clear();
@@ -115,7 +115,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
         StartProgress();
         outcome = exchange(comm_);
         StopProgress();
-        if (outcome == TLinkOutcome::Done)
+        if (outcome.Succeeded())
             return TOutcome::Done;
         if (Stopped()) {
             // The reply was cut off by the request: there is no result.
@@ -123,7 +123,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
             return StopError(true);
         }
         // No retry brings back a port that has gone.
-        if (outcome == TLinkOutcome::PortRemoved || attempt >= options_.retries)
+        if (outcome.removed || attempt >= options_.retries)
             break;
         report_.Note(CliText::tr("attempt %1 failed: %2; trying again (%3 of %4)")
                          .arg(attempt + 1)
@@ -131,7 +131,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
                          .arg(attempt + 1)
                          .arg(options_.retries));
     }
-    if (outcome == TLinkOutcome::PortRemoved) {
+    if (outcome.removed) {
         error_ = CliText::tr(
                      "%1 was removed during the command; nothing more was sent (plug "
                      "it in again and run the command again)")
@@ -142,10 +142,10 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
     // The result text as the window shows it, and what it came to.
     error_ = QStringLiteral("%1: %2 (%3)")
                  .arg(options_.port.text, resultText,
-                      outcome == TLinkOutcome::BadReply
+                      outcome.result == TLinkResult::BadReply
                           ? CliText::tr("the reply was wrong: bad checksum, refusal or short reply")
                           : CliText::tr("no answer"));
-    if (outcome == TLinkOutcome::BadReply)
+    if (outcome.result == TLinkResult::BadReply)
         error_ += CliText::tr("; --hex shows the bytes, --retries N tries again");
     else if (options_.adapter)
         error_ += CliText::tr("; start the adapter's transfer within %1 ms (--timeout)")

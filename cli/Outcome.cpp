@@ -52,16 +52,16 @@ bool IsSuccess(TOutcome outcome) {
     return outcome == TOutcome::Done || outcome == TOutcome::Different;
 }
 
-TOutcome OutcomeOf(TLinkOutcome outcome) {
-    switch (outcome) {
-        case TLinkOutcome::Done:
+TOutcome OutcomeOf(const TLinkOutcome& outcome) {
+    if (outcome.removed)
+        return TOutcome::PortRemoved;
+    switch (outcome.result) {
+        case TLinkResult::Done:
             return TOutcome::Done;
-        case TLinkOutcome::NoAnswer:
+        case TLinkResult::NoAnswer:
             return TOutcome::NoAnswer;
-        case TLinkOutcome::BadReply:
-            return TOutcome::BadReply;
-        case TLinkOutcome::PortRemoved:
+        case TLinkResult::BadReply:
             break;
     }
-    return TOutcome::PortRemoved;
+    return TOutcome::BadReply;
 }

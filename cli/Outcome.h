@@ -30,4 +30,4 @@ int ExitCodeOf(TOutcome outcome);
 QString ErrorCodeOf(TOutcome outcome);
 // Whether the command did its job (a diff that finds differences did).
 bool IsSuccess(TOutcome outcome);
-TOutcome OutcomeOf(TLinkOutcome outcome);
+TOutcome OutcomeOf(const TLinkOutcome& outcome);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "link/AdapterLink.h"
+#include "link/LinkTexts.h"
 #include "link/ServoLink.h"
 #include "serial/CommX.h"
 
@@ -68,23 +69,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TExServo servo;
     TRecordSetters setters(servo);
     ApplyFactoryValues(setters);
+    TLinkOutcome outcome;
+    TLinkCommand command = TLinkCommand::Read;
+    TLinkPeer peer = TLinkPeer::Servo;
     switch (data[0] % 5) {
         case 0:
-            ReadFromServo(comm, servo, setters);
+            outcome = ReadFromServo(comm, servo, setters);
             break;
         case 1:
-            ProgramServo(comm, servo);
+            outcome = ProgramServo(comm, servo);
+            command = TLinkCommand::Program;
             break;
         case 2:
-            ResetServo(comm, servo, setters);
+            outcome = ResetServo(comm, servo, setters);
+            command = TLinkCommand::Reset;
             break;
         case 3:
-            ReadFromAdapter(comm, servo, setters);
+            outcome = ReadFromAdapter(comm, servo, setters);
+            peer = TLinkPeer::Adapter;
             break;
         default:
-            ProgramAdapter(comm, servo);
+            outcome = ProgramAdapter(comm, servo);
+            command = TLinkCommand::Program;
+            peer = TLinkPeer::Adapter;
             break;
     }
+    // The outcome names the exchange that ran, and the record shows its text.
+    Check(outcome.command == command && outcome.peer == peer);
+    Check(!(outcome.Succeeded() && outcome.removed));
+    Check(servo.StatusText == ResultText(outcome));
     // Whatever came, the record keeps to its rules and one exchange sends at
     // most its request and one answer.
     Check(InRange(servo.Stretch, 1, 3) && InRange(servo.Speed, 1, 3));

@@ -20,16 +20,5 @@ inline QString LinkText(const char* text) {
     return QCoreApplication::translate("LinkTexts", text);
 }
 
-// The result text of a read whose reply of n bytes should have been whole bytes
-// long, before its checksum is looked at: nothing or a single byte means the
-// device does not answer (notAnswering).
-inline QString ReadReplyText(int n, int whole, const char* notAnswering) {
-    if (n == 0 || n == 1)
-        return LinkText(notAnswering);
-    return LinkText(n == whole ? kTextReadComplete : kTextFailed);
-}
-
-// The same count as an outcome: nothing or a single byte is no answer.
-inline TLinkOutcome ReadReplyOutcome(int n) {
-    return n == 0 || n == 1 ? TLinkOutcome::NoAnswer : TLinkOutcome::BadReply;
-}
+// The result text of an outcome: the completion of its command, or why it failed.
+QString ResultText(const TLinkOutcome& outcome);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 #include "link/LinkCodes.h"
-#include "link/LinkTexts.h"
+#include "link/LinkOutcome.h"
 #include "serial/CommX.h"
 
 namespace {
@@ -21,57 +21,59 @@ QByteArray ProgramRequest(const TSettingsBlock& block) {
 }
 
 // Sends a program request and tells the outcome by the count of the reply.
-TLinkOutcome SendProgramRequest(TCustomCommX& comm, TExServo& servo, const TSettingsBlock& block) {
+TLinkOutcome SendProgramRequest(TCustomCommX& comm, const TSettingsBlock& block,
+                                TLinkCommand command) {
+    TLinkOutcome outcome{command, TLinkPeer::Servo, TLinkResult::Done};
     comm.PurgeReceive();
     comm.SendText(ProgramRequest(block));
     unsigned char reply[kProgramReplySize] = {};
     const int n = comm.Receive(reply, kProgramReplySize);
-    if (n == 0 || n == kProgramRequestSize) {
-        servo.StatusText = LinkText(kTextCheckServo);  // nothing, or only the echo
-        return FailedReceiveOutcome(TLinkOutcome::NoAnswer);
+    if (n == 0 || n == kProgramRequestSize) {  // nothing, or only the echo
+        outcome.result = TLinkResult::NoAnswer;
+        return FailedReceiveOutcome(outcome);
     }
     if (n != kProgramReplySize) {
-        servo.StatusText = LinkText(kTextFailed);
-        return FailedReceiveOutcome(TLinkOutcome::BadReply);
+        outcome.result = TLinkResult::BadReply;
+        return FailedReceiveOutcome(outcome);
     }
-    if (reply[kProgramReplySize - 1] != kAcknowledge) {
-        servo.StatusText = LinkText(kTextFailed);
-        return TLinkOutcome::BadReply;
+    if (reply[kProgramReplySize - 1] != kAcknowledge)
+        outcome.result = TLinkResult::BadReply;
+    return outcome;
+}
+
+TLinkOutcome ReadServo(TCustomCommX& comm, ISettingsSetters& setters) {
+    TLinkOutcome outcome{TLinkCommand::Read, TLinkPeer::Servo, TLinkResult::Done};
+    comm.PurgeReceive();
+    comm.SendText(QByteArray(1, char(kReadRequest)));
+    unsigned char reply[kReadReplySize] = {};
+    const int n = comm.Receive(reply, kReadReplySize);
+    if (n != kReadReplySize) {
+        outcome.result = ReadReplyResult(n);
+        return FailedReceiveOutcome(outcome);
     }
-    return TLinkOutcome::Done;
+    const unsigned char* block = reply + 1;
+    if ((SettingsChecksum(block) & 0xFF) != reply[kReadReplySize - 1]) {
+        outcome.result = TLinkResult::BadReply;
+        return outcome;
+    }
+    TakeSettingsBlock(block, setters);
+    return outcome;
 }
 
 }  // namespace
 
 TLinkOutcome ReadFromServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
-    comm.PurgeReceive();
-    comm.SendText(QByteArray(1, char(kReadRequest)));
-    unsigned char reply[kReadReplySize] = {};
-    const int n = comm.Receive(reply, kReadReplySize);
-    servo.StatusText = ReadReplyText(n, kReadReplySize, kTextCheckServo);
-    if (n != kReadReplySize)
-        return FailedReceiveOutcome(ReadReplyOutcome(n));
-    const unsigned char* block = reply + 1;
-    if ((SettingsChecksum(block) & 0xFF) != reply[kReadReplySize - 1]) {
-        servo.StatusText = LinkText(kTextFailed);
-        return TLinkOutcome::BadReply;
-    }
-    TakeSettingsBlock(block, setters);
-    return TLinkOutcome::Done;
+    return Reported(servo, ReadServo(comm, setters));
 }
 
 TLinkOutcome ProgramServo(TCustomCommX& comm, TExServo& servo) {
-    const TLinkOutcome outcome = SendProgramRequest(comm, servo, BuildSettingsBlock(servo));
-    if (outcome == TLinkOutcome::Done)
-        servo.StatusText = LinkText(kTextWriteComplete);
-    return outcome;
+    return Reported(servo,
+                    SendProgramRequest(comm, BuildSettingsBlock(servo), TLinkCommand::Program));
 }
 
 TLinkOutcome ResetServo(TCustomCommX& comm, TExServo& servo, ISettingsSetters& setters) {
-    const TLinkOutcome outcome = SendProgramRequest(comm, servo, kFactoryBlock);
-    if (outcome != TLinkOutcome::Done)
-        return outcome;
-    ApplyFactoryValues(setters);
-    servo.StatusText = LinkText(kTextResetComplete);
-    return outcome;
+    const TLinkOutcome outcome = SendProgramRequest(comm, kFactoryBlock, TLinkCommand::Reset);
+    if (outcome.Succeeded())
+        ApplyFactoryValues(setters);
+    return Reported(servo, outcome);
 }

@@ -7,7 +7,7 @@ class TCustomCommX;
 // The exchanges with a servo wired straight to the port. The port is open on
 // entry and stays open. Every byte sent comes back as an echo ahead of the
 // servo's answer; the reply counts include it and it is never examined. Each
-// returns what the exchange came to (Done on success) and leaves its result text in
+// returns what the exchange came to and leaves the outcome's result text in
 // servo.StatusText; received values reach the record only through the setters.
 
 // 0xC5 out; echo, the 12-byte block and its checksum back (14 bytes).

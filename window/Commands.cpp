@@ -32,7 +32,7 @@ QString OpenFailureText(int portNo, TOpenFailure cause) {
 
 }  // namespace
 
-int TForm1::OpenSelectedPort() {
+bool TForm1::OpenSelectedPort() {
     CommX1->Close();
     // Text typed into the port box counts once it names a port; the box never
     // shows another port than the one used.
@@ -41,7 +41,7 @@ int TForm1::OpenSelectedPort() {
         CommX1->SetPortNo(CommPortNumber->ItemIndex() + 1);
         CommX1->Open();
         CommX1->SetDtr(false);
-        return 0;
+        return true;
     } catch (const std::exception& error) {
         // The component's own message is not shown: the user learns why the port
         // cannot be used, where that is known.
@@ -49,13 +49,13 @@ int TForm1::OpenSelectedPort() {
         ShowWarningOk(this,
                       OpenFailureText(CommX1->PortNo(), commError ? commError->Cause() : ofOther));
         CommX1->Close();
-        return -1;
+        return false;
     }
 }
 
-void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoExchange,
-                        const std::function<bool()>& adapterExchange) {
-    if (OpenSelectedPort() == -1)
+void TForm1::RunCommand(bool informAdapter, const std::function<TLinkOutcome()>& servoExchange,
+                        const std::function<TLinkOutcome()>& adapterExchange) {
+    if (!OpenSelectedPort())
         return;
     commandRunning_ = true;
     SetFormEnabled(false);
@@ -67,8 +67,9 @@ void TForm1::RunCommand(bool informAdapter, const std::function<bool()>& servoEx
     // exchange starts.
     while (!TerminationRequested()) {
         setWindowTitle(CommandText(kCommunicating));
-        const bool done = TargetButton1->isChecked() ? servoExchange() : adapterExchange();
-        if (done || TerminationRequested())
+        const TLinkOutcome outcome =
+            TargetButton1->isChecked() ? servoExchange() : adapterExchange();
+        if (outcome.Succeeded() || TerminationRequested())
             break;
         if (AskAbortRetry(this, CommandText(kCommunicationFailed)))
             break;
@@ -114,18 +115,18 @@ void TForm1::AllResetButtonClick(QObject*) {
     RunCommand(false, reset, reset);
 }
 
-bool TForm1::ReadFromServo(TExServo& servo) {
-    return ::ReadFromServo(*CommX1, servo, *this) == TLinkOutcome::Done;
+TLinkOutcome TForm1::ReadFromServo(TExServo& servo) {
+    return ::ReadFromServo(*CommX1, servo, *this);
 }
-bool TForm1::ProgramServo(TExServo& servo) {
-    return ::ProgramServo(*CommX1, servo) == TLinkOutcome::Done;
+TLinkOutcome TForm1::ProgramServo(TExServo& servo) {
+    return ::ProgramServo(*CommX1, servo);
 }
-bool TForm1::ResetServo(TExServo& servo) {
-    return ::ResetServo(*CommX1, servo, *this) == TLinkOutcome::Done;
+TLinkOutcome TForm1::ResetServo(TExServo& servo) {
+    return ::ResetServo(*CommX1, servo, *this);
 }
-bool TForm1::ReadFromAdapter(TExServo& servo) {
-    return ::ReadFromAdapter(*CommX1, servo, *this) == TLinkOutcome::Done;
+TLinkOutcome TForm1::ReadFromAdapter(TExServo& servo) {
+    return ::ReadFromAdapter(*CommX1, servo, *this);
 }
-bool TForm1::ProgramAdapter(TExServo& servo) {
-    return ::ProgramAdapter(*CommX1, servo) == TLinkOutcome::Done;
+TLinkOutcome TForm1::ProgramAdapter(TExServo& servo) {
+    return ::ProgramAdapter(*CommX1, servo);
 }

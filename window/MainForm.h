@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "link/LinkOutcome.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -174,15 +175,16 @@ class TForm1 : public TForm, public ISettingsSetters {
     void KeepUnreadableLastSettings(const std::string& path);
 
     // Link commands.
-    int OpenSelectedPort();
+    // False when the port could not be opened; the warning has been shown.
+    bool OpenSelectedPort();
     void ReadButtonClick(QObject* Sender);
     void WriteButtonClick(QObject* Sender);
     void AllResetButtonClick(QObject* Sender);
-    bool ReadFromServo(TExServo& servo);
-    bool ProgramServo(TExServo& servo);
-    bool ResetServo(TExServo& servo);
-    bool ReadFromAdapter(TExServo& servo);
-    bool ProgramAdapter(TExServo& servo);
+    TLinkOutcome ReadFromServo(TExServo& servo);
+    TLinkOutcome ProgramServo(TExServo& servo);
+    TLinkOutcome ResetServo(TExServo& servo);
+    TLinkOutcome ReadFromAdapter(TExServo& servo);
+    TLinkOutcome ProgramAdapter(TExServo& servo);
 
     // The rest of the window.
     void CloseButtonClick(QObject* Sender);
@@ -223,8 +225,8 @@ class TForm1 : public TForm, public ISettingsSetters {
     // Disables the whole window for a command; enabling gives the focus back.
     void SetFormEnabled(bool enabled);
     // The shared steps of the three commands around one exchange and its retries.
-    void RunCommand(bool informAdapter, const std::function<bool()>& servoExchange,
-                    const std::function<bool()>& adapterExchange);
+    void RunCommand(bool informAdapter, const std::function<TLinkOutcome()>& servoExchange,
+                    const std::function<TLinkOutcome()>& adapterExchange);
     // A request to end the program while a command runs: the command ends as
     // Abort and then closes the window. False when no command runs.
     bool EndCommandForTermination();

@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cli/CliCommands.h"
 #include "support/SimStart.h"
 #include "tools/servo-sim/ServoSim.h"
 
@@ -155,6 +157,27 @@ class CliFixture : public ::testing::Test {
         return e;
     }();
 };
+
+// Runs kestrune-cli in this process, so that it sees the test's fake device tree
+// or translations.
+inline CliResult RunHere(const QStringList& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::FILE* in = std::tmpfile();
+    CliResult result;
+    result.code = RunCli(args, TCliStreams{out, err, in});
+    for (auto [stream, text] : {std::pair{out, &result.out}, std::pair{err, &result.err}}) {
+        std::rewind(stream);
+        QByteArray bytes;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
+            bytes.append(buffer, qsizetype(n));
+        *text = QString::fromUtf8(bytes);
+        std::fclose(stream);
+    }
+    std::fclose(in);
+    return result;
+}
 
 inline std::string Show(const CliResult& r) {
     return "exit " + std::to_string(r.code) + "\nstdout:\n" + r.out.toStdString() + "stderr:\n" +

@@ -586,26 +586,6 @@ TEST_F(CliFixture, EachStoppedAtThePromptSummarises) {
 // ---- ports ----
 
 #ifndef _WIN32
-// Runs kestrune-cli in this process, so that it sees a fake device tree.
-CliResult RunHere(const QStringList& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::FILE* in = std::tmpfile();
-    CliResult result;
-    result.code = RunCli(args, TCliStreams{out, err, in});
-    for (auto [stream, text] : {std::pair{out, &result.out}, std::pair{err, &result.err}}) {
-        std::rewind(stream);
-        QByteArray bytes;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
-            bytes.append(buffer, qsizetype(n));
-        *text = QString::fromUtf8(bytes);
-        std::fclose(stream);
-    }
-    std::fclose(in);
-    return result;
-}
-
 // The Linux resolver's port list; on Windows the list is the system's own.
 TEST_F(CliFixture, PortsNamesEachComPortAndItsState) {
     // A fake machine: a UART node that is no device, and a USB cable (a simulated

@@ -108,7 +108,7 @@ struct Case {
     Role role;
     Fault fault;
     std::optional<SimSettings> settings;
-    TLinkOutcome outcome;
+    TLinkResult outcome;
     const char* text;
     std::optional<std::array<int, 8>> record;  // nullopt: unchanged
 };
@@ -121,17 +121,17 @@ const std::array<int, 8> kFactory = {3, 3, 1, 2, 1, 10, 2200, 800};
 
 // clang-format off
 const Case kReadCases[] = {
-    {"factory", Role::Servo, Fault::None, std::nullopt, TLinkOutcome::Done, kTextReadComplete, kFactory},
+    {"factory", Role::Servo, Fault::None, std::nullopt, TLinkResult::Done, kTextReadComplete, kFactory},
     {"outOfRangeThroughSetters", Role::Servo, Fault::None, SimSettings{7, 3, 0, 9, 3, 0, 0x06A4, 0x0514},
-     TLinkOutcome::Done, kTextReadComplete, std::array<int, 8>{1, 3, 7, 1, 1, 5, 1700, 1300}},
+     TLinkResult::Done, kTextReadComplete, std::array<int, 8>{1, 3, 7, 1, 1, 5, 1700, 1300}},
     {"asymmetricLimits", Role::Servo, Fault::None, SimSettings{1, 1, 5, 1, 1, 5, 2000, 1100},
-     TLinkOutcome::Done, kTextReadComplete, std::array<int, 8>{1, 1, 5, 1, 1, 5, 2000, 1000}},
-    {"unpoweredEchoOnly", Role::Servo, Fault::Unpowered, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckServo, std::nullopt},
-    {"silent", Role::Servo, Fault::Silent, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckServo, std::nullopt},
-    {"wrongChecksum", Role::Servo, Fault::WrongChecksum, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
-    {"shortReply", Role::Servo, Fault::ShortReply, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
-    {"garbage", Role::Servo, Fault::Garbage, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
-    {"headerNotExamined", Role::Servo, Fault::HeaderZero, std::nullopt, TLinkOutcome::Done, kTextReadComplete, kFactory},
+     TLinkResult::Done, kTextReadComplete, std::array<int, 8>{1, 1, 5, 1, 1, 5, 2000, 1000}},
+    {"unpoweredEchoOnly", Role::Servo, Fault::Unpowered, std::nullopt, TLinkResult::NoAnswer, kTextCheckServo, std::nullopt},
+    {"silent", Role::Servo, Fault::Silent, std::nullopt, TLinkResult::NoAnswer, kTextCheckServo, std::nullopt},
+    {"wrongChecksum", Role::Servo, Fault::WrongChecksum, std::nullopt, TLinkResult::BadReply, kTextFailed, std::nullopt},
+    {"shortReply", Role::Servo, Fault::ShortReply, std::nullopt, TLinkResult::BadReply, kTextFailed, std::nullopt},
+    {"garbage", Role::Servo, Fault::Garbage, std::nullopt, TLinkResult::BadReply, kTextFailed, std::nullopt},
+    {"headerNotExamined", Role::Servo, Fault::HeaderZero, std::nullopt, TLinkResult::Done, kTextReadComplete, kFactory},
 };
 // clang-format on
 
@@ -141,7 +141,7 @@ TEST_P(ReadFromServoTest, TellsOutcomeAndTakesValuesOnlyOnSuccess) {
     const Case& c = GetParam();
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
-    EXPECT_EQ(ReadFromServo(comm, servo, setters), c.outcome);
+    EXPECT_EQ(ReadFromServo(comm, servo, setters).result, c.outcome);
     EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), c.record.value_or(before));
     EXPECT_EQ(sim.Received(), Bytes{kReadRequest});
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFromServoTest, ::testing::ValuesIn(kReadCase
 struct ProgramCase {
     const char* name;
     Fault fault;
-    TLinkOutcome outcome;
+    TLinkResult outcome;
     const char* text;
 };
 
@@ -167,7 +167,7 @@ TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
     const ProgramCase& c = GetParam();
     Start(Role::Servo, c.fault);
     const auto before = Values(servo);
-    EXPECT_EQ(ProgramServo(comm, servo), c.outcome);
+    EXPECT_EQ(ProgramServo(comm, servo).result, c.outcome);
     EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), before);
     const TSettingsBlock block = BuildSettingsBlock(servo);
@@ -175,7 +175,7 @@ TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
     request.insert(request.end(), block.begin(), block.end());
     request.push_back(std::uint8_t(SettingsChecksum(block)));
     EXPECT_EQ(sim.Received(), request);
-    if (c.outcome == TLinkOutcome::Done) {
+    if (c.outcome == TLinkResult::Done) {
         const SimSettings held = sim.Settings();
         EXPECT_EQ((std::array<int, 8>(held)), before);
     }
@@ -184,16 +184,16 @@ TEST_P(ProgramServoTest, SendsTheRecordAndReadsTheAcknowledgement) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramServoTest,
     ::testing::Values(
-        ProgramCase{"acknowledged", Fault::None, TLinkOutcome::Done, kTextWriteComplete},
-        ProgramCase{"unpoweredEchoOnly", Fault::Unpowered, TLinkOutcome::NoAnswer, kTextCheckServo},
-        ProgramCase{"silent", Fault::Silent, TLinkOutcome::NoAnswer, kTextCheckServo},
-        ProgramCase{"refused", Fault::Refusal, TLinkOutcome::BadReply, kTextFailed},
-        ProgramCase{"shortReply", Fault::ShortReply, TLinkOutcome::BadReply, kTextFailed}),
+        ProgramCase{"acknowledged", Fault::None, TLinkResult::Done, kTextWriteComplete},
+        ProgramCase{"unpoweredEchoOnly", Fault::Unpowered, TLinkResult::NoAnswer, kTextCheckServo},
+        ProgramCase{"silent", Fault::Silent, TLinkResult::NoAnswer, kTextCheckServo},
+        ProgramCase{"refused", Fault::Refusal, TLinkResult::BadReply, kTextFailed},
+        ProgramCase{"shortReply", Fault::ShortReply, TLinkResult::BadReply, kTextFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkFixture, ResetSendsTheFactoryRequestAndAppliesItOnAcknowledgement) {
     Start(Role::Servo, Fault::None, SimSettings{1, 1, 5, 1, 1, 5, 2000, 1000});
-    EXPECT_EQ(ResetServo(comm, servo, setters), TLinkOutcome::Done);
+    EXPECT_EQ(ResetServo(comm, servo, setters).result, TLinkResult::Done);
     EXPECT_EQ(servo.StatusText, LinkText(kTextResetComplete));
     EXPECT_EQ(Values(servo), kFactory);
     const Bytes expected = {0xD5, 0x5A, 0x03, 0x03, 0x01, 0x02, 0x01,
@@ -205,21 +205,21 @@ TEST_F(LinkFixture, ResetSendsTheFactoryRequestAndAppliesItOnAcknowledgement) {
 TEST_F(LinkFixture, FailedResetLeavesTheRecord) {
     Start(Role::Servo, Fault::Refusal);
     const auto before = Values(servo);
-    EXPECT_EQ(ResetServo(comm, servo, setters), TLinkOutcome::BadReply);
+    EXPECT_EQ(ResetServo(comm, servo, setters).result, TLinkResult::BadReply);
     EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));
     EXPECT_EQ(Values(servo), before);
 }
 
 // clang-format off
 const Case kAdapterReadCases[] = {
-    {"frame", Role::AdapterSend, Fault::None, std::nullopt, TLinkOutcome::Done, kTextReadComplete, kFactory},
+    {"frame", Role::AdapterSend, Fault::None, std::nullopt, TLinkResult::Done, kTextReadComplete, kFactory},
     {"limitsNormalised", Role::AdapterSend, Fault::None, SimSettings{1, 2, 3, 4, 2, 6, 2000, 1100},
-     TLinkOutcome::Done, kTextReadComplete, std::array<int, 8>{1, 2, 3, 4, 2, 6, 2000, 1000}},
-    {"headerZero", Role::AdapterSend, Fault::HeaderZero, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
-    {"wrongChecksum", Role::AdapterSend, Fault::WrongChecksum, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
-    {"shortFrame", Role::AdapterSend, Fault::ShortReply, std::nullopt, TLinkOutcome::BadReply, kTextFailed, std::nullopt},
-    {"silent", Role::AdapterSend, Fault::Silent, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckAdapter, std::nullopt},
-    {"onlyReadRequest", Role::AdapterRequest, Fault::None, std::nullopt, TLinkOutcome::NoAnswer, kTextCheckAdapter, std::nullopt},
+     TLinkResult::Done, kTextReadComplete, std::array<int, 8>{1, 2, 3, 4, 2, 6, 2000, 1000}},
+    {"headerZero", Role::AdapterSend, Fault::HeaderZero, std::nullopt, TLinkResult::BadReply, kTextFailed, std::nullopt},
+    {"wrongChecksum", Role::AdapterSend, Fault::WrongChecksum, std::nullopt, TLinkResult::BadReply, kTextFailed, std::nullopt},
+    {"shortFrame", Role::AdapterSend, Fault::ShortReply, std::nullopt, TLinkResult::BadReply, kTextFailed, std::nullopt},
+    {"silent", Role::AdapterSend, Fault::Silent, std::nullopt, TLinkResult::NoAnswer, kTextCheckAdapter, std::nullopt},
+    {"onlyReadRequest", Role::AdapterRequest, Fault::None, std::nullopt, TLinkResult::NoAnswer, kTextCheckAdapter, std::nullopt},
 };
 // clang-format on
 
@@ -229,11 +229,11 @@ TEST_P(ReadFromAdapterTest, AcknowledgesOnlyAValidFrame) {
     const Case& c = GetParam();
     Start(c.role, c.fault, c.settings);
     const auto before = Values(servo);
-    EXPECT_EQ(ReadFromAdapter(comm, servo, setters), c.outcome);
+    EXPECT_EQ(ReadFromAdapter(comm, servo, setters).result, c.outcome);
     EXPECT_EQ(servo.StatusText, LinkText(c.text));
     EXPECT_EQ(Values(servo), c.record.value_or(before));
     comm.Close();  // the command closes the port right after the exchange
-    if (c.outcome == TLinkOutcome::Done)
+    if (c.outcome == TLinkResult::Done)
         EXPECT_EQ(ReceivedSettled(), Bytes{kAcknowledge});
     else
         EXPECT_TRUE(sim.Received().empty());
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadFromAdapterTest, ::testing::ValuesIn(kAdapte
 
 TEST_F(LinkFixture, AdapterFrameWithAnyFirstByteIsAccepted) {
     Start(Role::AdapterSend, Fault::None, std::nullopt, 0x42);
-    EXPECT_EQ(ReadFromAdapter(comm, servo, setters), TLinkOutcome::Done);
+    EXPECT_EQ(ReadFromAdapter(comm, servo, setters).result, TLinkResult::Done);
     EXPECT_EQ(Values(servo), kFactory);
 }
 
@@ -252,7 +252,7 @@ TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce) 
     Start(Role::AdapterRequest, Fault::None, SimSettings{1, 1, 1, 1, 1, 1, 1700, 1300});
     TRecordSetters(servo).ApplyStretch(3);
     ApplyFactoryValues(setters);
-    EXPECT_EQ(ProgramAdapter(comm, servo), TLinkOutcome::Done);
+    EXPECT_EQ(ProgramAdapter(comm, servo).result, TLinkResult::Done);
     comm.Close();
     EXPECT_EQ(servo.StatusText, LinkText(kTextWriteComplete));
     const Bytes expected = {0x5A, 0x03, 0x03, 0x01, 0x02, 0x01, 0x0A,
@@ -268,7 +268,7 @@ TEST_F(LinkFixture, ProgramAdapterReplyArrivesWholeAlthoughThePortClosesAtOnce) 
 
 TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing) {
     Start(Role::AdapterRequest, Fault::WrongFirstByte);
-    EXPECT_EQ(ProgramAdapter(comm, servo), TLinkOutcome::BadReply);
+    EXPECT_EQ(ProgramAdapter(comm, servo).result, TLinkResult::BadReply);
     EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));
     comm.Close();
     std::this_thread::sleep_for(100ms);
@@ -277,7 +277,7 @@ TEST_F(LinkFixture, ProgramAdapterRefusesAnotherFirstByteAndSendsNothing) {
 
 TEST_F(LinkFixture, ProgramAdapterWithNoRequestAsksToCheckTheServo) {
     Start(Role::AdapterRequest, Fault::Silent);
-    EXPECT_EQ(ProgramAdapter(comm, servo), TLinkOutcome::NoAnswer);
+    EXPECT_EQ(ProgramAdapter(comm, servo).result, TLinkResult::NoAnswer);
     EXPECT_EQ(servo.StatusText, LinkText(kTextCheckServo));
 }
 
@@ -297,7 +297,7 @@ TEST_F(LinkFixture, PortRemovedDuringTheWaitIsItsOwnOutcome) {
         const TLinkOutcome outcome =
             program ? ProgramServo(comm, servo) : ReadFromServo(comm, servo, setters);
         unplug.join();
-        EXPECT_EQ(outcome, TLinkOutcome::PortRemoved);
+        EXPECT_TRUE(outcome.removed);
         EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "waited out the time-out";
         comm.Close();
     }
@@ -307,11 +307,11 @@ TEST_F(LinkFixture, ExchangesOnAClosedPortFailWithoutHanging) {
     Start(Role::Servo, Fault::None);
     comm.Close();
     const auto before = Values(servo);
-    EXPECT_NE(ReadFromServo(comm, servo, setters), TLinkOutcome::Done);
+    EXPECT_FALSE(ReadFromServo(comm, servo, setters).Succeeded());
     EXPECT_EQ(servo.StatusText, LinkText(kTextFailed));  // Receive gives -1
-    EXPECT_NE(ProgramServo(comm, servo), TLinkOutcome::Done);
-    EXPECT_NE(ReadFromAdapter(comm, servo, setters), TLinkOutcome::Done);
-    EXPECT_NE(ProgramAdapter(comm, servo), TLinkOutcome::Done);
+    EXPECT_FALSE(ProgramServo(comm, servo).Succeeded());
+    EXPECT_FALSE(ReadFromAdapter(comm, servo, setters).Succeeded());
+    EXPECT_FALSE(ProgramAdapter(comm, servo).Succeeded());
     EXPECT_EQ(Values(servo), before);
 }
 
