@@ -50,39 +50,39 @@ void TForm1::ApplyRadioRow(std::array<TRadioButton2*, N>& buttons, std::int32_t&
 }
 
 void TForm1::StretchButton1Click(QObject*) {
-    StoreCheckedButton(StretchButtons, ExServo->Stretch);
+    StoreCheckedButton(stretchButtons, ExServo->Stretch);
     DrawStretchPicture(*PulseStretchPicture, ExServo->Stretch);
 }
 
 void TForm1::SpeedButton1Click(QObject*) {
-    StoreCheckedButton(SpeedButtons, ExServo->Speed);
+    StoreCheckedButton(speedButtons, ExServo->Speed);
     DrawSpeedPicture(*PulseSpeed, ExServo->Speed);
 }
 
 void TForm1::DeadBandButton1Click(QObject*) {
-    StoreCheckedButton(DeadBandButtons, ExServo->DeadBand);
+    StoreCheckedButton(deadBandButtons, ExServo->DeadBand);
     DrawDeadBandPicture(*DeadBandWidthPicture, ExServo->DeadBand);
 }
 
 void TForm1::DunpingButton1Click(QObject*) {
-    StoreCheckedButton(DunpingButtons, ExServo->Damping);
+    StoreCheckedButton(dunpingButtons, ExServo->Damping);
     DrawDampingPicture(*DunpingPicture, ExServo->Damping);
 }
 
 void TForm1::ApplyStretch(int value) {
-    ApplyRadioRow(StretchButtons, ExServo->Stretch, value, IsStretchValue(value));
+    ApplyRadioRow(stretchButtons, ExServo->Stretch, value, IsStretchValue(value));
 }
 
 void TForm1::ApplySpeed(int value) {
-    ApplyRadioRow(SpeedButtons, ExServo->Speed, value, IsSpeedValue(value));
+    ApplyRadioRow(speedButtons, ExServo->Speed, value, IsSpeedValue(value));
 }
 
 void TForm1::ApplyDeadBand(int value) {
-    ApplyRadioRow(DeadBandButtons, ExServo->DeadBand, value, IsDeadBandValue(value));
+    ApplyRadioRow(deadBandButtons, ExServo->DeadBand, value, IsDeadBandValue(value));
 }
 
 void TForm1::ApplyDamping(int value) {
-    ApplyRadioRow(DunpingButtons, ExServo->Damping, value, IsDampingValue(value));
+    ApplyRadioRow(dunpingButtons, ExServo->Damping, value, IsDampingValue(value));
 }
 
 // Numeric rows.

@@ -36,29 +36,29 @@ void PaintNumericRow(TColor color, const TNumericRow& row) {
 }  // namespace
 
 void TForm1::ResetRowColors() {
-    PaintRadioRow(NormalColor, StretchPanel, StretchLabel, StretchButtons);
-    PaintRadioRow(NormalColor, SpeedPanel, SpeedLabel, SpeedButtons);
+    PaintRadioRow(NormalColor, StretchPanel, StretchLabel, stretchButtons);
+    PaintRadioRow(NormalColor, SpeedPanel, SpeedLabel, speedButtons);
     PaintNumericRow(NormalColor, punchRow_);
-    PaintRadioRow(NormalColor, DeadBandPanel, DeadBandLabel, DeadBandButtons);
-    PaintRadioRow(NormalColor, DunpingPanel, DampingLabel, DunpingButtons);
+    PaintRadioRow(NormalColor, DeadBandPanel, DeadBandLabel, deadBandButtons);
+    PaintRadioRow(NormalColor, DunpingPanel, DampingLabel, dunpingButtons);
     PaintNumericRow(NormalColor, failSafeRow_);
     PaintNumericRow(NormalColor, limitRow_);
 }
 
 void TForm1::HighlightStretchRow() {
-    PaintRadioRow(HighlightColor, StretchPanel, StretchLabel, StretchButtons);
+    PaintRadioRow(HighlightColor, StretchPanel, StretchLabel, stretchButtons);
 }
 void TForm1::HighlightSpeedRow() {
-    PaintRadioRow(HighlightColor, SpeedPanel, SpeedLabel, SpeedButtons);
+    PaintRadioRow(HighlightColor, SpeedPanel, SpeedLabel, speedButtons);
 }
 void TForm1::HighlightPunchRow() {
     PaintNumericRow(HighlightColor, punchRow_);
 }
 void TForm1::HighlightDeadBandRow() {
-    PaintRadioRow(HighlightColor, DeadBandPanel, DeadBandLabel, DeadBandButtons);
+    PaintRadioRow(HighlightColor, DeadBandPanel, DeadBandLabel, deadBandButtons);
 }
 void TForm1::HighlightDampingRow() {
-    PaintRadioRow(HighlightColor, DunpingPanel, DampingLabel, DunpingButtons);
+    PaintRadioRow(HighlightColor, DunpingPanel, DampingLabel, dunpingButtons);
 }
 void TForm1::HighlightProtectionTimerRow() {
     PaintNumericRow(HighlightColor, failSafeRow_);
@@ -111,14 +111,14 @@ void TForm1::StretchButton1Enter(QObject*) {
 }
 void TForm1::StretchButton1MouseEnter(QObject*) {
     ShowExplanation(kPicturePulseStretch, kTextPulseStretch);
-    FocusButtonFor(StretchButtons, ExServo->Stretch);
+    FocusButtonFor(stretchButtons, ExServo->Stretch);
 }
 void TForm1::SpeedButton1Enter(QObject*) {
     ShowExplanation(kPictureSpeed, kTextSpeed);
 }
 void TForm1::SpeedButton1MouseEnter(QObject*) {
     ShowExplanation(kPictureSpeed, kTextSpeed);
-    FocusButtonFor(SpeedButtons, ExServo->Speed);
+    FocusButtonFor(speedButtons, ExServo->Speed);
 }
 void TForm1::PunchEditEnter(QObject*) {
     ShowExplanation(kPicturePunch, kTextPunch);
@@ -132,14 +132,14 @@ void TForm1::DeadBandButton1Enter(QObject*) {
 }
 void TForm1::DeadBandButton1MouseEnter(QObject*) {
     ShowExplanation(kPictureDeadBandWidth, kTextDeadBandWidth);
-    FocusButtonFor(DeadBandButtons, ExServo->DeadBand);
+    FocusButtonFor(deadBandButtons, ExServo->DeadBand);
 }
 void TForm1::DunpingButton1Enter(QObject*) {
     ShowExplanation(kPictureDamping, kTextDamping);
 }
 void TForm1::DunpingButton1MouseEnter(QObject*) {
     ShowExplanation(kPictureDamping, kTextDamping);
-    FocusButtonFor(DunpingButtons, ExServo->Damping);
+    FocusButtonFor(dunpingButtons, ExServo->Damping);
 }
 void TForm1::FailSafeEditEnter(QObject*) {
     ShowExplanation(kPictureProtectionTimer, kTextProtectionTimer);

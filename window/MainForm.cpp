@@ -131,11 +131,11 @@ void TForm1::CreateControls() {
     DampingLabel = label("DampingLabel");
     FailSafeLabel = label("FailSafeLabel");
     LimitLabel = label("LimitLabel");
-    StretchButtons = {radio("StretchButton1"), radio("StretchButton2"), radio("StretchButton3")};
-    SpeedButtons = {radio("SpeedButton1"), radio("SpeedButton2"), radio("SpeedButton3")};
-    DeadBandButtons = {radio("DeadBandButton1"), radio("DeadBandButton2"), radio("DeadBandButton3"),
+    stretchButtons = {radio("StretchButton1"), radio("StretchButton2"), radio("StretchButton3")};
+    speedButtons = {radio("SpeedButton1"), radio("SpeedButton2"), radio("SpeedButton3")};
+    deadBandButtons = {radio("DeadBandButton1"), radio("DeadBandButton2"), radio("DeadBandButton3"),
                        radio("DeadBandButton4"), radio("DeadBandButton5")};
-    DunpingButtons = {radio("DunpingButton1"), radio("DunpingButton2")};
+    dunpingButtons = {radio("DunpingButton1"), radio("DunpingButton2")};
     PunchDec = button("PunchDec");
     PunchInc = button("PunchInc");
     FailSafeDec = button("FailSafeDec");
@@ -205,7 +205,7 @@ void TForm1::CreateControls() {
 
     // Fixed properties of the description.
     for (auto* row :
-         {&StretchButtons[0], &SpeedButtons[0], &DeadBandButtons[0], &DunpingButtons[0]})
+         {&stretchButtons[0], &speedButtons[0], &deadBandButtons[0], &dunpingButtons[0]})
         (*row)->SetChecked(true);
     TargetButton1->SetChecked(true);
     for (const char* item : kPortItems) CommPortNumber->addItem(QString::fromLatin1(item));

@@ -59,10 +59,10 @@ class TForm1 : public TForm, public ISettingsSetters {
     TLabel *StretchLabel = nullptr, *SpeedLabel = nullptr, *PunchLabel = nullptr,
            *DeadBandLabel = nullptr, *DampingLabel = nullptr, *FailSafeLabel = nullptr,
            *LimitLabel = nullptr;
-    std::array<TRadioButton2*, 3> StretchButtons{};
-    std::array<TRadioButton2*, 3> SpeedButtons{};
-    std::array<TRadioButton2*, 5> DeadBandButtons{};
-    std::array<TRadioButton2*, 2> DunpingButtons{};
+    std::array<TRadioButton2*, 3> stretchButtons{};
+    std::array<TRadioButton2*, 3> speedButtons{};
+    std::array<TRadioButton2*, 5> deadBandButtons{};
+    std::array<TRadioButton2*, 2> dunpingButtons{};
     TColorBtn *PunchDec = nullptr, *PunchInc = nullptr, *FailSafeDec = nullptr,
               *FailSafeInc = nullptr, *LimitDec = nullptr, *LimitInc = nullptr;
     TEdit2 *PunchEdit = nullptr, *FailSafeEdit = nullptr, *LimitEdit = nullptr;

@@ -221,11 +221,11 @@ TEST_F(Commands, ReadTakesTheServosSettingsIntoTheRows) {
     StartSim(Role::Servo, Fault::None, {1, 2, 5, 3, 2, 4, 1900, 1100});
     TForm1& f = Window();
     f.ReadButton->click();
-    EXPECT_TRUE(f.StretchButtons[0]->isChecked());
-    EXPECT_TRUE(f.SpeedButtons[1]->isChecked());
+    EXPECT_TRUE(f.stretchButtons[0]->isChecked());
+    EXPECT_TRUE(f.speedButtons[1]->isChecked());
     EXPECT_EQ(f.PunchEdit->text(), QStringLiteral("5"));
-    EXPECT_TRUE(f.DeadBandButtons[2]->isChecked());
-    EXPECT_TRUE(f.DunpingButtons[1]->isChecked());
+    EXPECT_TRUE(f.deadBandButtons[2]->isChecked());
+    EXPECT_TRUE(f.dunpingButtons[1]->isChecked());
     EXPECT_EQ(f.FailSafeEdit->text(), QStringLiteral("4"));
     EXPECT_EQ(f.LimitEdit->text(), QStringLiteral("20"));
 }

@@ -52,8 +52,8 @@ TSettingsValues Shown(TForm1& f) {
 
 void ExpectControlsShowRecord(TForm1& f) {
     const TExServo& s = f.Servo();
-    EXPECT_TRUE(f.StretchButtons.at(std::size_t(s.Stretch - 1))->isChecked());
-    EXPECT_TRUE(f.DeadBandButtons.at(std::size_t(s.DeadBand - 1))->isChecked());
+    EXPECT_TRUE(f.stretchButtons.at(std::size_t(s.Stretch - 1))->isChecked());
+    EXPECT_TRUE(f.deadBandButtons.at(std::size_t(s.DeadBand - 1))->isChecked());
     EXPECT_EQ(f.PunchEdit->text(), QString::number(s.Punch));
     EXPECT_EQ(f.FailSafeEdit->text(), QString::number(s.ProtectionTimer));
     EXPECT_EQ(f.LimitEdit->text(), QString::number(LimitIndex(s)));

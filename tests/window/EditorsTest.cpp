@@ -31,10 +31,10 @@ int CheckedNumber(const std::array<TRadioButton2*, N>& buttons) {
 // The invariant of the rows: controls and pictures agree with the record.
 void ExpectRowsAgree(TForm1& f) {
     const TExServo& s = f.Servo();
-    EXPECT_EQ(CheckedNumber(f.StretchButtons), s.Stretch);
-    EXPECT_EQ(CheckedNumber(f.SpeedButtons), s.Speed);
-    EXPECT_EQ(CheckedNumber(f.DeadBandButtons), s.DeadBand);
-    EXPECT_EQ(CheckedNumber(f.DunpingButtons), s.Damping);
+    EXPECT_EQ(CheckedNumber(f.stretchButtons), s.Stretch);
+    EXPECT_EQ(CheckedNumber(f.speedButtons), s.Speed);
+    EXPECT_EQ(CheckedNumber(f.deadBandButtons), s.DeadBand);
+    EXPECT_EQ(CheckedNumber(f.dunpingButtons), s.Damping);
     EXPECT_EQ(f.PulseStretchPicture->Picture(), Drawn(DrawStretchPicture, s.Stretch));
     EXPECT_EQ(f.PulseSpeed->Picture(), Drawn(DrawSpeedPicture, s.Speed));
     EXPECT_EQ(f.DeadBandWidthPicture->Picture(), Drawn(DrawDeadBandPicture, s.DeadBand));
@@ -77,8 +77,8 @@ TEST_F(Editors, RadioSetterWithCheckedValueStillRaisesClickOnce) {
     TForm1& f = Form();
     f.ApplyDeadBand(4);
     int clicks = 0;
-    TNotifyEvent original = f.DeadBandButtons[3]->OnClick;
-    f.DeadBandButtons[3]->OnClick = [&](QObject* s) {
+    TNotifyEvent original = f.deadBandButtons[3]->OnClick;
+    f.deadBandButtons[3]->OnClick = [&](QObject* s) {
         ++clicks;
         original(s);
     };
@@ -90,9 +90,9 @@ TEST_F(Editors, RadioSetterWithCheckedValueStillRaisesClickOnce) {
 
 TEST_F(Editors, ClickingARadioButtonStoresItsNumber) {
     TForm1& f = ShownForm();
-    QTest::mouseClick(f.SpeedButtons[1], Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(f.speedButtons[1], Qt::LeftButton, {}, QPoint(5, 8));
     EXPECT_EQ(f.Servo().Speed, 2);
-    QTest::mouseClick(f.DunpingButtons[1], Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(f.dunpingButtons[1], Qt::LeftButton, {}, QPoint(5, 8));
     EXPECT_EQ(f.Servo().Damping, 2);
     ExpectRowsAgree(f);
 }

@@ -101,7 +101,7 @@ TEST_F(Explanation, BeforeActivationShowsLogoThenFocusShowsPulseStretch) {
     TForm1& f = Form();
     ExpectShown(f, "DefaultPicture", nullptr, 0);
     ShownForm();
-    EXPECT_EQ(QApplication::focusWidget(), f.StretchButtons[2]);
+    EXPECT_EQ(QApplication::focusWidget(), f.stretchButtons[2]);
     ExpectShown(f, "PulseStretchPicture", "StretchPanel", 1);
 }
 
@@ -326,10 +326,10 @@ TEST_F(Explanation, AnyPointerMovesClicksAndKeysLeaveTheWindowConsistent) {
         ASSERT_FALSE(s.picture.isEmpty()) << "step " << i;
         ASSERT_LE(s.greenRows.size(), 1) << "step " << i;
         const TExServo& r = f.Servo();
-        ASSERT_TRUE(f.StretchButtons[std::size_t(r.Stretch) - 1]->isChecked()) << "step " << i;
-        ASSERT_TRUE(f.SpeedButtons[std::size_t(r.Speed) - 1]->isChecked()) << "step " << i;
-        ASSERT_TRUE(f.DeadBandButtons[std::size_t(r.DeadBand) - 1]->isChecked()) << "step " << i;
-        ASSERT_TRUE(f.DunpingButtons[std::size_t(r.Damping) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(f.stretchButtons[std::size_t(r.Stretch) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(f.speedButtons[std::size_t(r.Speed) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(f.deadBandButtons[std::size_t(r.DeadBand) - 1]->isChecked()) << "step " << i;
+        ASSERT_TRUE(f.dunpingButtons[std::size_t(r.Damping) - 1]->isChecked()) << "step " << i;
         ASSERT_TRUE(IsPunchValue(r.Punch) && IsProtectionTimerValue(r.ProtectionTimer) &&
                     IsLimitIndex(LimitIndex(r)))
             << "step " << i;

@@ -300,10 +300,10 @@ TEST_F(MainForm, FirstStartShowsFactorySettingsAndPicturesAgree) {
     EXPECT_EQ(s.ProtectionTimer, 10);
     EXPECT_EQ(s.LimitHigh, 2200);
     EXPECT_EQ(s.LimitLow, 800);
-    EXPECT_TRUE(form.StretchButtons[2]->isChecked());
-    EXPECT_TRUE(form.SpeedButtons[2]->isChecked());
-    EXPECT_TRUE(form.DeadBandButtons[1]->isChecked());
-    EXPECT_TRUE(form.DunpingButtons[0]->isChecked());
+    EXPECT_TRUE(form.stretchButtons[2]->isChecked());
+    EXPECT_TRUE(form.speedButtons[2]->isChecked());
+    EXPECT_TRUE(form.deadBandButtons[1]->isChecked());
+    EXPECT_TRUE(form.dunpingButtons[0]->isChecked());
     EXPECT_EQ(form.PunchEdit->text(), QStringLiteral("1"));
     EXPECT_EQ(form.FailSafeEdit->text(), QStringLiteral("10"));
     EXPECT_EQ(form.LimitEdit->text(), QStringLiteral("50"));
@@ -324,7 +324,7 @@ TEST_F(MainForm, FirstStartShowsFactorySettingsAndPicturesAgree) {
 
 TEST_F(MainForm, TabVisitsControlsInOrderFromTheCheckedStretchButton) {
     TForm1& form = ShownForm();
-    ASSERT_EQ(QApplication::focusWidget(), form.StretchButtons[2]);
+    ASSERT_EQ(QApplication::focusWidget(), form.stretchButtons[2]);
     // Only the checked button of a radio row is a tab stop; disabled steps are skipped.
     const QStringList expected = {
         "SpeedButton3",   "PunchEdit",      "PunchInc",      "DeadBandButton2", "DunpingButton1",
