@@ -191,8 +191,10 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
     if (cause == ofOther)
         return CliText::tr("%1 could not be set up (%2): check the cable and the device")
             .arg(where, MessageWithSystemText(error));
-    // The name leads somewhere, and the system says it is no serial device.
-    if (cause == ofMissing && system.Reported() && !device_.isEmpty()) {
+    // The name leads somewhere, and the system says it is no serial device. (On
+    // Windows whether "\\.\COMn" is there only its open tells: the system's
+    // "not found" decides.)
+    if (cause == ofMissing && system.Reported() && !IsNotFound(system) && !device_.isEmpty()) {
         const QString kind = NotSerialDevice(where, system.Text);
         if (!kind.isEmpty())
             return kind + QStringLiteral(" — ") +

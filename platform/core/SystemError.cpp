@@ -1,5 +1,6 @@
 #include "platform/core/SystemError.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -23,4 +24,8 @@ TSystemError SystemErrorOf(std::int64_t code) {
     if (error.Text.isEmpty())
         error.Text = QStringLiteral("error %1").arg(code);
     return error;
+}
+
+bool IsNotFound(const TSystemError& error) {
+    return error.Code == ENOENT || error.Code == ENODEV || error.Code == ENXIO;
 }

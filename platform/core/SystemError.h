@@ -15,3 +15,7 @@ struct TSystemError {
 // The system's text for one of its error numbers (strerror_r, FormatMessageW); a
 // number it has no text for is shown as the number. 0 gives nothing.
 TSystemError SystemErrorOf(std::int64_t code);
+
+// Whether the system said that nothing is there by that name (no such file,
+// path or device).
+bool IsNotFound(const TSystemError& error);

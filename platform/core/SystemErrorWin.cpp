@@ -20,3 +20,8 @@ TSystemError SystemErrorOf(std::int64_t code) {
         error.Text = QStringLiteral("error %1").arg(code);
     return error;
 }
+
+bool IsNotFound(const TSystemError& error) {
+    return error.Code == ERROR_FILE_NOT_FOUND || error.Code == ERROR_PATH_NOT_FOUND ||
+           error.Code == ERROR_INVALID_NAME;
+}
