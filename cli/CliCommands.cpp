@@ -198,7 +198,7 @@ class TCli {
             failure = Refuse(TOutcome::File,
                              CliText::tr("%1 — %2 could not be read; check its name and that "
                                          "you may read it")
-                                 .arg(MessageOf(error), Shown(path)));
+                                 .arg(MessageWithSystemText(error), Shown(path)));
             return std::nullopt;
         }
     }
@@ -379,7 +379,7 @@ class TCli {
             result.message = CliText::tr(
                                  "%1 — %2 could not be written; check the folder "
                                  "and that you may write there")
-                                 .arg(MessageOf(error), ReadablePath(path));
+                                 .arg(MessageWithSystemText(error), ReadablePath(path));
             report_.Error(result.message);
             return false;
         }

@@ -59,6 +59,8 @@ TOutcome TDeviceRun::Open() {
                                              "plugged in (kestrune-cli ports lists the ports)")
                                      .arg(device_));
             case TDeviceKind::Folder:
+            case TDeviceKind::RegularFile:
+            case TDeviceKind::Fifo:
             case TDeviceKind::Other:
                 error_ = CliText::tr(
                              "--port %1: not a serial device; give COMn or a device "
@@ -179,9 +181,29 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
         options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
     const QString where =
         device_.isEmpty() || device_ == name ? name : QStringLiteral("%1 (%2)").arg(name, device_);
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    const TSystemError system = own ? own->SystemError() : TSystemError{};
+    if (system.Reported())
+        report_.Step(CliText::tr("%1: the system's error %2: %3")
+                         .arg(options_.port.text)
+                         .arg(system.Code)
+                         .arg(system.Text));
     if (cause == ofOther)
         return CliText::tr("%1 could not be set up (%2): check the cable and the device")
-            .arg(where, MessageOf(error));
+            .arg(where, MessageWithSystemText(error));
+    // The name leads somewhere, and the system says it is no serial device. (On
+    // Windows whether "\\.\COMn" is there only its open tells: the system's
+    // "not found" decides.)
+    if (cause == ofMissing && system.Reported() && !IsNotFound(system) && !device_.isEmpty()) {
+        const QString kind = NotSerialDevice(where, system.Text);
+        if (!kind.isEmpty())
+            return kind + QStringLiteral(" — ") +
+                   (options_.port.number > 0
+                        ? CliText::tr("point ports/%1 at a serial device such as /dev/ttyUSB0 "
+                                      "(kestrune-cli ports lists the ports)")
+                              .arg(name)
+                        : CliText::tr("give COMn or a device such as /dev/ttyUSB0"));
+    }
     // The component's own text after the port's name, then what to do.
     const char* tail = kPortMissing;
     QString hint =
@@ -194,9 +216,34 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
         hint = CliText::tr("sudo usermod -aG dialout \"$USER\", then log in again");
     }
     QString line = name + CommandText(tail, QStringLiteral(" — "));
+    // The device and what the system said, in one pair of brackets.
+    QStringList details;
     if (where != name)
-        line += QStringLiteral(" (%1)").arg(device_);
+        details << device_;
+    if (system.Reported())
+        details << system.Text;
+    if (!details.isEmpty())
+        line += QStringLiteral(" (%1)").arg(details.join(QStringLiteral(": ")));
     return line + QStringLiteral(" — ") + hint;
+}
+
+QString TDeviceRun::NotSerialDevice(const QString& where, const QString& systemText) const {
+    switch (KindOfDevice(device_.toStdString())) {
+        case TDeviceKind::Missing:
+            return {};
+        case TDeviceKind::RegularFile:
+            return CliText::tr("%1 is a regular file, not a serial device (%2)")
+                .arg(where, systemText);
+        case TDeviceKind::Folder:
+            return CliText::tr("%1 is a folder, not a serial device (%2)").arg(where, systemText);
+        case TDeviceKind::Fifo:
+            return CliText::tr("%1 is a named pipe (FIFO), not a serial device (%2)")
+                .arg(where, systemText);
+        case TDeviceKind::CharacterDevice:
+        case TDeviceKind::Other:
+            break;
+    }
+    return CliText::tr("%1 is not a serial device (%2)").arg(where, systemText);
 }
 
 void TDeviceRun::StartProgress() {

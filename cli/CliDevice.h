@@ -41,6 +41,9 @@ class TDeviceRun {
     TOutcome StopError(bool cut);
     TOutcome PortError(TOutcome outcome, const QString& line);
     QString OpenFailure(TOpenFailure cause, const std::exception& error) const;
+    // "COM2 (…) is a regular file, not a serial device (…)" for what device_ is;
+    // empty when nothing is there.
+    QString NotSerialDevice(const QString& where, const QString& systemText) const;
     // "waiting for COM2 … 1.2 s" on a terminal while a reply is awaited.
     void StartProgress();
     void StopProgress();

@@ -9,6 +9,8 @@
 #include "cli/CliText.h"
 #include "cli/SettingsCheck.h"
 #include "platform/core/ConsoleText.h"
+#include "platform/core/EventLoop.h"
+#include "platform/core/Exception.h"
 
 namespace {
 
@@ -99,6 +101,14 @@ QString TCliReport::Finish() const {
     if (errFailed_)
         return CliText::tr("standard error could not be written");
     return {};
+}
+
+QString MessageWithSystemText(const std::exception& error) {
+    const QString message = MessageOf(error);
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    if (!own || !own->SystemError().Reported())
+        return message;
+    return QStringLiteral("%1 (%2)").arg(message, own->SystemError().Text);
 }
 
 QString SettingsText(const TExServo& record) {

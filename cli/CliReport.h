@@ -70,6 +70,10 @@ class TCliReport {
     mutable bool errFailed_ = false;
 };
 
+// The error's message for the user, with the system's own text after it where a
+// call of the system's failed: "File not found: a.txt (No such file or directory)".
+QString MessageWithSystemText(const std::exception& error);
+
 // The seven settings as the window shows them, one a line, and the limit pair.
 QString SettingsText(const TExServo& record);
 // The settings as held (by a servo, or a file), each of `outside` marked as

@@ -43,6 +43,11 @@ ECommError CommError(const char* message, TOpenFailure cause = ofOther) {
     return ECommError(QCoreApplication::translate("TCommX", message), cause);
 }
 
+// The error of a port call that has just failed, with what the system said of it.
+ECommError PortCallError(const char* message, TOpenFailure cause = ofOther) {
+    return ECommError(QCoreApplication::translate("TCommX", message), cause, LastCommSystemError());
+}
+
 constexpr char kDevicePrefix[] = "\\\\.\\COM";
 // The device path is built in 16 characters with the terminator: 8 digits at most.
 constexpr int kMaxPortNo = 99'999'999;
@@ -148,7 +153,8 @@ void TCustomCommX::Open() {
         FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
     port_ = api_->CreateFile(path);
     if (!IsOpen())
-        throw CommError(kCannotOpen, OpenFailureOf(LastCommError()));
+        throw PortCallError(kCannotOpen, OpenFailureOf(LastCommError()));
+    FDeviceRemoved = false;
     try {
         ledger_.Reset();
         ApplyBuffers();
@@ -275,8 +281,10 @@ int TCustomCommX::InQueueCount() {
 
 void TCustomCommX::ApplyBitRate() {
     PortState.BaudRate = static_cast<std::uint32_t>(FBitRate);
-    if (FBitRate < kMinBitRate || !port_->SetCommState(PortState))
+    if (FBitRate < kMinBitRate)
         throw CommError(kBitRateError);
+    if (!port_->SetCommState(PortState))
+        throw PortCallError(kBitRateError);
     if (TransThread)
         TransThread->RtsDelay = CharacterTime(FBitRate);
 }
@@ -284,21 +292,21 @@ void TCustomCommX::ApplyBitRate() {
 void TCustomCommX::ApplyCharSize() {
     PortState.ByteSize = static_cast<std::uint8_t>(FCharSize & 0xFF);
     if (!port_->SetCommState(PortState))
-        throw CommError(kCharSizeError);
+        throw PortCallError(kCharSizeError);
 }
 
 void TCustomCommX::ApplyParityBit() {
     // The ordinals are the Windows values: NOPARITY, ODDPARITY, EVENPARITY.
     PortState.Parity = static_cast<std::uint8_t>(FParityBit);
     if (!port_->SetCommState(PortState))
-        throw CommError(kParityError);
+        throw PortCallError(kParityError);
 }
 
 void TCustomCommX::ApplyStopBit() {
     // The ordinals are the Windows values: ONESTOPBIT, ONE5STOPBITS, TWOSTOPBITS.
     PortState.StopBits = static_cast<std::uint8_t>(FStopBit);
     if (!port_->SetCommState(PortState))
-        throw CommError(kStopBitError);
+        throw PortCallError(kStopBitError);
 }
 
 void TCustomCommX::ApplyFlowCtrl() {
@@ -310,7 +318,7 @@ void TCustomCommX::ApplyFlowCtrl() {
     PortState.XonLim = limit;
     PortState.XoffLim = limit;
     if (!port_->SetCommState(PortState))
-        throw CommError(kFlowCtrlError);
+        throw PortCallError(kFlowCtrlError);
 }
 
 void TCustomCommX::ApplyTimeouts() {
@@ -322,25 +330,25 @@ void TCustomCommX::ApplyTimeouts() {
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = static_cast<std::uint32_t>(FTimeOutTrans);
     if (!port_->SetCommTimeouts(timeouts))
-        throw CommError(kTimeoutError);
+        throw PortCallError(kTimeoutError);
 }
 
 void TCustomCommX::ApplyXonChar() {
     PortState.XonChar = FXonChar;
     if (!port_->SetCommState(PortState))
-        throw CommError(kXonCharError);
+        throw PortCallError(kXonCharError);
 }
 
 void TCustomCommX::ApplyXoffChar() {
     PortState.XoffChar = FXoffChar;
     if (!port_->SetCommState(PortState))
-        throw CommError(kXoffCharError);
+        throw PortCallError(kXoffCharError);
 }
 
 void TCustomCommX::ApplyBuffers() {
     if (!port_->SetupComm(static_cast<std::uint32_t>(FBufLenReceive),
                           static_cast<std::uint32_t>(FBufLenTrans)))
-        throw CommError(kBufferError);
+        throw PortCallError(kBufferError);
 }
 
 void TCustomCommX::SetPortNo(int value) {
@@ -516,8 +524,11 @@ int TCustomCommX::FailedRead(ICommPort& port) {
     // The caller learns why the read failed (a device that has gone) from the
     // last error, which the line-error report must not overwrite.
     const std::uint32_t error = LastCommError();
+    const TSystemError system = LastCommSystemError();
+    if (error == ERROR_DEVICE_REMOVED)
+        FDeviceRemoved = true;
     ReportLineErrors(port, *MessageWindow);
-    SetLastCommError(error);
+    SetLastCommError(error, system);
     return -1;
 }
 

@@ -31,10 +31,13 @@ enum TOpenFailure : std::uint8_t { ofOther, ofMissing, ofInUse, ofNoPermission }
 // The cause that a failed CreateFile's last error stands for.
 TOpenFailure OpenFailureOf(std::uint32_t lastError);
 
+// The component's message, why Open failed, and what the system said where one
+// of its calls failed (nothing when the component or the port layer found it).
 class ECommError : public Exception {
   public:
-    explicit ECommError(const QString& message, TOpenFailure cause = ofOther)
-        : Exception(message), cause_(cause) {}
+    explicit ECommError(const QString& message, TOpenFailure cause = ofOther,
+                        TSystemError system = {})
+        : Exception(message, std::move(system)), cause_(cause) {}
     TOpenFailure Cause() const { return cause_; }
 
   private:
@@ -135,6 +138,9 @@ class TCustomCommX : public QObject {
     int BufLenReceive() const { return FBufLenReceive; }
     void SetBufLenReceive(int value);
     unsigned Handle() const { return port_ ? port_->Handle() : INVALID_PORT_HANDLE; }
+    // Whether a Receive since Open found that the device has gone (unplugged,
+    // hung up): no later call on this port can succeed.
+    bool DeviceRemoved() const { return FDeviceRemoved; }
 
     const TCommReceiveEvent& OnReceive() const { return FOnReceive; }
     void SetOnReceive(TCommReceiveEvent handler) { FOnReceive = std::move(handler); }
@@ -198,6 +204,7 @@ class TCustomCommX : public QObject {
     std::shared_ptr<IPortApi> api_;
     TCommPauses pauses_;
     bool readUnderWay_ = false;
+    bool FDeviceRemoved = false;
 };
 
 // The component as a form stores it; every property is already public.

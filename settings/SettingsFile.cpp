@@ -99,11 +99,12 @@ TSettingsValues ValuesFromLines(const std::vector<std::optional<int>>& lines) {
 std::optional<TSettingsValues> ReadValues(const std::string& path, int count, bool mustOpen) {
     std::string text;
     // One byte past the budget tells whether the file goes on.
-    const TFileResult result = ReadFileStart(path, ReadBudget(count) + 1, text);
+    TSystemError why;
+    const TFileResult result = ReadFileStart(path, ReadBudget(count) + 1, text, &why);
     if (result == TFileResult::Ok)
         return ParseSettingsText(text, count);
     if (result == TFileResult::ReadFailed || mustOpen)
-        throw EInOutError(FileMessage(result, path));
+        throw EInOutError(FileMessage(result, path), why);
     return std::nullopt;
 }
 
@@ -190,10 +191,11 @@ QString WithDefaultExtension(const QString& fileName) {
 }
 
 void WriteFileSafely(const std::string& path, const QByteArray& contents) {
+    TSystemError why;
     const TFileResult result =
-        ReplaceFileContents(path, std::string_view(contents.constData(), contents.size()));
+        ReplaceFileContents(path, std::string_view(contents.constData(), contents.size()), &why);
     if (result != TFileResult::Ok)
-        throw EInOutError(FileMessage(result, path));
+        throw EInOutError(FileMessage(result, path), why);
 }
 
 void WriteFileSafely(const QString& path, const QByteArray& contents) {

@@ -11,7 +11,7 @@
 #include "settings/SettingsRules.h"
 
 // A file that cannot be opened, read, created or written. The message names
-// the problem and the file.
+// the problem and the file; SystemError() is what the system said, if anything.
 class EInOutError : public Exception {
   public:
     using Exception::Exception;

@@ -270,6 +270,34 @@
         <translation>%1 を設定できませんでした（%2）：ケーブルとデバイスを確認してください</translation>
     </message>
     <message>
+        <source>%1: the system&apos;s error %2: %3</source>
+        <translation>%1：システムのエラー %2：%3</translation>
+    </message>
+    <message>
+        <source>point ports/%1 at a serial device such as /dev/ttyUSB0 (kestrune-cli ports lists the ports)</source>
+        <translation>ports/%1 を /dev/ttyUSB0 のようなシリアルデバイスに向けてください（kestrune-cli ports でポートの一覧を表示します）</translation>
+    </message>
+    <message>
+        <source>give COMn or a device such as /dev/ttyUSB0</source>
+        <translation>COMn か /dev/ttyUSB0 のようなデバイスを指定してください</translation>
+    </message>
+    <message>
+        <source>%1 is a regular file, not a serial device (%2)</source>
+        <translation>%1 は通常のファイルで、シリアルデバイスではありません（%2）</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a serial device (%2)</source>
+        <translation>%1 はフォルダーで、シリアルデバイスではありません（%2）</translation>
+    </message>
+    <message>
+        <source>%1 is a named pipe (FIFO), not a serial device (%2)</source>
+        <translation>%1 は名前付きパイプ（FIFO）で、シリアルデバイスではありません（%2）</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial device (%2)</source>
+        <translation>%1 はシリアルデバイスではありません（%2）</translation>
+    </message>
+    <message>
         <source>check that the cable is plugged in (kestrune-cli ports lists the ports)</source>
         <translation>ケーブルが接続されているか確認してください（kestrune-cli ports でポートの一覧を表示します）</translation>
     </message>

@@ -10,5 +10,9 @@ TDeviceKind KindOfDevice(const std::string& path) {
         return TDeviceKind::CharacterDevice;
     if (S_ISDIR(info.st_mode))
         return TDeviceKind::Folder;
+    if (S_ISREG(info.st_mode))
+        return TDeviceKind::RegularFile;
+    if (S_ISFIFO(info.st_mode))
+        return TDeviceKind::Fifo;
     return TDeviceKind::Other;
 }

@@ -15,5 +15,5 @@ TDeviceKind KindOfDevice(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return TDeviceKind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TDeviceKind::Folder : TDeviceKind::Other;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TDeviceKind::Folder : TDeviceKind::RegularFile;
 }

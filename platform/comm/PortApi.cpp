@@ -2,7 +2,8 @@
 
 namespace {
 thread_local std::uint32_t lastCommError = ERROR_SUCCESS;
-}
+thread_local TSystemError lastSystemError;
+}  // namespace
 
 std::uint32_t LastCommError() {
     return lastCommError;
@@ -10,4 +11,15 @@ std::uint32_t LastCommError() {
 
 void SetLastCommError(std::uint32_t error) {
     lastCommError = error;
+    if (lastSystemError.Reported())
+        lastSystemError = TSystemError{};
+}
+
+void SetLastCommError(std::uint32_t error, const TSystemError& system) {
+    lastCommError = error;
+    lastSystemError = system;
+}
+
+const TSystemError& LastCommSystemError() {
+    return lastSystemError;
 }

@@ -5,11 +5,13 @@
 
 #include "platform/comm/CommEvent.h"
 #include "platform/comm/Deadline.h"
+#include "platform/core/SystemError.h"
 
 // What the serial port component needs of the Windows communications interface,
 // with the same meanings, so that the component can run over termios, over Win32
 // or over a fake in tests. Every call sets the calling thread's last error
-// (LastCommError).
+// (LastCommError) and, where a system call failed, what the system said
+// (LastCommSystemError). Both stay with the port layer and the component.
 
 using TPortHandle = std::uint32_t;
 inline constexpr TPortHandle INVALID_PORT_HANDLE = 0xFFFFFFFFu;
@@ -131,7 +133,13 @@ inline constexpr std::uint32_t ERROR_PRIVILEGE_NOT_HELD = 1314;
 inline constexpr std::uint32_t ERROR_DEVICE_REMOVED = 1617;
 
 std::uint32_t LastCommError();
+// Sets the last error with nothing from the system: the layer's own finding.
 void SetLastCommError(std::uint32_t error);
+// Sets the last error together with the system's error that it stands for.
+void SetLastCommError(std::uint32_t error, const TSystemError& system);
+// What the system said about the calling thread's last failure; nothing (code 0)
+// when the layer found the failure itself or the last call succeeded.
+const TSystemError& LastCommSystemError();
 
 // The record of one overlapped read or write, owned by the caller and handed to
 // ReadFile or WriteFile and then to GetOverlappedResult until the transfer ends.

@@ -33,6 +33,7 @@ std::uint32_t ErrorFromErrno(int error) {
         case ENODEV:
         case ENXIO:
         case ENOTDIR:
+        case EISDIR:  // a folder is no serial device either
             return ERROR_FILE_NOT_FOUND;
         case EACCES:
         case EPERM:
@@ -57,8 +58,15 @@ bool Fail(std::uint32_t error) {
     return false;
 }
 
+// Fails with the Windows error and keeps what the system said beside it.
+bool Fail(std::uint32_t error, int systemError) {
+    SetLastCommError(error, SystemErrorOf(systemError));
+    return false;
+}
+
 bool FailWithErrno() {
-    return Fail(ErrorFromErrno(errno));
+    const int error = errno;
+    return Fail(ErrorFromErrno(error), error);
 }
 
 bool Succeed() {
@@ -110,8 +118,9 @@ class TTermiosPort final : public ICommPort {
     TTermiosPort() = default;
     // Starts a transfer and tries it at once.
     bool Begin(TOverlapped& overlapped, std::uint32_t& transferred);
-    // Ends the transfer with this error (ERROR_SUCCESS: it succeeded).
-    static bool End(TOverlapped& overlapped, std::uint32_t error);
+    // Ends the transfer with this error (ERROR_SUCCESS: it succeeded) and the
+    // errno behind it, if any.
+    static bool End(TOverlapped& overlapped, std::uint32_t error, int systemError = 0);
     bool ApplySpeed(std::uint32_t rate);
     void ApplyModemLines(std::uint32_t dtrControl, std::uint32_t rtsControl);
     // Turns new counts of breaks and line errors into pending events and errors.
@@ -150,7 +159,8 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device,
         const int error = errno;
         Fail(error == EACCES || error == EPERM ? ERROR_PRIVILEGE_NOT_HELD
              : error == EBUSY                  ? ERROR_ACCESS_DENIED
-                                               : ErrorFromErrno(error));
+                                               : ErrorFromErrno(error),
+             error);
         return nullptr;
     }
     // The kernel lets root past another holder's TIOCEXCL, so ask the device
@@ -164,12 +174,12 @@ std::unique_ptr<TTermiosPort> TTermiosPort::Open(const std::string& device,
     // Both locks, because each keeps out what the other cannot: flock a second
     // opener that asks for it, root included; TIOCEXCL any unprivileged open.
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) < 0) {
-        Fail(ERROR_ACCESS_DENIED);
+        Fail(ERROR_ACCESS_DENIED, errno);
         return nullptr;
     }
     termios saved{};
     if (::tcgetattr(fd.Get(), &saved) < 0) {
-        Fail(ERROR_FILE_NOT_FOUND);  // not a serial device
+        Fail(ERROR_FILE_NOT_FOUND, errno);  // not a serial device
         return nullptr;
     }
     if (::ioctl(fd.Get(), TIOCEXCL) < 0) {
@@ -501,9 +511,9 @@ bool TTermiosPort::Begin(TOverlapped& overlapped, std::uint32_t& transferred) {
     return false;
 }
 
-bool TTermiosPort::End(TOverlapped& overlapped, std::uint32_t error) {
+bool TTermiosPort::End(TOverlapped& overlapped, std::uint32_t error, int systemError) {
     overlapped.Kind = TOverlapped::TKind::None;
-    SetLastCommError(error);
+    SetLastCommError(error, SystemErrorOf(systemError));
     return error == ERROR_SUCCESS;
 }
 
@@ -532,8 +542,9 @@ bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& t
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            const bool gone = errno == EIO || errno == ENXIO || errno == ENODEV;
-            return End(overlapped, gone ? ERROR_DEVICE_REMOVED : ErrorFromErrno(errno));
+            const int error = errno;
+            const bool gone = error == EIO || error == ENXIO || error == ENODEV;
+            return End(overlapped, gone ? ERROR_DEVICE_REMOVED : ErrorFromErrno(error), error);
         }
         if (n > 0)
             overlapped.Done += static_cast<std::uint32_t>(n);
@@ -553,7 +564,8 @@ bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& t
         if (::poll(fds, std::size(fds), waitEnd.EarlierOf(overlapped.Deadline).PollTimeout()) < 0) {
             if (errno == EINTR)
                 continue;
-            return End(overlapped, ErrorFromErrno(errno));
+            const int error = errno;
+            return End(overlapped, ErrorFromErrno(error), error);
         }
         if (fds[1].revents & POLLIN)
             abort.Reset();

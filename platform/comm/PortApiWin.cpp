@@ -53,8 +53,15 @@ bool Fail(std::uint32_t error) {
     return false;
 }
 
+// Fails with what the component makes of a system error, and keeps the system's
+// own number and text beside it.
+bool FailWithSystemError(DWORD error) {
+    SetLastCommError(ComponentError(error), SystemErrorOf(error));
+    return false;
+}
+
 bool FailWithLastError() {
-    return Fail(ComponentError(GetLastError()));
+    return FailWithSystemError(GetLastError());
 }
 
 bool Succeed() {
@@ -348,7 +355,7 @@ bool TWin32Port::Finish(TTransfer& transfer, TOverlapped& overlapped, std::uint3
     // Windows gives it (some drivers report the time-out as an error).
     if (ok || error == ERROR_TIMEOUT)
         return Succeed();
-    return Fail(ComponentError(error));
+    return FailWithSystemError(error);
 }
 
 bool TWin32Port::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
@@ -377,9 +384,15 @@ class TWin32PortApi final : public IPortApi {
         // A name that leads to anything but a serial port is no port.
         DCB dcb{};
         dcb.DCBlength = sizeof dcb;
-        if (GetFileType(handle) != FILE_TYPE_CHAR || !::GetCommState(handle, &dcb)) {
+        if (GetFileType(handle) != FILE_TYPE_CHAR) {
             CloseHandle(handle);
             Fail(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        if (!::GetCommState(handle, &dcb)) {
+            const DWORD error = GetLastError();
+            CloseHandle(handle);
+            SetLastCommError(ERROR_FILE_NOT_FOUND, SystemErrorOf(error));
             return nullptr;
         }
         auto port = std::make_unique<TWin32Port>(handle);

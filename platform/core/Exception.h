@@ -2,13 +2,20 @@
 #include <QString>
 #include <stdexcept>
 
-// The base of the program's exceptions: a message meant for the user (Japanese).
+#include "platform/core/SystemError.h"
+
+// The base of the program's exceptions: a message meant for the user (Japanese),
+// and what the system said where a call of its failed.
 class Exception : public std::runtime_error {
   public:
-    explicit Exception(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit Exception(const QString& message, TSystemError system = {})
+        : std::runtime_error(message.toStdString()),
+          message_(message),
+          system_(std::move(system)) {}
     const QString& Message() const { return message_; }
+    const TSystemError& SystemError() const { return system_; }
 
   private:
     QString message_;
+    TSystemError system_;
 };

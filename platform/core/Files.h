@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/SystemError.h"
+
 // Whole-file reads and replacements for the settings files. Paths are the
-// bytes the system uses, whatever they are.
+// bytes the system uses, whatever they are. Where a failure came from a system
+// call, `why` (when given) gets what the system said; otherwise it is cleared.
 
 enum class TFileResult {
     Ok,
@@ -19,7 +22,8 @@ enum class TFileResult {
 
 // Reads at most `limit` bytes from the start of the regular file at `path`
 // into `bytes`. Anything but a regular file is refused without blocking.
-TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes);
+TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes,
+                          TSystemError* why = nullptr);
 
 // Replaces the contents of the regular file at `path` as a whole, or creates
 // it: the bytes go to a temporary file beside it, which is flushed to disk and
@@ -27,16 +31,19 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
 // symbolic link to a regular file stays a link and its target gets the new
 // contents. Any other kind of node (a device, a pipe, a socket, a folder, a
 // dangling link) is left as it is and the result is CannotCreate.
-TFileResult ReplaceFileContents(const std::string& path, std::string_view contents);
+TFileResult ReplaceFileContents(const std::string& path, std::string_view contents,
+                                TSystemError* why = nullptr);
 
 // Renames the file at `path` to `newPath`, replacing a file there, in one step
 // on the same file system. A link is moved as the link. Fails (CannotCreate)
 // when `newPath` is a folder or cannot be replaced; `path` then stays as it was.
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath);
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath,
+                          TSystemError* why = nullptr);
 
 // Test seams. Every read after this fails with `error` (an errno value, for
-// example EIO); 0, the default, lifts it.
+// example EIO; on Windows it reads as a read fault); 0, the default, lifts it.
 void SetFileReadFault(int error);
-// Every write after this many bytes of one file fails, as on a full disk. A
+// Every write after this many bytes of one file fails, as on a full disk (and
+// with the system's error for one). A
 // negative limit, the default, lifts it.
 void SetFileWriteLimit(std::int64_t bytes);

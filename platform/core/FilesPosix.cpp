@@ -37,6 +37,13 @@ TFileResult OpenResult(int error) {
     }
 }
 
+// Fails with `result`, keeping the system's word on `error` for the caller.
+TFileResult Failed(TFileResult result, int error, TSystemError* why) {
+    if (why)
+        *why = SystemErrorOf(error);
+    return result;
+}
+
 // The real path of an existing file, links resolved; empty when it has none.
 std::string RealPath(const std::string& path) {
     char* real = ::realpath(path.c_str(), nullptr);
@@ -55,10 +62,15 @@ bool WriteAll(int fd, std::string_view contents) {
         const ssize_t n = ::write(fd, part.data(), part.size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         part.remove_prefix(std::size_t(n));
     }
+    if (full)
+        errno = ENOSPC;
     return !full;
 }
 
@@ -79,28 +91,40 @@ int CreateNeighbour(const std::string& target, std::string& name) {
 
 }  // namespace
 
-TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes) {
+TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes,
+                          TSystemError* why) {
     bytes.clear();
+    if (why)
+        *why = {};
     // Non-blocking, so a pipe without a writer cannot hold the open.
     TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.Valid())
-        return OpenResult(errno);
+    if (!fd.Valid()) {
+        const int error = errno;
+        return Failed(OpenResult(error), error, why);
+    }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0)
-        return TFileResult::CannotOpen;
+        return Failed(TFileResult::CannotOpen, errno, why);
+    // A folder opens, but the read says what it is (EISDIR).
+    if (S_ISDIR(info.st_mode)) {
+        char byte = 0;
+        return Failed(TFileResult::AccessDenied, ::read(fd.Get(), &byte, 1) < 0 ? errno : 0, why);
+    }
     // A pipe or a device is no settings file: it could stream without end.
     if (!S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? TFileResult::AccessDenied : TFileResult::CannotOpen;
+        return TFileResult::CannotOpen;
     bytes.resize(limit);
     std::size_t done = 0;
     while (done < limit) {
         if (ReadFault() != 0)
-            return bytes.clear(), TFileResult::ReadFailed;
+            return bytes.clear(), Failed(TFileResult::ReadFailed, ReadFault(), why);
         const ssize_t n = ::read(fd.Get(), bytes.data() + done, limit - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return bytes.clear(), TFileResult::ReadFailed;
+        if (n < 0) {
+            const int error = errno;
+            return bytes.clear(), Failed(TFileResult::ReadFailed, error, why);
+        }
         if (n == 0)
             break;
         done += std::size_t(n);
@@ -109,7 +133,10 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
     return TFileResult::Ok;
 }
 
-TFileResult ReplaceFileContents(const std::string& path, std::string_view contents) {
+TFileResult ReplaceFileContents(const std::string& path, std::string_view contents,
+                                TSystemError* why) {
+    if (why)
+        *why = {};
     std::string target = path;
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
@@ -119,39 +146,54 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
             return TFileResult::CannotCreate;
         target = RealPath(path);
         if (target.empty())
-            return TFileResult::CannotCreate;
+            return Failed(TFileResult::CannotCreate, errno, why);
     } else {
+        const int error = errno;
         struct stat link {};
+        if (error != ENOENT)
+            return Failed(TFileResult::CannotCreate, error, why);
         // A dangling link names nothing that could be replaced.
-        if (errno != ENOENT || ::lstat(path.c_str(), &link) == 0)
+        if (::lstat(path.c_str(), &link) == 0)
             return TFileResult::CannotCreate;
     }
     std::string temporary;
     const int fd = CreateNeighbour(target, temporary);
     if (fd < 0)
-        return TFileResult::CannotCreate;
+        return Failed(TFileResult::CannotCreate, errno, why);
     bool written = WriteAll(fd, contents);
     // The old file's permissions carry over to its replacement.
     if (written && exists)
         written = ::fchmod(fd, info.st_mode & 07777) == 0;
     written = written && ::fsync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         ::unlink(temporary.c_str());
-        return TFileResult::WriteFailed;
+        return Failed(TFileResult::WriteFailed, error, why);
     }
     return TFileResult::Ok;
 }
 
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath) {
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath, TSystemError* why) {
+    if (why)
+        *why = {};
     struct stat info {};
     // rename() would put a folder in the place of a folder; only files move aside.
-    if (::lstat(path.c_str(), &info) != 0)
-        return OpenResult(errno);
+    if (::lstat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        return Failed(OpenResult(error), error, why);
+    }
     if (S_ISDIR(info.st_mode))
         return TFileResult::AccessDenied;
     if (::rename(path.c_str(), newPath.c_str()) != 0)
-        return TFileResult::CannotCreate;
+        return Failed(TFileResult::CannotCreate, errno, why);
     return TFileResult::Ok;
 }
 

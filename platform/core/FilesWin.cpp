@@ -62,6 +62,13 @@ TFileResult OpenResult(DWORD error) {
     }
 }
 
+// Fails with `result`, keeping the system's word on `error` for the caller.
+TFileResult Failed(TFileResult result, DWORD error, TSystemError* why) {
+    if (why)
+        *why = SystemErrorOf(error);
+    return result;
+}
+
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -74,24 +81,33 @@ bool WriteAll(HANDLE file, std::string_view contents) {
     while (!part.empty()) {
         DWORD n = 0;
         const DWORD chunk = DWORD(std::min<std::size_t>(part.size(), 1u << 20));
-        if (!WriteFile(file, part.data(), chunk, &n, nullptr) || n == 0)
+        if (!WriteFile(file, part.data(), chunk, &n, nullptr))
             return false;
+        if (n == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         part.remove_prefix(n);
     }
+    if (full)
+        SetLastError(ERROR_DISK_FULL);
     return !full;
 }
 
 }  // namespace
 
-TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes) {
+TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes,
+                          TSystemError* why) {
     bytes.clear();
+    if (why)
+        *why = {};
     const std::wstring name = Wide(path);
     THandle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         const DWORD error = GetLastError();
         // A folder cannot be opened as a file: the same answer as on Linux.
-        return IsFolder(name) ? TFileResult::AccessDenied : OpenResult(error);
+        return Failed(IsFolder(name) ? TFileResult::AccessDenied : OpenResult(error), error, why);
     }
     // A pipe or a device (COM1, CON) is no settings file: it could stream without end.
     if (GetFileType(file.Get()) != FILE_TYPE_DISK)
@@ -100,11 +116,13 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
     std::size_t done = 0;
     while (done < limit) {
         if (ReadFault() != 0)
-            return bytes.clear(), TFileResult::ReadFailed;
+            return bytes.clear(), Failed(TFileResult::ReadFailed, ERROR_READ_FAULT, why);
         DWORD n = 0;
         const DWORD chunk = DWORD(std::min<std::size_t>(limit - done, 1u << 20));
-        if (!ReadFile(file.Get(), bytes.data() + done, chunk, &n, nullptr))
-            return bytes.clear(), TFileResult::ReadFailed;
+        if (!ReadFile(file.Get(), bytes.data() + done, chunk, &n, nullptr)) {
+            const DWORD error = GetLastError();
+            return bytes.clear(), Failed(TFileResult::ReadFailed, error, why);
+        }
         if (n == 0)
             break;
         done += n;
@@ -113,7 +131,10 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
     return TFileResult::Ok;
 }
 
-TFileResult ReplaceFileContents(const std::string& path, std::string_view contents) {
+TFileResult ReplaceFileContents(const std::string& path, std::string_view contents,
+                                TSystemError* why) {
+    if (why)
+        *why = {};
     const std::wstring target = Wide(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -134,36 +155,49 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
     const std::wstring base = target.substr(folder.size());
     std::wstring temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD createError = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = folder + L"." + base + L"." + std::to_wstring(random() % 1000000000) + L".tmp";
         created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+        createError = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        if (created == INVALID_HANDLE_VALUE && createError != ERROR_FILE_EXISTS)
             break;
     }
     THandle file(created);
     if (!file.Valid())
-        return TFileResult::CannotCreate;
-    bool written = WriteAll(file.Get(), contents);
-    written = written && FlushFileBuffers(file.Get());
-    written = file.Close() && written;
-    if (!written || !MoveFileExW(temporary.c_str(), target.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return Failed(TFileResult::CannotCreate, createError, why);
+    bool written = WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get());
+    DWORD error = written ? ERROR_SUCCESS : GetLastError();
+    if (!file.Close() && written) {
+        written = false;
+        error = GetLastError();
+    }
+    if (written && !MoveFileExW(temporary.c_str(), target.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        written = false;
+        error = GetLastError();
+    }
+    if (!written) {
         DeleteFileW(temporary.c_str());
-        return TFileResult::WriteFailed;
+        return Failed(TFileResult::WriteFailed, error, why);
     }
     return TFileResult::Ok;
 }
 
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath) {
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath, TSystemError* why) {
+    if (why)
+        *why = {};
     const std::wstring from = Wide(path);
     const DWORD attributes = GetFileAttributesW(from.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return OpenResult(GetLastError());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return Failed(OpenResult(error), error, why);
+    }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return TFileResult::AccessDenied;
     if (!MoveFileExW(from.c_str(), Wide(newPath).c_str(), MOVEFILE_REPLACE_EXISTING))
-        return TFileResult::CannotCreate;
+        return Failed(TFileResult::CannotCreate, GetLastError(), why);
     return TFileResult::Ok;
 }
 

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "cli/CliFixture.h"
@@ -350,6 +351,76 @@ TEST_F(CliFaults, EveryErrorIsOneJsonObjectWithAStableCode) {
     }
 }
 
+// ---- the system's own words ----
+
+#ifndef _WIN32
+// A ports/COMn link to something that is no serial device says what it leads to
+// and what the system answered, and leaves it as it was; a link to nothing stays
+// "does not exist", with no system text, since nothing was opened.
+TEST_F(CliFaults, APortLinkToNoSerialDeviceSaysWhatItLeadsTo) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const struct {
+        const char* port;
+        const char* target;  // in the program folder; none: COM5's link to nothing
+        const char* says;
+        int errnoValue;
+    } rows[] = {
+        {"COM2", "regular", "is a regular file, not a serial device", ENOTTY},
+        {"COM3", "folder", "is a folder, not a serial device", EISDIR},
+        {"COM4", "fifo", "is a named pipe (FIFO), not a serial device", ENOTTY},
+        {"COM5", nullptr,
+         "COM5 does not exist — check that the cable is plugged in (kestrune-cli ports lists "
+         "the ports)",
+         0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.port);
+        const QString port = QString::fromLatin1(row.port);
+        if (row.target) {
+            ASSERT_TRUE(QFile::link(Path(row.target), Path("ports/") + port));
+        }
+        const CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"), port});
+        EXPECT_EQ(r.code, kExitPort) << Show(r);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.says))) << Show(r);
+        const QString system = QString::fromLocal8Bit(std::strerror(row.errnoValue));
+        if (row.errnoValue != 0) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("(%1)").arg(system))) << Show(r);
+        } else {
+            EXPECT_EQ(r.err, QStringLiteral("kestrune-cli: %1\n").arg(QString::fromUtf8(row.says)));
+        }
+        const CliResult json =
+            Run({QStringLiteral("read"), QStringLiteral("--port"), port, QStringLiteral("--json")});
+        const QJsonObject error = OnlyObject(json).value("error").toObject();
+        EXPECT_EQ(error.value("code").toString(), QStringLiteral("port-missing")) << Show(json);
+        EXPECT_TRUE(error.value("message").toString().contains(QString::fromUtf8(row.says)));
+    }
+    EXPECT_EQ(ReadRaw(Path("regular")), QByteArray("not a device"));
+    EXPECT_TRUE(QDir(Path("folder")).isEmpty());
+}
+
+// A file that cannot be read or written names the system's reason.
+TEST_F(CliFaults, FileErrorsCarryTheSystemsText) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int errnoValue;
+    } rows[] = {
+        {"missing", {"show", "{dir}/nofile"}, ENOENT},
+        {"folder", {"show", "{dir}/folder"}, EISDIR},
+        {"diffMissing", {"diff", "{dir}/good.txt", "{dir}/nofile"}, ENOENT},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliResult r = Run(Expand(row.args));
+        EXPECT_EQ(r.code, kExitFile) << Show(r);
+        EXPECT_TRUE(r.err.contains(
+            QStringLiteral("(%1)").arg(QString::fromLocal8Bit(std::strerror(row.errnoValue)))))
+            << Show(r);
+    }
+}
+#endif
+
 // ---- outcomes that say what happened ----
 
 #ifndef _WIN32
@@ -435,7 +506,8 @@ TEST_F(CliFaults, DashIsStandardInputAndOutput) {
     CliResult r = Run(Args({"read", "--port", "{dev}", "-o", "-"}));
     EXPECT_EQ(r.code, kExitDone) << Show(r);
     EXPECT_EQ(r.out, "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n") << Show(r);
-    EXPECT_TRUE(r.err.contains("Read complete")) << "the status goes to standard error\n" << Show(r);
+    EXPECT_TRUE(r.err.contains("Read complete")) << "the status goes to standard error\n"
+                                                 << Show(r);
 
     r = Run(Args({"program", "-", "--port", "{dev}"}), ReadRaw(Path("other.txt")));
     EXPECT_EQ(r.code, kExitDone) << Show(r);

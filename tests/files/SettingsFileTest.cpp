@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include <QDir>
@@ -11,10 +16,41 @@
 
 #include "files/FileFixtures.h"
 #include "settings/SettingsFile.h"
+#ifndef _WIN32
+#include "serial/Unprivileged.h"
+#endif
 
 namespace {
 
 constexpr int U = kUnusableSettingLine;
+
+// The system's error for a failed call: its number, and its own text for it
+// (strerror on Linux; on Windows whatever FormatMessageW gave, but some text).
+void ExpectSystemError(const TSystemError& error, long long code) {
+    EXPECT_EQ(error.Code, code);
+    if (code == 0) {
+        EXPECT_TRUE(error.Text.isEmpty()) << error.Text.toStdString();
+        return;
+    }
+#ifdef _WIN32
+    EXPECT_FALSE(error.Text.isEmpty());
+    EXPECT_FALSE(error.Text.startsWith(QStringLiteral("error "))) << error.Text.toStdString();
+#else
+    EXPECT_EQ(error.Text, QString::fromLocal8Bit(std::strerror(int(code))));
+#endif
+}
+
+#ifdef _WIN32
+constexpr long long kNotFound = ERROR_FILE_NOT_FOUND;
+constexpr long long kFolder = ERROR_ACCESS_DENIED;
+constexpr long long kNoFolder = ERROR_PATH_NOT_FOUND;
+constexpr long long kDiskFull = ERROR_DISK_FULL;
+#else
+constexpr long long kNotFound = ENOENT;
+constexpr long long kFolder = EISDIR;
+constexpr long long kNoFolder = ENOENT;
+constexpr long long kDiskFull = ENOSPC;
+#endif
 
 TSettingsValues Values(int stretch, int speed, int punch, int deadBand, int damping, int timer,
                        int high, int low, int port = kUnusablePortLine) {
@@ -112,6 +148,7 @@ struct OpenCase {
     const char* name;
     void (*make)(const QString& path);
     const char* message;  // %1 is the path
+    long long system;     // the system's error beside it
 };
 
 void PrintTo(const OpenCase& c, std::ostream* os) {
@@ -130,6 +167,7 @@ TEST_P(OpenFailureTest, RaisesForLoadAndIsSilentForLastSettings) {
         ADD_FAILURE() << "no exception";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Message(), QString::fromUtf8(c.message).arg(path));
+        ExpectSystemError(e.SystemError(), c.system);
     }
     EXPECT_FALSE(ReadLastSettingsFile(path).has_value());
 }
@@ -137,9 +175,10 @@ TEST_P(OpenFailureTest, RaisesForLoadAndIsSilentForLastSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenFailureTest,
     ::testing::Values(
-        OpenCase{"missing", [](const QString&) {}, "ファイルが見つかりません: %1"},
+        OpenCase{"missing", [](const QString&) {}, "ファイルが見つかりません: %1", kNotFound},
         OpenCase {
-            "directory", [](const QString& p) { QDir().mkdir(p); }, "アクセスが拒否されました: %1"
+            "directory", [](const QString& p) { QDir().mkdir(p); }, "アクセスが拒否されました: %1",
+                kFolder
         }
 #ifndef _WIN32
         // A pipe without a writer must neither block the open nor be read.
@@ -147,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{
             "fifo",
             [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
-            "ファイルを開けません: %1"}
+            "ファイルを開けません: %1", 0}
 #endif
         ),
     [](const auto& info) { return std::string(info.param.name); });
@@ -200,6 +239,7 @@ TEST_F(WriteFileSafelyTest, FailurePartWayKeepsOldFile) {
             ADD_FAILURE() << "no exception at limit " << limit;
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8("ファイル %1 に書き込めません").arg(path));
+            ExpectSystemError(e.SystemError(), kDiskFull);
         }
         EXPECT_EQ(ReadRaw(path), old) << "limit " << limit;
         EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("ServoData.txt")});
@@ -211,16 +251,52 @@ TEST_F(WriteFileSafelyTest, CannotCreate) {
     const QString isDirectory = dir.filePath(QStringLiteral("taken"));
     ASSERT_TRUE(QDir().mkdir(isDirectory));
     WriteRaw(isDirectory + QStringLiteral("/inside"), "kept");
-    for (const QString& target : {inMissingFolder, isDirectory}) {
+    // A folder in the way is the layer's own finding: no system call failed.
+    for (const auto& [target, system] :
+         {std::pair{inMissingFolder, kNoFolder}, {isDirectory, 0LL}}) {
         try {
             WriteFileSafely(target, "1\r\n");
             ADD_FAILURE() << "no exception for " << target.toStdString();
         } catch (const EInOutError& e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8("ファイル %1 を作成できません").arg(target));
+            ExpectSystemError(e.SystemError(), system);
         }
     }
     EXPECT_EQ(ReadRaw(isDirectory + QStringLiteral("/inside")), QByteArray("kept"));
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("taken")});
+}
+
+// A read that fails once the file is open, and a file this user may not read.
+TEST(ReadSettingsFile, FailuresCarryTheSystemsError) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ServoData.txt"));
+    WriteRaw(path, "3\r\n");
+    SetFileReadFault(EIO);
+    try {
+        ReadSettingsFile(path);
+        ADD_FAILURE() << "no exception";
+    } catch (const EInOutError& e) {
+#ifdef _WIN32
+        ExpectSystemError(e.SystemError(), ERROR_READ_FAULT);
+#else
+        ExpectSystemError(e.SystemError(), EIO);
+#endif
+    }
+    SetFileReadFault(0);
+#ifndef _WIN32
+    // Root reads any file: the check runs as nobody, who may enter the folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_TRUE(AsUnprivilegedUser([&] {
+        try {
+            ReadSettingsFile(path);
+        } catch (const EInOutError& e) {
+            return e.SystemError().Code == EACCES &&
+                   e.SystemError().Text == QString::fromLocal8Bit(std::strerror(EACCES));
+        }
+        return false;
+    }));
+#endif
 }
 
 }  // namespace

@@ -360,12 +360,20 @@ TEST_F(CommXPty, DeviceVanishingDuringReceiveEndsItAtOnce) {
     QTimer::singleShot(50, [&] { pty.CloseMaster(); });
     char buffer[14];
     const auto start = TClock::now();
+    EXPECT_FALSE(comm.DeviceRemoved());
     EXPECT_EQ(comm.Receive(buffer, 14), -1);
     EXPECT_LT(MillisSince(start), 5000);
+    EXPECT_TRUE(comm.DeviceRemoved());
     EXPECT_EQ(comm.Receive(buffer, 14), -1);
     TWatchdog watchdog("Close after a hang-up");
     comm.Close();
     EXPECT_EQ(comm.Handle(), 4294967295u);
+    // A port opened again starts with its device there.
+    EXPECT_TRUE(comm.DeviceRemoved());
+    TPtyPort again(pty.PortNo());
+    comm.Open();
+    EXPECT_FALSE(comm.DeviceRemoved());
+    comm.Close();
 }
 
 TEST_F(CommXPty, ClosingDuringReceiveEndsIt) {

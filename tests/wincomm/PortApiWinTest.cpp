@@ -115,9 +115,14 @@ TEST_F(Win32Port, DeviceVanishingMidReadFailsAsRemoved) {
     EXPECT_FALSE(port->ClearCommError(errors, nullptr));
 }
 
+// Not found, with the system's own number and its text (FormatMessageW) beside it.
 TEST(Win32PortOpen, APortWithNoDeviceIsNotFound) {
     EXPECT_FALSE(SystemPortApi()->CreateFile("\\\\.\\COM9"));
     EXPECT_EQ(LastCommError(), ERROR_FILE_NOT_FOUND);
+    const TSystemError& system = LastCommSystemError();
+    EXPECT_TRUE(system.Code == 2 || system.Code == 3) << system.Code;  // file or path not found
+    EXPECT_FALSE(system.Text.isEmpty());
+    EXPECT_FALSE(system.Text.startsWith(QStringLiteral("error "))) << system.Text.toStdString();
 }
 
 }  // namespace

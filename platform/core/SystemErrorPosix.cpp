@@ -1,0 +1,31 @@
+#include "platform/core/SystemError.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// strerror_r comes in two forms; both end up as the text.
+[[maybe_unused]] const char* TextOf(int result, const char* buffer) {
+    return result == 0 ? buffer : nullptr;
+}
+[[maybe_unused]] const char* TextOf(const char* result, const char*) {
+    return result;
+}
+
+}  // namespace
+
+TSystemError SystemErrorOf(std::int64_t code) {
+    if (code == 0)
+        return {};
+    char buffer[256] = {};
+    const char* text = TextOf(::strerror_r(static_cast<int>(code), buffer, sizeof buffer), buffer);
+    TSystemError error{code, text && *text ? QString::fromLocal8Bit(text).trimmed() : QString()};
+    if (error.Text.isEmpty())
+        error.Text = QStringLiteral("error %1").arg(code);
+    return error;
+}
+
+bool IsNotFound(const TSystemError& error) {
+    return error.Code == ENOENT || error.Code == ENODEV || error.Code == ENXIO;
+}
