@@ -18,7 +18,7 @@ TLinkOutcome ReadAdapter(TCustomCommX& comm, ISettingsSetters& setters) {
     const int n = comm.Receive(frame, kFrameSize);
     if (n != kFrameSize) {
         outcome.result = ReadReplyResult(n);
-        return FailedReceiveOutcome(outcome);
+        return FailedReceiveOutcome(comm, outcome);
     }
     const unsigned char* block = frame + 1;  // the first byte is never examined
     if ((SettingsChecksum(block) & 0xFF) != frame[kFrameSize - 1] || block[kOffHeader] == 0) {
@@ -44,7 +44,7 @@ TLinkOutcome AnswerAdapter(TCustomCommX& comm, const TExServo& servo) {
     const int n = comm.Receive(&request, 1);
     if (n != 1) {
         outcome.result = TLinkResult::NoAnswer;
-        return FailedReceiveOutcome(outcome);
+        return FailedReceiveOutcome(comm, outcome);
     }
     if (request != kReadRequest) {
         outcome.result = TLinkResult::BadReply;

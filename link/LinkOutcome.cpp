@@ -1,13 +1,13 @@
 #include "link/LinkOutcome.h"
 
 #include "link/LinkTexts.h"
-#include "platform/comm/PortApi.h"
+#include "serial/CommX.h"
 #include "settings/ExServo.h"
 
-TLinkOutcome FailedReceiveOutcome(TLinkOutcome outcome) {
-    // Both port layers report an unplugged device (EIO, ENODEV, a hang-up; on
-    // Windows ERROR_BAD_COMMAND, ERROR_NOT_READY) as ERROR_DEVICE_REMOVED.
-    outcome.removed = LastCommError() == ERROR_DEVICE_REMOVED;
+TLinkOutcome FailedReceiveOutcome(const TCustomCommX& comm, TLinkOutcome outcome) {
+    // Both port layers tell an unplugged device (EIO, ENODEV, a hang-up; on
+    // Windows ERROR_BAD_COMMAND, ERROR_NOT_READY) apart from a failed read.
+    outcome.removed = comm.DeviceRemoved();
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+class TCustomCommX;
 class TExServo;
 
 // Which exchange ran, and with whom: with the result, all a result text depends on.
@@ -28,9 +29,9 @@ struct TLinkOutcome {
     bool operator==(const TLinkOutcome&) const = default;
 };
 
-// The outcome of a reply that was not what the exchange waited for: a failed
-// read whose last error says the device has gone is marked removed.
-TLinkOutcome FailedReceiveOutcome(TLinkOutcome outcome);
+// The outcome of a reply that was not what the exchange waited for: marked
+// removed when the port found that its device has gone.
+TLinkOutcome FailedReceiveOutcome(const TCustomCommX& comm, TLinkOutcome outcome);
 
 // What a read whose reply of n bytes was not whole came to: nothing or a single
 // byte (the echo, the adapter's first byte) means the device does not answer.

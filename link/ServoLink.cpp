@@ -30,11 +30,11 @@ TLinkOutcome SendProgramRequest(TCustomCommX& comm, const TSettingsBlock& block,
     const int n = comm.Receive(reply, kProgramReplySize);
     if (n == 0 || n == kProgramRequestSize) {  // nothing, or only the echo
         outcome.result = TLinkResult::NoAnswer;
-        return FailedReceiveOutcome(outcome);
+        return FailedReceiveOutcome(comm, outcome);
     }
     if (n != kProgramReplySize) {
         outcome.result = TLinkResult::BadReply;
-        return FailedReceiveOutcome(outcome);
+        return FailedReceiveOutcome(comm, outcome);
     }
     if (reply[kProgramReplySize - 1] != kAcknowledge)
         outcome.result = TLinkResult::BadReply;
@@ -49,7 +49,7 @@ TLinkOutcome ReadServo(TCustomCommX& comm, ISettingsSetters& setters) {
     const int n = comm.Receive(reply, kReadReplySize);
     if (n != kReadReplySize) {
         outcome.result = ReadReplyResult(n);
-        return FailedReceiveOutcome(outcome);
+        return FailedReceiveOutcome(comm, outcome);
     }
     const unsigned char* block = reply + 1;
     if ((SettingsChecksum(block) & 0xFF) != reply[kReadReplySize - 1]) {

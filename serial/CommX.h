@@ -140,7 +140,7 @@ class TCustomCommX : public QObject {
     unsigned Handle() const { return port_ ? port_->Handle() : INVALID_PORT_HANDLE; }
     // Whether a Receive since Open found that the device has gone (unplugged,
     // hung up): no later call on this port can succeed.
-    bool DeviceRemoved() const { return FDeviceRemoved; }
+    virtual bool DeviceRemoved() const { return FDeviceRemoved; }
 
     const TCommReceiveEvent& OnReceive() const { return FOnReceive; }
     void SetOnReceive(TCommReceiveEvent handler) { FOnReceive = std::move(handler); }

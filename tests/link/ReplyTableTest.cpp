@@ -9,7 +9,6 @@
 #include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
 #include "link/ServoLink.h"
-#include "platform/comm/PortApi.h"
 #include "serial/CommX.h"
 #include "support/QtPrinters.h"
 
@@ -30,8 +29,8 @@ class TReplyCommX : public TCustomCommX {
     TReplyCommX(Bytes reply, int n, bool removed)
         : reply_(std::move(reply)), n_(n), removed_(removed) {}
     bool Send(const void*, int count) override { return count >= 0; }
+    bool DeviceRemoved() const override { return removed_; }
     int Receive(void* buffer, int count) override {
-        SetLastCommError(removed_ ? ERROR_DEVICE_REMOVED : ERROR_GEN_FAILURE);
         if (n_ < 0)
             return -1;
         const int n = std::min({n_, count, int(reply_.size())});
