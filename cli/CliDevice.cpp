@@ -186,8 +186,8 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
     if (system.Reported())
         report_.Step(CliText::tr("%1: the system's error %2: %3")
                          .arg(options_.port.text)
-                         .arg(system.Code)
-                         .arg(system.Text));
+                         .arg(system.code)
+                         .arg(system.text));
     if (cause == ofOther)
         return CliText::tr("%1 could not be set up (%2): check the cable and the device")
             .arg(where, MessageWithSystemText(error));
@@ -195,7 +195,7 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
     // Windows whether "\\.\COMn" is there only its open tells: the system's
     // "not found" decides.)
     if (cause == ofMissing && system.Reported() && !IsNotFound(system) && !device_.isEmpty()) {
-        const QString kind = NotSerialDevice(where, system.Text);
+        const QString kind = NotSerialDevice(where, system.text);
         if (!kind.isEmpty())
             return kind + QStringLiteral(" — ") +
                    (options_.port.number > 0
@@ -221,7 +221,7 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
     if (where != name)
         details << device_;
     if (system.Reported())
-        details << system.Text;
+        details << system.text;
     if (!details.isEmpty())
         line += QStringLiteral(" (%1)").arg(details.join(QStringLiteral(": ")));
     return line + QStringLiteral(" — ") + hint;

@@ -108,7 +108,7 @@ QString MessageWithSystemText(const std::exception& error) {
     const auto* own = dynamic_cast<const Exception*>(&error);
     if (!own || !own->SystemError().Reported())
         return message;
-    return QStringLiteral("%1 (%2)").arg(message, own->SystemError().Text);
+    return QStringLiteral("%1 (%2)").arg(message, own->SystemError().text);
 }
 
 QString SettingsText(const TExServo& record) {

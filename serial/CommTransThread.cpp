@@ -33,7 +33,7 @@ bool TCommTransThread::Post(TThreadMessage message) {
 
 void TCommTransThread::Wake() {
     TThreadMessage wake;
-    wake.Message = TM_COMM_WAKE;
+    wake.message = TM_COMM_WAKE;
     if (!queue_.Post(std::move(wake)))
         queue_.Interrupt();
 }
@@ -45,14 +45,14 @@ void TCommTransThread::Execute() {
             queue_.Wait();
             TThreadMessage message;
             while (queue_.Peek(message)) {
-                if (message.Message != TM_COMM_SEND)
+                if (message.message != TM_COMM_SEND)
                     continue;  // TM_COMM_WAKE and strangers: nothing to release
                 if (!Stopping()) {
                     if (!burst) {
                         burst = true;
                         BeginBurstRts();
                     }
-                    WriteChunk(message.Chunk.get(), static_cast<std::uint32_t>(message.WParam));
+                    WriteChunk(message.chunk.get(), static_cast<std::uint32_t>(message.wParam));
                 }
                 Release(message);
             }
@@ -68,7 +68,7 @@ void TCommTransThread::Execute() {
     queue_.Close();
     TThreadMessage left;
     while (queue_.Peek(left))
-        if (left.Message == TM_COMM_SEND)
+        if (left.message == TM_COMM_SEND)
             Release(left);
     finished_ = true;
 }
@@ -103,8 +103,8 @@ void TCommTransThread::WriteChunk(const std::uint8_t* data, std::uint32_t count)
 }
 
 void TCommTransThread::Release(TThreadMessage& message) {
-    message.Chunk.reset();
-    ledger_.Release(static_cast<int>(message.WParam));
+    message.chunk.reset();
+    ledger_.Release(static_cast<int>(message.wParam));
 }
 
 void TCommTransThread::BeginBurstRts() {

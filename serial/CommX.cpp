@@ -497,9 +497,9 @@ bool TCustomCommX::Send(const void* data, int count) {
             std::memcpy(chunk.get(), next, static_cast<std::size_t>(size));
             ledger_.Take(size);
             TThreadMessage message;
-            message.Message = TM_COMM_SEND;
-            message.WParam = static_cast<std::uintptr_t>(size);
-            message.Chunk = std::move(chunk);
+            message.message = TM_COMM_SEND;
+            message.wParam = static_cast<std::uintptr_t>(size);
+            message.chunk = std::move(chunk);
             // The thread will never release a chunk it refused: keep the ledger in step.
             if (!TransThread->Post(std::move(message)))
                 ledger_.Release(size);

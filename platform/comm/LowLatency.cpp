@@ -14,11 +14,11 @@ TLowLatency TLowLatency::Request(int fd, const TDeviceTree& tree, TSerialRequest
     if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || !IsUsbSerialDevice(info.st_rdev, tree))
         return latency;
     serial_struct found{};
-    if (!requests.Get(fd, found) || (found.flags & ASYNC_LOW_LATENCY))
+    if (!requests.get(fd, found) || (found.flags & ASYNC_LOW_LATENCY))
         return latency;
     serial_struct wanted = found;
     wanted.flags |= ASYNC_LOW_LATENCY;
-    if (!requests.Set(fd, wanted))
+    if (!requests.set(fd, wanted))
         return latency;
     latency.requests_ = std::move(requests);
     latency.saved_ = found;
@@ -27,6 +27,6 @@ TLowLatency TLowLatency::Request(int fd, const TDeviceTree& tree, TSerialRequest
 
 void TLowLatency::Restore(int fd) {
     if (saved_)
-        requests_.Set(fd, *saved_);
+        requests_.set(fd, *saved_);
     saved_.reset();
 }

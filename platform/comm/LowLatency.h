@@ -13,8 +13,8 @@
 
 // The two driver requests, replaceable so that a test can watch them.
 struct TSerialRequests {
-    std::function<bool(int fd, serial_struct& info)> Get;
-    std::function<bool(int fd, const serial_struct& info)> Set;
+    std::function<bool(int fd, serial_struct& info)> get;
+    std::function<bool(int fd, const serial_struct& info)> set;
     static TSerialRequests System();
 };
 

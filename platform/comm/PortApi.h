@@ -148,12 +148,12 @@ const TSystemError& LastCommSystemError();
 struct TOverlapped {
     enum class TKind : std::uint8_t { None, Read, Write };
 
-    TKind Kind = TKind::None;
-    std::uint8_t* Buffer = nullptr;
-    std::uint32_t Count = 0;
-    std::uint32_t Done = 0;
-    std::uint64_t Generation = 0;  // of the purges of its direction when it began
-    TDeadline Deadline = TDeadline::Never();
+    TKind kind = TKind::None;
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t done = 0;
+    std::uint64_t generation = 0;  // of the purges of its direction when it began
+    TDeadline deadline = TDeadline::Never();
 };
 
 // GetOverlappedResult's wait for a transfer to end, in milliseconds.

@@ -482,7 +482,7 @@ bool TTermiosPort::ReadFile(void* buffer, std::uint32_t count, std::uint32_t& re
     }
     const bool atOnce = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
                         t.ReadTotalTimeoutConstant == 0;
-    overlapped.Deadline =
+    overlapped.deadline =
         atOnce ? TDeadline::Now()
                : TotalDeadline(t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, count);
     return Begin(overlapped, read);
@@ -498,7 +498,7 @@ bool TTermiosPort::WriteFile(const void* data, std::uint32_t count, std::uint32_
         std::lock_guard lock(mutex_);
         t = timeouts_;
     }
-    overlapped.Deadline =
+    overlapped.deadline =
         TotalDeadline(t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant, count);
     return Begin(overlapped, written);
 }
@@ -512,17 +512,17 @@ bool TTermiosPort::Begin(TOverlapped& overlapped, std::uint32_t& transferred) {
 }
 
 bool TTermiosPort::End(TOverlapped& overlapped, std::uint32_t error, int systemError) {
-    overlapped.Kind = TOverlapped::TKind::None;
+    overlapped.kind = TOverlapped::TKind::None;
     SetLastCommError(error, SystemErrorOf(systemError));
     return error == ERROR_SUCCESS;
 }
 
 bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
                                        int waitMs) {
-    transferred = overlapped.Done;
-    if (overlapped.Kind == TOverlapped::TKind::None)
+    transferred = overlapped.done;
+    if (overlapped.kind == TOverlapped::TKind::None)
         return Fail(ERROR_INVALID_PARAMETER);
-    const bool reading = overlapped.Kind == TOverlapped::TKind::Read;
+    const bool reading = overlapped.kind == TOverlapped::TKind::Read;
     const std::atomic<std::uint64_t>& generation = reading ? rxGeneration_ : txGeneration_;
     TCommEvent& abort = reading ? *rxAbort_ : *txAbort_;
     const TDeadline waitEnd =
@@ -531,10 +531,10 @@ bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& t
     // then moves nothing, the device has gone.
     bool ready = false;
     for (;;) {
-        if (overlapped.Generation != generation)
+        if (overlapped.generation != generation)
             return End(overlapped, ERROR_OPERATION_ABORTED);
-        std::uint8_t* at = overlapped.Buffer + overlapped.Done;
-        const std::uint32_t left = overlapped.Count - overlapped.Done;
+        std::uint8_t* at = overlapped.buffer + overlapped.done;
+        const std::uint32_t left = overlapped.count - overlapped.done;
         // A raw read with VMIN = 0 returns 0 when there is nothing.
         const ssize_t n = left == 0 ? 0
                           : reading ? ::read(fd_.Get(), at, left)
@@ -547,9 +547,9 @@ bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& t
             return End(overlapped, gone ? ERROR_DEVICE_REMOVED : ErrorFromErrno(error), error);
         }
         if (n > 0)
-            overlapped.Done += static_cast<std::uint32_t>(n);
-        transferred = overlapped.Done;
-        if (overlapped.Done == overlapped.Count || overlapped.Deadline.Passed())
+            overlapped.done += static_cast<std::uint32_t>(n);
+        transferred = overlapped.done;
+        if (overlapped.done == overlapped.count || overlapped.deadline.Passed())
             return End(overlapped, ERROR_SUCCESS);
         if (n > 0) {
             ready = false;
@@ -561,7 +561,7 @@ bool TTermiosPort::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& t
             return Fail(ERROR_IO_INCOMPLETE);
         pollfd fds[] = {{fd_.Get(), static_cast<short>(reading ? POLLIN : POLLOUT), 0},
                         {abort.Descriptor(), POLLIN, 0}};
-        if (::poll(fds, std::size(fds), waitEnd.EarlierOf(overlapped.Deadline).PollTimeout()) < 0) {
+        if (::poll(fds, std::size(fds), waitEnd.EarlierOf(overlapped.deadline).PollTimeout()) < 0) {
             if (errno == EINTR)
                 continue;
             const int error = errno;

@@ -289,7 +289,7 @@ bool TWin32Port::EscapeCommFunction(std::uint32_t function) {
 bool TWin32Port::Started(BOOL ok, TTransfer& transfer, TOverlapped& overlapped,
                          std::uint32_t& done) {
     if (!ok && GetLastError() != ERROR_IO_PENDING) {
-        overlapped.Kind = TOverlapped::TKind::None;
+        overlapped.kind = TOverlapped::TKind::None;
         return FailWithLastError();
     }
     transfer.pending = true;
@@ -315,7 +315,7 @@ bool TWin32Port::ReadFile(void* buffer, std::uint32_t count, std::uint32_t& read
             return FailWithLastError();
         count = std::min<std::uint32_t>(count, stat.cbInQue);
         if (count == 0) {
-            overlapped.Kind = TOverlapped::TKind::None;
+            overlapped.kind = TOverlapped::TKind::None;
             return Succeed();
         }
     }
@@ -337,7 +337,7 @@ bool TWin32Port::WriteFile(const void* data, std::uint32_t count, std::uint32_t&
 bool TWin32Port::Finish(TTransfer& transfer, TOverlapped& overlapped, std::uint32_t& transferred,
                         DWORD waitMs) {
     if (!transfer.pending) {
-        transferred = overlapped.Done;
+        transferred = overlapped.done;
         return Succeed();
     }
     if (WaitForSingleObject(transfer.ov.hEvent, waitMs) != WAIT_OBJECT_0)
@@ -348,8 +348,8 @@ bool TWin32Port::Finish(TTransfer& transfer, TOverlapped& overlapped, std::uint3
     if (!ok && error == ERROR_IO_INCOMPLETE)
         return Fail(ERROR_IO_INCOMPLETE);
     transfer.pending = false;
-    overlapped.Done = n;
-    overlapped.Kind = TOverlapped::TKind::None;
+    overlapped.done = n;
+    overlapped.kind = TOverlapped::TKind::None;
     transferred = n;
     // A read whose total time-out passed has ended: what came is its result, as
     // Windows gives it (some drivers report the time-out as an error).
@@ -361,11 +361,11 @@ bool TWin32Port::Finish(TTransfer& transfer, TOverlapped& overlapped, std::uint3
 bool TWin32Port::GetOverlappedResult(TOverlapped& overlapped, std::uint32_t& transferred,
                                      int waitMs) {
     transferred = 0;
-    TTransfer* transfer = overlapped.Kind == TOverlapped::TKind::Read    ? &rx_
-                          : overlapped.Kind == TOverlapped::TKind::Write ? &tx_
+    TTransfer* transfer = overlapped.kind == TOverlapped::TKind::Read    ? &rx_
+                          : overlapped.kind == TOverlapped::TKind::Write ? &tx_
                                                                          : nullptr;
     if (!transfer) {
-        transferred = overlapped.Done;
+        transferred = overlapped.done;
         return Succeed();
     }
     return Finish(*transfer, overlapped, transferred, waitMs < 0 ? INFINITE : DWORD(waitMs));

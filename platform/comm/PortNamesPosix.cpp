@@ -1,7 +1,8 @@
 // On Linux "\\.\COMn" stands for the device that the port resolver finds.
+#include "platform/comm/PortNames.h"
+
 #include <limits>
 
-#include "platform/comm/PortNames.h"
 #include "platform/comm/PortResolver.h"
 #include "platform/core/DataFolder.h"
 

@@ -10,9 +10,9 @@
 // give it on Windows. A message may carry a block of bytes whose ownership passes
 // to the thread that takes the message.
 struct TThreadMessage {
-    unsigned Message = 0;
-    std::uintptr_t WParam = 0;
-    std::unique_ptr<std::uint8_t[]> Chunk;
+    unsigned message = 0;
+    std::uintptr_t wParam = 0;
+    std::unique_ptr<std::uint8_t[]> chunk;
 };
 
 class TThreadMessageQueue {

@@ -1,11 +1,11 @@
+#include "platform/core/DataFolder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-
-#include "platform/core/DataFolder.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 // Linux, GetLastError on Windows) and its own text for it, in the language the
 // system speaks to this user. Kept beside a component's message, never in its place.
 struct TSystemError {
-    std::int64_t Code = 0;  // 0: the system reported nothing
-    QString Text;
+    std::int64_t code = 0;  // 0: the system reported nothing
+    QString text;
 
-    bool Reported() const { return Code != 0; }
+    bool Reported() const { return code != 0; }
 };
 
 // The system's text for one of its error numbers (strerror_r, FormatMessageW); a

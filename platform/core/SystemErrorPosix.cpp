@@ -21,11 +21,11 @@ TSystemError SystemErrorOf(std::int64_t code) {
     char buffer[256] = {};
     const char* text = TextOf(::strerror_r(static_cast<int>(code), buffer, sizeof buffer), buffer);
     TSystemError error{code, text && *text ? QString::fromLocal8Bit(text).trimmed() : QString()};
-    if (error.Text.isEmpty())
-        error.Text = QStringLiteral("error %1").arg(code);
+    if (error.text.isEmpty())
+        error.text = QStringLiteral("error %1").arg(code);
     return error;
 }
 
 bool IsNotFound(const TSystemError& error) {
-    return error.Code == ENOENT || error.Code == ENODEV || error.Code == ENXIO;
+    return error.code == ENOENT || error.code == ENODEV || error.code == ENXIO;
 }

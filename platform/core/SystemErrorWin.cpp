@@ -13,15 +13,15 @@ TSystemError SystemErrorOf(std::int64_t code) {
         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     TSystemError error{code, {}};
     if (length > 0 && text)
-        error.Text = QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed();
+        error.text = QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed();
     if (text)
         LocalFree(text);
-    if (error.Text.isEmpty())
-        error.Text = QStringLiteral("error %1").arg(code);
+    if (error.text.isEmpty())
+        error.text = QStringLiteral("error %1").arg(code);
     return error;
 }
 
 bool IsNotFound(const TSystemError& error) {
-    return error.Code == ERROR_FILE_NOT_FOUND || error.Code == ERROR_PATH_NOT_FOUND ||
-           error.Code == ERROR_INVALID_NAME;
+    return error.code == ERROR_FILE_NOT_FOUND || error.code == ERROR_PATH_NOT_FOUND ||
+           error.code == ERROR_INVALID_NAME;
 }

@@ -1,5 +1,7 @@
 // The POSIX form of the termination requests: signals through a pipe to the
 // main thread's event loop, and an input wait that a signal ends.
+#include "platform/core/Termination.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -8,8 +10,6 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
-
-#include "platform/core/Termination.h"
 
 namespace {
 

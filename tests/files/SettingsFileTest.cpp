@@ -27,16 +27,16 @@ constexpr int U = kUnusableSettingLine;
 // The system's error for a failed call: its number, and its own text for it
 // (strerror on Linux; on Windows whatever FormatMessageW gave, but some text).
 void ExpectSystemError(const TSystemError& error, long long code) {
-    EXPECT_EQ(error.Code, code);
+    EXPECT_EQ(error.code, code);
     if (code == 0) {
-        EXPECT_TRUE(error.Text.isEmpty()) << error.Text.toStdString();
+        EXPECT_TRUE(error.text.isEmpty()) << error.text.toStdString();
         return;
     }
 #ifdef _WIN32
-    EXPECT_FALSE(error.Text.isEmpty());
-    EXPECT_FALSE(error.Text.startsWith(QStringLiteral("error "))) << error.Text.toStdString();
+    EXPECT_FALSE(error.text.isEmpty());
+    EXPECT_FALSE(error.text.startsWith(QStringLiteral("error "))) << error.text.toStdString();
 #else
-    EXPECT_EQ(error.Text, QString::fromLocal8Bit(std::strerror(int(code))));
+    EXPECT_EQ(error.text, QString::fromLocal8Bit(std::strerror(int(code))));
 #endif
 }
 
@@ -291,8 +291,8 @@ TEST(ReadSettingsFile, FailuresCarryTheSystemsError) {
         try {
             ReadSettingsFile(path);
         } catch (const EInOutError& e) {
-            return e.SystemError().Code == EACCES &&
-                   e.SystemError().Text == QString::fromLocal8Bit(std::strerror(EACCES));
+            return e.SystemError().code == EACCES &&
+                   e.SystemError().text == QString::fromLocal8Bit(std::strerror(EACCES));
         }
         return false;
     }));

@@ -295,9 +295,9 @@ bool TFakePortApi::TPort::WriteFile(const void* data, std::uint32_t count, std::
     f_.written_.insert(f_.written_.end(), bytes, bytes + count);
     if (f_.holdWrites_) {
         overlapped = TOverlapped{};
-        overlapped.Kind = TOverlapped::TKind::Write;
-        overlapped.Count = count;
-        overlapped.Generation = static_cast<std::uint64_t>(f_.txPurges_);
+        overlapped.kind = TOverlapped::TKind::Write;
+        overlapped.count = count;
+        overlapped.generation = static_cast<std::uint64_t>(f_.txPurges_);
         SetLastCommError(ERROR_IO_PENDING);
         return false;
     }
@@ -310,13 +310,13 @@ bool TFakePortApi::TPort::GetOverlappedResult(TOverlapped& overlapped, std::uint
     std::unique_lock lock(f_.mutex_);
     transferred = 0;
     f_.changed_.wait(lock, [&] {
-        return !f_.holdWrites_ || static_cast<std::uint64_t>(f_.txPurges_) != overlapped.Generation;
+        return !f_.holdWrites_ || static_cast<std::uint64_t>(f_.txPurges_) != overlapped.generation;
     });
-    if (static_cast<std::uint64_t>(f_.txPurges_) != overlapped.Generation) {
+    if (static_cast<std::uint64_t>(f_.txPurges_) != overlapped.generation) {
         SetLastCommError(ERROR_OPERATION_ABORTED);
         return false;
     }
-    transferred = overlapped.Count;
+    transferred = overlapped.count;
     SetLastCommError(ERROR_SUCCESS);
     return true;
 }

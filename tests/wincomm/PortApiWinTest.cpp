@@ -120,9 +120,9 @@ TEST(Win32PortOpen, APortWithNoDeviceIsNotFound) {
     EXPECT_FALSE(SystemPortApi()->CreateFile("\\\\.\\COM9"));
     EXPECT_EQ(LastCommError(), ERROR_FILE_NOT_FOUND);
     const TSystemError& system = LastCommSystemError();
-    EXPECT_TRUE(system.Code == 2 || system.Code == 3) << system.Code;  // file or path not found
-    EXPECT_FALSE(system.Text.isEmpty());
-    EXPECT_FALSE(system.Text.startsWith(QStringLiteral("error "))) << system.Text.toStdString();
+    EXPECT_TRUE(system.code == 2 || system.code == 3) << system.code;  // file or path not found
+    EXPECT_FALSE(system.text.isEmpty());
+    EXPECT_FALSE(system.text.startsWith(QStringLiteral("error "))) << system.text.toStdString();
 }
 
 }  // namespace
