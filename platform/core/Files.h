@@ -44,6 +44,8 @@ TFileResult MoveFileAside(const std::string& path, const std::string& newPath,
 // example EIO; on Windows it reads as a read fault); 0, the default, lifts it.
 void SetFileReadFault(int error);
 // Every write after this many bytes of one file fails, as on a full disk (and
-// with the system's error for one). A
-// negative limit, the default, lifts it.
+// with the system's error for one). A negative limit, the default, lifts it.
 void SetFileWriteLimit(std::int64_t bytes);
+// The seams as set, for the two systems' forms.
+int FileReadFault();
+std::int64_t FileWriteLimit();

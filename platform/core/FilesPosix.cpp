@@ -13,16 +13,6 @@
 
 namespace {
 
-int& ReadFault() {
-    static int error = 0;
-    return error;
-}
-
-std::int64_t& WriteLimit() {
-    static std::int64_t limit = -1;
-    return limit;
-}
-
 TFileResult OpenResult(int error) {
     switch (error) {
         case ENOENT:
@@ -55,7 +45,7 @@ std::string RealPath(const std::string& path) {
 }
 
 bool WriteAll(int fd, std::string_view contents) {
-    const std::int64_t limit = WriteLimit();
+    const std::int64_t limit = FileWriteLimit();
     const bool full = limit >= 0 && std::uint64_t(limit) < contents.size();
     std::string_view part = full ? contents.substr(0, std::size_t(limit)) : contents;
     while (!part.empty()) {
@@ -116,8 +106,8 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
     bytes.resize(limit);
     std::size_t done = 0;
     while (done < limit) {
-        if (ReadFault() != 0)
-            return bytes.clear(), Failed(TFileResult::ReadFailed, ReadFault(), why);
+        if (FileReadFault() != 0)
+            return bytes.clear(), Failed(TFileResult::ReadFailed, FileReadFault(), why);
         const ssize_t n = ::read(fd.Get(), bytes.data() + done, limit - done);
         if (n < 0 && errno == EINTR)
             continue;
@@ -195,12 +185,4 @@ TFileResult MoveFileAside(const std::string& path, const std::string& newPath, T
     if (::rename(path.c_str(), newPath.c_str()) != 0)
         return Failed(TFileResult::CannotCreate, errno, why);
     return TFileResult::Ok;
-}
-
-void SetFileReadFault(int error) {
-    ReadFault() = error;
-}
-
-void SetFileWriteLimit(std::int64_t bytes) {
-    WriteLimit() = bytes;
 }

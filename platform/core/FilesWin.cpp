@@ -8,16 +8,6 @@
 
 namespace {
 
-int& ReadFault() {
-    static int error = 0;
-    return error;
-}
-
-std::int64_t& WriteLimit() {
-    static std::int64_t limit = -1;
-    return limit;
-}
-
 std::wstring Wide(const std::string& path) {
     if (path.empty())
         return {};
@@ -75,7 +65,7 @@ bool IsFolder(const std::wstring& path) {
 }
 
 bool WriteAll(HANDLE file, std::string_view contents) {
-    const std::int64_t limit = WriteLimit();
+    const std::int64_t limit = FileWriteLimit();
     const bool full = limit >= 0 && std::uint64_t(limit) < contents.size();
     std::string_view part = full ? contents.substr(0, std::size_t(limit)) : contents;
     while (!part.empty()) {
@@ -115,7 +105,7 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
     bytes.resize(limit);
     std::size_t done = 0;
     while (done < limit) {
-        if (ReadFault() != 0)
+        if (FileReadFault() != 0)
             return bytes.clear(), Failed(TFileResult::ReadFailed, ERROR_READ_FAULT, why);
         DWORD n = 0;
         const DWORD chunk = DWORD(std::min<std::size_t>(limit - done, 1u << 20));
@@ -199,12 +189,4 @@ TFileResult MoveFileAside(const std::string& path, const std::string& newPath, T
     if (!MoveFileExW(from.c_str(), Wide(newPath).c_str(), MOVEFILE_REPLACE_EXISTING))
         return Failed(TFileResult::CannotCreate, GetLastError(), why);
     return TFileResult::Ok;
-}
-
-void SetFileReadFault(int error) {
-    ReadFault() = error;
-}
-
-void SetFileWriteLimit(std::int64_t bytes) {
-    WriteLimit() = bytes;
 }

@@ -1,0 +1,24 @@
+#include "platform/core/Files.h"
+
+namespace {
+
+int readFault = 0;
+std::int64_t writeLimit = -1;
+
+}  // namespace
+
+void SetFileReadFault(int error) {
+    readFault = error;
+}
+
+void SetFileWriteLimit(std::int64_t bytes) {
+    writeLimit = bytes;
+}
+
+int FileReadFault() {
+    return readFault;
+}
+
+std::int64_t FileWriteLimit() {
+    return writeLimit;
+}
