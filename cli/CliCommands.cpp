@@ -97,18 +97,48 @@ class TCli {
         return {outcome, {{QStringLiteral("command"), CommandName(o_.command)}}, line};
     }
 
+    // Why a settings file cannot be written where the check found it; nothing
+    // when it can (a file this user may not write, with --force).
+    QString UnwritableReason(const TWriteCheck& check) const {
+        const QString folder = ReadablePath(check.folder);
+        const QString system =
+            check.why.Reported() ? QStringLiteral(" (%1)").arg(check.why.text) : QString();
+        switch (check.target) {
+            case TWriteTarget::Ok:
+                return {};
+            case TWriteTarget::FileLocked:
+                if (o_.force)
+                    return {};
+                return CliText::tr("you may not write it%1; give another name or --force")
+                    .arg(system);
+            case TWriteTarget::NameTooLong:
+                return CliText::tr("its name is too long for the file system");
+            case TWriteTarget::NoFolder:
+                return CliText::tr("the folder %1 does not exist").arg(folder);
+            case TWriteTarget::NotAFolder:
+                return CliText::tr("%1 is not a folder").arg(folder);
+            case TWriteTarget::Folder:
+                return CliText::tr("it is a folder; name a settings file");
+            case TWriteTarget::DanglingLink:
+                return CliText::tr("it is a link that leads nowhere; give another name");
+            case TWriteTarget::NotRegular:
+                return CliText::tr("it is not a regular file; give another name");
+            case TWriteTarget::FolderLocked:
+                return CliText::tr("you may not write in the folder %1%2").arg(folder, system);
+            case TWriteTarget::Unusable:
+                break;
+        }
+        return CliText::tr("the system refuses it%1").arg(system);
+    }
+
+    // Every file the command would write is checked before the port is opened.
     TResult CheckTargets() const {
         if (!o_.output.empty() && o_.output != kStandardStream) {
-            const QString shown = ReadablePath(o_.output);
-            if (KindOfPath(o_.output) == TPathKind::Folder)
-                return Refuse(
-                    TOutcome::File,
-                    CliText::tr("%1 is a folder; name a settings file to write").arg(shown));
-            if (KindOfPath(FolderOf(o_.output)) != TPathKind::Folder)
+            const QString reason = UnwritableReason(CheckWriteTarget(o_.output));
+            if (!reason.isEmpty())
                 return Refuse(TOutcome::File,
-                              CliText::tr("%1 cannot be written: the folder %2 does not "
-                                          "exist; nothing was sent")
-                                  .arg(shown, ReadablePath(FolderOf(o_.output))));
+                              CliText::tr("%1 cannot be written: %2; nothing was sent")
+                                  .arg(ReadablePath(o_.output), reason));
         }
         if (o_.backup.empty())
             return {};
@@ -117,6 +147,11 @@ class TCli {
             std::string folder = o_.backup;
             while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
                 folder.pop_back();
+            if (CheckWriteTarget(folder).target == TWriteTarget::NameTooLong)
+                return Refuse(
+                    TOutcome::File,
+                    CliText::tr("--backup %1: %2 (nothing was sent)")
+                        .arg(shown, UnwritableReason({TWriteTarget::NameTooLong, {}, {}})));
             const TPathKind kind = KindOfPath(folder);
             if (kind == TPathKind::Missing || kind == TPathKind::DanglingLink)
                 return Refuse(TOutcome::File,
@@ -134,45 +169,31 @@ class TCli {
                                   .arg(shown));
             return {};
         }
-        if (!o_.files.empty() && o_.files[0] != kStandardStream && SameFile(o_.backup, o_.files[0]))
+        if (IsInput(o_.backup))
             return Refuse(TOutcome::File,
                           CliText::tr("--backup %1 is the settings file being programmed; "
                                       "give the backup another name (nothing was sent)")
                               .arg(shown));
-        switch (KindOfPath(o_.backup)) {
-            case TPathKind::Missing:
-                break;
-            case TPathKind::File:
-                if (o_.force)
-                    break;
-                return Refuse(TOutcome::File,
-                              CliText::tr("--backup %1 exists; give another name or --force "
-                                          "(nothing was sent)")
-                                  .arg(shown));
-            case TPathKind::DanglingLink:
-                return Refuse(TOutcome::File,
-                              CliText::tr("--backup %1 is a link that leads nowhere; give "
-                                          "another name (nothing was sent)")
-                                  .arg(shown));
-            case TPathKind::Folder:
-            case TPathKind::Other:
-                return Refuse(TOutcome::File,
-                              CliText::tr("--backup %1 is not a regular file; give another "
-                                          "name (nothing was sent)")
-                                  .arg(shown));
-        }
-        const std::string folder = FolderOf(o_.backup);
-        if (KindOfPath(folder) != TPathKind::Folder)
+        const TWriteCheck check = CheckWriteTarget(o_.backup);
+        if (!o_.force && KindOfPath(o_.backup) == TPathKind::File)
             return Refuse(TOutcome::File,
-                          CliText::tr("--backup %1: the folder %2 does not exist (nothing "
-                                      "was sent)")
-                              .arg(shown, ReadablePath(folder)));
-        if (!MayWriteIn(folder))
+                          CliText::tr("--backup %1 exists; give another name or --force "
+                                      "(nothing was sent)")
+                              .arg(shown));
+        if (const QString reason = UnwritableReason(check); !reason.isEmpty())
             return Refuse(TOutcome::File,
-                          CliText::tr("--backup %1: you may not write in %2 (nothing was "
-                                      "sent)")
-                              .arg(shown, ReadablePath(folder)));
+                          CliText::tr("--backup %1: %2 (nothing was sent)").arg(shown, reason));
         return {};
+    }
+
+    // Whether a file is the settings file being programmed, by its name or,
+    // through standard input, by the file that standard input reads.
+    bool IsInput(const std::string& path) const {
+        if (o_.files.empty())
+            return false;
+        if (o_.files[0] == kStandardStream)
+            return StreamReadsFile(report_.InputStream(), path);
+        return SameFile(path, o_.files[0]);
     }
 
     // Reads a settings file, or standard input for "-"; nothing when it cannot
@@ -597,8 +618,7 @@ class TCli {
             // A value the servo did not hold and the user did not give is never sent.
             std::vector<TSettingName> missing;
             for (TSettingName name : current.outside)
-                if (std::none_of(o_.sets.begin(), o_.sets.end(),
-                                 [&](const TSetValue& set) { return set.name == name; }))
+                if (!GivesWhole(name))
                     missing.push_back(name);
             if (!missing.empty()) {
                 result.outcome = TOutcome::OutOfRange;
@@ -606,6 +626,12 @@ class TCli {
                                      "%1: the servo's settings are outside the ranges: %2; "
                                      "nothing was written: give each with --set")
                                      .arg(o_.port.text, SettingsWithRanges(missing));
+                if (Contains(missing, TSettingName::Limit))
+                    result.message += CliText::tr(
+                                          " (the servo holds upper %1, lower %2: give "
+                                          "Limit, or both LimitHigh and LimitLow)")
+                                          .arg(current.held.LimitHigh)
+                                          .arg(current.held.LimitLow);
                 report_.Error(result.message);
                 return result;
             }
@@ -632,6 +658,13 @@ class TCli {
         if (o_.verify)
             Verify(run, record, result);
         return result;
+    }
+
+    // Whether the --set values give a setting whole: for Limit, both limits.
+    bool GivesWhole(TSettingName name) const {
+        return std::any_of(o_.sets.begin(), o_.sets.end(), [&](const TSetValue& set) {
+            return set.name == name && set.givesHigh && set.givesLow;
+        });
     }
 
     TResult Program() {

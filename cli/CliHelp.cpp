@@ -119,8 +119,9 @@ Example:
   kestrune-cli ports
 )";
 
-const char kRead[] = R"(Usage: kestrune-cli read [-o FILE] [--port COMn|PATH] [--adapter]
-                        [--retries N] [--timeout MS] [--json] [--hex]
+const char kRead[] = R"(Usage: kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
+                        [--adapter] [--retries N] [--timeout MS] [--json]
+                        [--hex]
 
 Reads the settings from the servo (with --adapter: waits for the adapter
 to send them) and prints them with the result. With -o FILE (--output
@@ -128,6 +129,9 @@ FILE) it first writes them as a settings file that the window's "Load"
 reads; -o - writes that file to standard output and the rest to standard
 error. A servo that holds a setting outside its range is shown as it is,
 each such setting marked, no file is written, and the exit code is 8.
+FILE is checked before the servo is asked: a file you may not write, or
+a folder you may not write in, is refused (exit 7); --force replaces
+such a file where its folder allows.
 
 Example:
   kestrune-cli read --port COM3 -o servo-left-knee.txt

@@ -295,12 +295,34 @@ class TParser {
         }
         if (!accepted)
             return Bad(CliText::tr("--set %1: %2").arg(text, range));
+        TSetValue set{*setting, *accepted};
+        set.givesHigh = name.compare(QLatin1String(kLimitLowName), Qt::CaseInsensitive) != 0;
+        set.givesLow = name.compare(QLatin1String(kLimitHighName), Qt::CaseInsensitive) != 0;
         for (TSetValue& earlier : options_.sets)
-            if (earlier.name == *setting) {
-                earlier.value = *accepted;
-                return true;
-            }
-        options_.sets.push_back({*setting, *accepted});
+            if (earlier.name == *setting)
+                return MergeSet(earlier, set, text);
+        options_.sets.push_back(set);
+        return true;
+    }
+
+    // A later --set of a setting replaces the earlier one, except that the two
+    // limits make one Limit together, and only when they stand for the same one.
+    bool MergeSet(TSetValue& earlier, const TSetValue& later, const QString& text) {
+        const bool otherHalf = earlier.name == TSettingName::Limit &&
+                               !(earlier.givesHigh && earlier.givesLow) &&
+                               earlier.givesHigh != later.givesHigh;
+        if (otherHalf && earlier.value != later.value)
+            return Bad(CliText::tr("--set %1: LimitHigh and LimitLow together must be one "
+                                   "Limit (LimitHigh %2 goes with LimitLow %3)")
+                           .arg(text)
+                           .arg(kLimitHighMin + kLimitStep * earlier.value)
+                           .arg(kLimitLowMax - kLimitStep * earlier.value));
+        if (earlier.value == later.value) {
+            earlier.givesHigh = earlier.givesHigh || later.givesHigh;
+            earlier.givesLow = earlier.givesLow || later.givesLow;
+            return true;
+        }
+        earlier = later;
         return true;
     }
 

@@ -42,6 +42,9 @@ inline constexpr int kSettingNameCount = 7;
 struct TSetValue {
     TSettingName name;
     int value;
+    // Limit alone: which of the two limits the user gave (Limit gives both).
+    bool givesHigh = true;
+    bool givesLow = true;
 };
 
 // The port as given: COMn (number set) or a device path of the system's own.

@@ -57,9 +57,12 @@ TReplacedLine Replaced(int line, int value, int stored) {
     return r;
 }
 
-bool LimitUsable(const TSettingsValues& v) {
-    return (v.LimitHigh >= kLimitHighMin && v.LimitHigh <= kLimitHighMax) ||
-           (v.LimitLow >= kLimitLowMin && v.LimitLow <= kLimitLowMax);
+// A pair stands for a Limit only when both limits are that one index's: a pair
+// taken from one usable half would change the other, which nobody gave.
+bool LimitInRange(const TSettingsValues& v) {
+    const int index = (v.LimitHigh - kLimitHighMin) / kLimitStep;
+    return IsLimitIndex(index) && v.LimitHigh == kLimitHighMin + kLimitStep * index &&
+           v.LimitLow == kLimitLowMax - kLimitStep * index;
 }
 
 }  // namespace
@@ -92,7 +95,7 @@ std::vector<TSettingName> OutsideRanges(const TSettingsValues& v) {
     for (std::size_t i = 0; i < kLineSettings.size(); ++i)
         if (!SettingAccepts(kLineSettings[i], lines[i]))
             outside.push_back(kLineSettings[i]);
-    if (!LimitUsable(v))
+    if (!LimitInRange(v))
         outside.push_back(TSettingName::Limit);
     return outside;
 }
@@ -122,7 +125,7 @@ std::optional<int> HeldValue(const TSettingsValues& v, TSettingName name) {
         const auto at = std::find(kLineSettings.begin(), kLineSettings.end(), name);
         return Lines(v)[std::size_t(at - kLineSettings.begin())];
     }
-    if (!LimitUsable(v))
+    if (!LimitInRange(v))
         return std::nullopt;
     return LimitIndexFromPair(v.LimitHigh, v.LimitLow);
 }

@@ -30,6 +30,9 @@ QString CannotCreate(const QString& path) {
 QString CannotWrite(const QString& path) {
     return QCoreApplication::translate("SettingsFile", "ファイル %1 に書き込めません").arg(path);
 }
+QString NameTooLong(const QString& path) {
+    return QCoreApplication::translate("SettingsFile", "ファイル名が長すぎます: %1").arg(path);
+}
 
 std::optional<int> LineNumber(std::string_view line) {
     if (line.size() > kMaxLineLength)
@@ -71,6 +74,8 @@ QString FileMessage(TFileResult result, const std::string& path) {
             return CannotCreate(shown);
         case TFileResult::WriteFailed:
             return CannotWrite(shown);
+        case TFileResult::NameTooLong:
+            return NameTooLong(shown);
         case TFileResult::Ok:
         case TFileResult::CannotOpen:
             break;

@@ -12,12 +12,56 @@
         <translation>標準入力</translation>
     </message>
     <message>
-        <source>%1 is a folder; name a settings file to write</source>
-        <translation>%1 はフォルダーです。書き込む設定ファイルの名前を指定してください</translation>
+        <source>%1 cannot be written: %2; nothing was sent</source>
+        <translation>%1 に書き込めません：%2。何も送信していません</translation>
     </message>
     <message>
-        <source>%1 cannot be written: the folder %2 does not exist; nothing was sent</source>
-        <translation>%1 に書き込めません：フォルダー %2 が存在しません。何も送信していません</translation>
+        <source>it is a folder; name a settings file</source>
+        <translation>これはフォルダーです。設定ファイルの名前を指定してください</translation>
+    </message>
+    <message>
+        <source>the folder %1 does not exist</source>
+        <translation>フォルダー %1 が存在しません</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 はフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>it is a link that leads nowhere; give another name</source>
+        <translation>リンク先が存在しないリンクです。別の名前を指定してください</translation>
+    </message>
+    <message>
+        <source>it is not a regular file; give another name</source>
+        <translation>通常のファイルではありません。別の名前を指定してください</translation>
+    </message>
+    <message>
+        <source>you may not write in the folder %1%2</source>
+        <translation>フォルダー %1 に書き込む権限がありません%2</translation>
+    </message>
+    <message>
+        <source>you may not write it%1; give another name or --force</source>
+        <translation>このファイルに書き込む権限がありません%1。別の名前か --force を指定してください</translation>
+    </message>
+    <message>
+        <source>its name is too long for the file system</source>
+        <translation>名前がファイルシステムで使える長さを超えています</translation>
+    </message>
+    <message>
+        <source>the system refuses it%1</source>
+        <translation>システムが受け付けません%1</translation>
+    </message>
+    <message>
+        <source>--backup %1: %2 (nothing was sent)</source>
+        <translation>--backup %1：%2（何も送信していません）</translation>
+    </message>
+    <message>
+        <source> (the servo holds upper %1, lower %2: give Limit, or both LimitHigh and LimitLow)</source>
+        <translation> （サーボの上限は %1、下限は %2 です。Limit か、LimitHigh と LimitLow の両方を指定してください）</translation>
+    </message>
+    <message>
+        <source>--set %1: LimitHigh and LimitLow together must be one Limit (LimitHigh %2 goes with LimitLow %3)</source>
+        <translation>--set %1：LimitHigh と LimitLow は同じ Limit を表す値にしてください（LimitHigh %2 には LimitLow %3 が対応します）</translation>
     </message>
     <message>
         <source>--backup %1: the folder does not exist; make it first (nothing was sent)</source>
@@ -38,22 +82,6 @@
     <message>
         <source>--backup %1 exists; give another name or --force (nothing was sent)</source>
         <translation>--backup %1 は既に存在します。別の名前か --force を指定してください（何も送信していません）</translation>
-    </message>
-    <message>
-        <source>--backup %1 is a link that leads nowhere; give another name (nothing was sent)</source>
-        <translation>--backup %1 はリンク先のないリンクです。別の名前を指定してください（何も送信していません）</translation>
-    </message>
-    <message>
-        <source>--backup %1 is not a regular file; give another name (nothing was sent)</source>
-        <translation>--backup %1 は通常のファイルではありません。別の名前を指定してください（何も送信していません）</translation>
-    </message>
-    <message>
-        <source>--backup %1: the folder %2 does not exist (nothing was sent)</source>
-        <translation>--backup %1：フォルダー %2 が存在しません（何も送信していません）</translation>
-    </message>
-    <message>
-        <source>--backup %1: you may not write in %2 (nothing was sent)</source>
-        <translation>--backup %1：%2 に書き込む権限がありません（何も送信していません）</translation>
     </message>
     <message>
         <source>- reads the settings from standard input, which is a terminal here: give a file or pipe one in</source>

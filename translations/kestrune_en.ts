@@ -233,6 +233,10 @@ cannot carry out a reset</translation>
         <source>ファイル %1 に書き込めません</source>
         <translation>Cannot write to the file %1</translation>
     </message>
+    <message>
+        <source>ファイル名が長すぎます: %1</source>
+        <translation>The file name is too long: %1</translation>
+    </message>
 </context>
 <context>
     <name>TCommX</name>

@@ -18,6 +18,7 @@ enum class TFileResult {
     ReadFailed,    // opened, then a read failed
     CannotCreate,  // the file or its temporary neighbour cannot be made, or no regular file
     WriteFailed,   // a write, flush or rename failed part-way
+    NameTooLong,   // the name, or a part of it, is longer than the system takes
 };
 
 // Reads at most `limit` bytes from the start of the regular file at `path`
@@ -27,7 +28,8 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
 
 // Replaces the contents of the regular file at `path` as a whole, or creates
 // it: the bytes go to a temporary file beside it, which is flushed to disk and
-// then renamed over it, so a failure part-way leaves the old contents. A
+// then renamed over it, so a failure part-way leaves the old contents. The
+// temporary name is short, so every name the folder takes can be written. A
 // symbolic link to a regular file stays a link and its target gets the new
 // contents. Any other kind of node (a device, a pipe, a socket, a folder, a
 // dangling link) is left as it is and the result is CannotCreate.

@@ -22,6 +22,8 @@ TFileResult OpenResult(int error) {
         case EPERM:
         case EISDIR:
             return TFileResult::AccessDenied;
+        case ENAMETOOLONG:
+            return TFileResult::NameTooLong;
         default:
             return TFileResult::CannotOpen;
     }
@@ -64,15 +66,16 @@ bool WriteAll(int fd, std::string_view contents) {
     return !full;
 }
 
-// A new file beside `target`, made with O_EXCL under a name nobody uses, with
-// the permissions a new file gets (the umask applies).
-int CreateNeighbour(const std::string& target, std::string& name) {
+// A new file in `folder`, made with O_EXCL under a name nobody uses, with the
+// permissions a new file gets (the umask applies). The name is short and does
+// not grow with the target's, which may already be as long as the folder allows;
+// it is made relative to the folder, so the folder's own path adds nothing.
+int CreateNeighbour(int folder, std::string& name) {
     static std::mt19937_64 random{std::random_device{}()};
-    const std::string folder = target.substr(0, target.rfind('/') + 1);
-    const std::string base = target.substr(folder.size());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + "." + std::to_string(random() % 1000000000) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        name = ".kestrune-" + std::to_string(random() % 1000000000) + ".tmp";
+        const int fd =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -140,34 +143,49 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
     } else {
         const int error = errno;
         struct stat link {};
+        if (error == ENAMETOOLONG)
+            return Failed(TFileResult::NameTooLong, error, why);
         if (error != ENOENT)
             return Failed(TFileResult::CannotCreate, error, why);
         // A dangling link names nothing that could be replaced.
         if (::lstat(path.c_str(), &link) == 0)
             return TFileResult::CannotCreate;
     }
+    const std::size_t cut = target.rfind('/');
+    const std::string folderName = cut == std::string::npos ? "." : target.substr(0, cut + 1);
+    const std::string base = target.substr(cut == std::string::npos ? 0 : cut + 1);
+    TUniqueFd folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid())
+        return Failed(TFileResult::CannotCreate, errno, why);
     std::string temporary;
-    const int fd = CreateNeighbour(target, temporary);
+    const int fd = CreateNeighbour(folder.Get(), temporary);
     if (fd < 0)
         return Failed(TFileResult::CannotCreate, errno, why);
     bool written = WriteAll(fd, contents);
-    // The old file's permissions carry over to its replacement.
-    if (written && exists)
+    if (written && exists) {
+        // The old file's owner (where this user may give it) and permissions
+        // carry over to its replacement, as when it is written in place.
+        if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+        }
         written = ::fchmod(fd, info.st_mode & 07777) == 0;
+    }
     written = written && ::fsync(fd) == 0;
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && written) {
         written = false;
         error = errno;
     }
-    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (written && ::renameat(folder.Get(), temporary.c_str(), folder.Get(), base.c_str()) != 0) {
         written = false;
         error = errno;
     }
     if (!written) {
-        ::unlink(temporary.c_str());
-        return Failed(TFileResult::WriteFailed, error, why);
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
+        return Failed(error == ENAMETOOLONG ? TFileResult::NameTooLong : TFileResult::WriteFailed,
+                      error, why);
     }
+    // The rename itself reaches the disk with the folder.
+    ::fsync(folder.Get());
     return TFileResult::Ok;
 }
 

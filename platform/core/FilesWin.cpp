@@ -8,13 +8,36 @@
 
 namespace {
 
+// Past this length a path needs its long form (a folder's name must leave room
+// for an 8.3 name: MAX_PATH less 12).
+constexpr std::size_t kShortPathMax = MAX_PATH - 12;
+
+// A long path in the form that lifts MAX_PATH: made whole (GetFullPathNameW
+// resolves ".", ".." and "/"), then marked \\?\ (\\?\UNC\ for a share).
+std::wstring LongForm(const std::wstring& path) {
+    if (path.size() < kShortPathMax || path.rfind(L"\\\\?\\", 0) == 0 ||
+        path.rfind(L"\\\\.\\", 0) == 0)
+        return path;
+    const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0)
+        return path;
+    std::wstring full(n, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    if (written == 0 || written >= n)
+        return path;
+    full.resize(written);
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 std::wstring Wide(const std::string& path) {
     if (path.empty())
         return {};
     const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
     std::wstring wide(std::size_t(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), wide.data(), n);
-    return wide;
+    return LongForm(wide);
 }
 
 class THandle {
@@ -47,6 +70,8 @@ TFileResult OpenResult(DWORD error) {
             return TFileResult::NotFound;
         case ERROR_ACCESS_DENIED:
             return TFileResult::AccessDenied;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return TFileResult::NameTooLong;
         default:
             return TFileResult::CannotOpen;
     }
@@ -128,6 +153,8 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
     const std::wstring target = Wide(path);
     const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists && GetLastError() == ERROR_FILENAME_EXCED_RANGE)
+        return Failed(TFileResult::NameTooLong, ERROR_FILENAME_EXCED_RANGE, why);
     if (exists) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return TFileResult::CannotCreate;
@@ -137,17 +164,18 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
         if (probe.Valid() && GetFileType(probe.Get()) != FILE_TYPE_DISK)
             return TFileResult::CannotCreate;
     }
-    // The new contents go to a neighbour first, so a failure part-way leaves the old file.
+    // The new contents go to a neighbour first, so a failure part-way leaves the
+    // old file. Its name is short: the target's may be as long as the folder allows.
     static std::mt19937_64 random{std::random_device{}()};
     const std::size_t cut = target.find_last_of(L"/\\");
     const std::wstring folder =
         cut == std::wstring::npos ? std::wstring() : target.substr(0, cut + 1);
-    const std::wstring base = target.substr(folder.size());
     std::wstring temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
     DWORD createError = ERROR_SUCCESS;
     for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = folder + L"." + base + L"." + std::to_wstring(random() % 1000000000) + L".tmp";
+        temporary =
+            LongForm(folder + L".kestrune-" + std::to_wstring(random() % 1000000000) + L".tmp");
         created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
         createError = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;

@@ -12,12 +12,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <thread>
 
@@ -106,7 +108,7 @@ TEST_F(CliFaults, AReadSaysWhatTheServoHoldsAndSavesNothingInvented) {
     EXPECT_EQ(r.code, kExitOutOfRange) << Show(r);
     EXPECT_FALSE(SentProgramRequest(Received())) << "invented values were written";
     r = Run(Args({"program", "--set", "Punch=4", "--set", "ProtectionTimer=9", "--set",
-                  "LimitHigh=2150", "--port", "{dev}"}));
+                  "LimitHigh=2150", "--set", "LimitLow=850", "--port", "{dev}"}));
     EXPECT_EQ(r.code, kExitDone) << Show(r);
     EXPECT_EQ(sim.Settings(), (SimSettings{1, 2, 4, 4, 2, 9, 2150, 850}));
 }
@@ -183,6 +185,249 @@ TEST_F(CliFaults, BackupsToAFolderAreEachNew) {
     EXPECT_EQ(contents, (QStringList{"1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n",
                                      "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n"}));
 }
+
+// ---- limit pairs, and the files a command writes, checked before anything is sent ----
+
+// A pair of limits is in range only as one Limit; anything else is shown as the
+// servo holds it, and nothing made from one half of it is ever sent.
+TEST_F(CliFaults, ALimitPairIsInRangeOnlyAsOneLimit) {
+    const struct {
+        const char* name;
+        int high, low;
+    } pairs[] = {{"upperOutside", 2300, 1100},
+                 {"halvesOfTwoLimits", 1700, 800},
+                 {"lowerOfAnotherLimit", 2000, 1100},
+                 {"offTheSteps", 1905, 1095}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        StartSim(Fault::None, SimSettings{1, 2, 3, 4, 2, 5, pair.high, pair.low});
+        const QString held =
+            QStringLiteral("Limit            -  (upper %1, lower %2)  outside its range")
+                .arg(pair.high)
+                .arg(pair.low);
+        CliResult r = Run(Args({"read", "--port", "{dev}", "-o", "{dir}/read.txt"}));
+        EXPECT_EQ(r.code, kExitOutOfRange) << Show(r);
+        EXPECT_TRUE(r.out.contains(held)) << Show(r);
+        EXPECT_FALSE(QFileInfo::exists(Path("read.txt")));
+        const CliResult json = Run(Args({"read", "--port", "{dev}", "--json"}));
+        EXPECT_EQ(OnlyObject(json).value("outOfRange").toArray().last().toString(), "Limit");
+
+        for (const auto& half : {"LimitHigh=2150", "LimitLow=850"}) {
+            r = Run(Args({"program", "--set", "Punch=5", "--set", half, "--port", "{dev}"}));
+            EXPECT_EQ(r.code, kExitOutOfRange) << Show(r);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("(the servo holds upper %1, lower %2: give "
+                                                      "Limit, or both LimitHigh and LimitLow)")
+                                           .arg(pair.high)
+                                           .arg(pair.low)))
+                << Show(r);
+        }
+        r = Run(Args({"program", "--set", "Punch=5", "--port", "{dev}"}));
+        EXPECT_EQ(r.code, kExitOutOfRange) << Show(r);
+        EXPECT_FALSE(SentProgramRequest(Received())) << "a pair made from one half was written";
+        EXPECT_EQ(sim.Settings(), (SimSettings{1, 2, 3, 4, 2, 5, pair.high, pair.low}));
+
+        r = Run(Args({"program", "--set", "Punch=5", "--set", "LimitLow=850", "--set",
+                      "LimitHigh=2150", "--verify", "--port", "{dev}"}));
+        EXPECT_EQ(r.code, kExitDone) << Show(r);
+        EXPECT_EQ(sim.Settings(), (SimSettings{1, 2, 5, 4, 2, 5, 2150, 850}));
+    }
+    // Two limits that are not one Limit are no setting at all.
+    const CliResult r = Run(Args({"program", "--set", "LimitHigh=2150", "--set", "LimitLow=900"}));
+    EXPECT_EQ(r.code, kExitUsage) << Show(r);
+    EXPECT_TRUE(
+        r.err.contains("together must be one Limit (LimitHigh 2150 goes with LimitLow 850)"))
+        << Show(r);
+}
+
+// A backup holds the pair as the servo held it; programming it back is refused
+// with the lines that Load would change, and nothing is sent.
+TEST_F(CliFaults, ABackupOfAPairOutsideIsKeptAsHeldAndRefusedPlainly) {
+    StartSim(Fault::None, SimSettings{1, 2, 3, 4, 2, 5, 2300, 1100});
+    CliResult r = Run(
+        Args({"program", "--set", "Limit=20", "--backup", "{dir}/before.txt", "--port", "{dev}"}));
+    ASSERT_EQ(r.code, kExitDone) << Show(r);
+    EXPECT_EQ(ReadRaw(Path("before.txt")), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2300\r\n1100\r\n");
+    EXPECT_EQ(sim.Settings(), (SimSettings{1, 2, 3, 4, 2, 5, 1900, 1100}));
+    StartSim(Fault::None, kOther);
+    r = Run(Args({"program", "{dir}/before.txt", "--port", "{dev}"}));
+    EXPECT_EQ(r.code, kExitFile) << Show(r);
+    EXPECT_TRUE(r.err.contains("before.txt: line 7 (upper limit): 2300 is not 1700 to 2200"))
+        << Show(r);
+    EXPECT_TRUE(Received().empty()) << "bytes reached the servo";
+}
+
+// Standard input that reads the file named as the backup: refused as the named
+// input is, even with --force.
+TEST_F(CliFaults, ABackupIsNeverTheFileThatStandardInputReads) {
+    StartSim(Fault::None, kOther);
+    const QByteArray input = ReadRaw(Path("good.txt"));
+    std::vector<const char*> backups = {"{dir}/good.txt"};
+#ifndef _WIN32  // a Windows link is a shortcut, a file of its own
+    ASSERT_TRUE(QFile::link(Path("good.txt"), Path("good-link.txt")));
+    backups.push_back("{dir}/good-link.txt");
+#endif
+    for (const char* backup : backups) {
+        SCOPED_TRACE(backup);
+        QProcess process;
+        process.setStandardInputFile(Path("good.txt"));
+        process.start(cli,
+                      Args({"program", "-", "--backup", backup, "--force", "--port", "{dev}"}));
+        ASSERT_TRUE(process.waitForFinished(20'000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), kExitFile) << err.toStdString();
+        EXPECT_TRUE(err.contains("is the settings file being programmed")) << err.toStdString();
+        EXPECT_TRUE(Received().empty()) << "the servo was asked";
+        EXPECT_EQ(ReadRaw(Path("good.txt")), input);
+    }
+    // Another file on standard input: the backup is written.
+    QProcess process;
+    process.setStandardInputFile(Path("other.txt"));
+    process.start(
+        cli, Args({"program", "-", "--backup", "{dir}/good.txt", "--force", "--port", "{dev}"}));
+    ASSERT_TRUE(process.waitForFinished(20'000));
+    EXPECT_EQ(process.exitCode(), kExitDone) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(ReadRaw(Path("good.txt")), input) << "the servo held good.txt's settings";
+    EXPECT_EQ(sim.Settings(), (SimSettings{1, 2, 7, 4, 2, 5, 1900, 1100}));
+}
+
+#ifndef _WIN32
+// Names as long as the folder takes are written; longer ones, and paths over
+// PATH_MAX, say so before the servo is asked.
+TEST_F(CliFaults, EveryNameTheFolderTakesIsWrittenAndALongerOneSaysSo) {
+    StartSim(Fault::None, kOther);
+    const QByteArray settings = ReadRaw(Path("good.txt"));
+    for (int length : {241, 255}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(std::size_t(length - 4), 'o') + ".txt";
+        const std::string backup = std::string(std::size_t(length - 4), 'b') + ".txt";
+        CliResult r = Run(Expand({"read", "--port", "{dev}", "-o", "{dir}/" + name}));
+        EXPECT_EQ(r.code, kExitDone) << Show(r);
+        EXPECT_EQ(ReadRaw(Path(name.c_str())), settings);
+        r = Run(Expand(
+            {"program", "{dir}/good.txt", "--backup", "{dir}/" + backup, "--port", "{dev}"}));
+        EXPECT_EQ(r.code, kExitDone) << Show(r);
+        EXPECT_EQ(ReadRaw(Path(backup.c_str())), settings);
+    }
+    StartSim(Fault::None, kOther);  // a fresh log
+    std::string deep;
+    while (deep.size() <= PATH_MAX) deep += "d/";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } tooLong[] = {
+        {"output", {"read", "--port", "{dev}", "-o", "{dir}/" + std::string(252, 'o') + ".txt"}},
+        {"backup",
+         {"program", "{dir}/good.txt", "--backup", "{dir}/" + std::string(252, 'b') + ".txt",
+          "--port", "{dev}"}},
+        {"overPathMax", {"read", "--port", "{dev}", "-o", "{dir}/" + deep + "x.txt"}},
+        {"backupFolderOverPathMax",
+         {"program", "{dir}/good.txt", "--backup", "{dir}/" + deep, "--port", "{dev}"}},
+    };
+    for (const auto& row : tooLong) {
+        SCOPED_TRACE(row.name);
+        const CliResult r = Run(Expand(row.args));
+        EXPECT_EQ(r.code, kExitFile) << Show(r);
+        EXPECT_TRUE(r.err.contains("its name is too long for the file system")) << Show(r);
+        EXPECT_TRUE(Received().empty()) << "the servo was asked";
+    }
+    const CliResult r = Run(Expand({"show", "{dir}/" + std::string(300, 's')}));
+    EXPECT_EQ(r.code, kExitFile) << Show(r);
+    EXPECT_TRUE(r.err.contains("The file name is too long")) << Show(r);
+}
+
+// The files a command writes are checked first, as the user who runs it: a file
+// or folder they may not write is refused before the port is opened, and a link
+// is written through, with the check of the file it names.
+TEST_F(CliFaults, FilesTheUserMayNotWriteAreRefusedBeforeAnythingIsSent) {
+    const bool root = ::geteuid() == 0;
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (root && setpriv.isEmpty())
+        GTEST_SKIP() << "as root every file may be written, and setpriv (util-linux) is "
+                        "missing to run the program as nobody";
+    StartSim(Fault::None, kOther);
+    const QByteArray mine = "mine\r\n";
+    const QByteArray settings = ReadRaw(Path("good.txt"));
+    // A folder the user may write in, holding a file they may not write and one
+    // they may; a folder they may not write in.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ro")));
+    WriteRaw(Path("ro.txt"), mine);
+    WriteRaw(Path("ro/kept.txt"), mine);
+    WriteRaw(Path("free.txt"), mine);
+    ASSERT_TRUE(QFile::link(Path("ro.txt"), Path("to-ro.txt")));
+    ASSERT_TRUE(QFile::link(Path("free.txt"), Path("to-free.txt")));
+    ASSERT_TRUE(QFile::link(Path("ro/kept.txt"), Path("to-kept.txt")));
+    const auto mode = [&](const char* name, mode_t m) {
+        ASSERT_EQ(::chmod(QFile::encodeName(Path(name)).constData(), m), 0) << name;
+    };
+    mode(".", 0777);
+    mode("ro.txt", 0444);
+    mode("free.txt", 0666);
+    mode("ro/kept.txt", 0666);
+    mode("ro", 0555);
+    ASSERT_EQ(::chmod(QFile::encodeName(sim.DevicePath()).constData(), 0666), 0);
+    const auto run = [&](std::vector<std::string> args) {
+        QStringList list = Expand(args);
+        if (!root)
+            return Run(list);
+        list.prepend(cli);
+        list = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--"} + list;
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.setProcessEnvironment(environment);
+        process.start(setpriv, list);
+        CliResult result;
+        if (!process.waitForFinished(30'000))
+            return result;
+        result.code = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    };
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } refused[] = {
+        {"readOnlyFile",
+         {"read", "--port", "{dev}", "-o", "{dir}/ro.txt"},
+         "ro.txt cannot be written: you may not write it (%1); give another name or --force"},
+        {"linkToAReadOnlyFile",
+         {"read", "--port", "{dev}", "-o", "{dir}/to-ro.txt"},
+         "to-ro.txt cannot be written: you may not write it (%1)"},
+        {"folderOfTheFileALinkNames",
+         {"read", "--port", "{dev}", "-o", "{dir}/to-kept.txt"},
+         "to-kept.txt cannot be written: you may not write in the folder {dir}/ro (%1)"},
+        {"newFileInALockedFolder",
+         {"read", "--port", "{dev}", "-o", "{dir}/ro/new.txt"},
+         "new.txt cannot be written: you may not write in the folder {dir}/ro (%1)"},
+        {"backupInALockedFolder",
+         {"program", "{dir}/good.txt", "--backup", "{dir}/ro/new.txt", "--port", "{dev}"},
+         "--backup {dir}/ro/new.txt: you may not write in the folder {dir}/ro (%1)"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        const CliResult r = run(row.args);
+        EXPECT_EQ(r.code, kExitFile) << Show(r);
+        EXPECT_TRUE(r.err.contains(Expand({row.says})[0].arg(denied))) << Show(r);
+        EXPECT_TRUE(Received().empty()) << "the servo was asked";
+    }
+    EXPECT_EQ(ReadRaw(Path("ro.txt")), mine);
+    EXPECT_EQ(ReadRaw(Path("ro/kept.txt")), mine);
+    EXPECT_FALSE(QFileInfo::exists(Path("ro/new.txt")));
+
+    // Through a link, the file it names gets the settings and the link stays.
+    CliResult r = run({"read", "--port", "{dev}", "-o", "{dir}/to-free.txt"});
+    EXPECT_EQ(r.code, kExitDone) << Show(r);
+    EXPECT_TRUE(QFileInfo(Path("to-free.txt")).isSymLink());
+    EXPECT_EQ(ReadRaw(Path("free.txt")), settings);
+    // --force replaces a file the user may not write, where its folder lets them.
+    r = run({"read", "--port", "{dev}", "-o", "{dir}/ro.txt", "--force"});
+    EXPECT_EQ(r.code, kExitDone) << Show(r);
+    EXPECT_EQ(ReadRaw(Path("ro.txt")), settings);
+    mode("ro", 0755);  // so that the folder can be removed
+}
+#endif
 
 #ifndef _WIN32
 // ---- output that fails is an error ----

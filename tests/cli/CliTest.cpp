@@ -289,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"read", "--port", "{dev}", "-o", "{dir}/fifo"},
                 7,
                 "",
-                "could not be written"}
+                "cannot be written: it is not a regular file",
+                false}
 #endif
         ),
     [](const auto& info) { return std::string(info.param.name); });

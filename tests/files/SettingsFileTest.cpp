@@ -266,6 +266,60 @@ TEST_F(WriteFileSafelyTest, CannotCreate) {
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QStringLiteral("taken")});
 }
 
+// Every name the folder takes can be written and replaced, however long: the
+// temporary file beside it has a short name of its own.
+TEST_F(WriteFileSafelyTest, EveryNameTheFolderTakes) {
+    for (int length : {241, 248, 255}) {
+        const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".txt");
+        const QString target = dir.filePath(name);
+        WriteFileSafely(target, "1\r\n");
+        WriteFileSafely(target, "2\r\n");
+        EXPECT_EQ(ReadRaw(target), QByteArray("2\r\n")) << length;
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{name});
+        QFile::remove(target);
+    }
+}
+
+#ifndef _WIN32
+// A name longer than the system takes, in one part or in all, says so.
+TEST_F(WriteFileSafelyTest, ANameTooLongSaysSo) {
+    QString deep = dir.path() + QLatin1Char('/');
+    while (deep.size() <= PATH_MAX) deep += QStringLiteral("d/");
+    for (const QString& target : {dir.filePath(QString(256, QLatin1Char('n'))), deep + "x.txt"}) {
+        const QString says = QString::fromUtf8("ファイル名が長すぎます: %1").arg(target);
+        try {
+            WriteFileSafely(target, "1\r\n");
+            ADD_FAILURE() << "no exception";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), says);
+            ExpectSystemError(e.SystemError(), ENAMETOOLONG);
+        }
+        try {
+            ReadSettingsFile(target);
+            ADD_FAILURE() << "no exception";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), says);
+        }
+    }
+    EXPECT_TRUE(FolderEntries(dir.path()).isEmpty());
+}
+
+// Root replacing a user's file leaves it theirs, as a write in place would.
+TEST_F(WriteFileSafelyTest, TheReplacementKeepsTheOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    WriteRaw(path, "1\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    WriteFileSafely(path, "2\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+#endif
+
 // A read that fails once the file is open, and a file this user may not read.
 TEST(ReadSettingsFile, FailuresCarryTheSystemsError) {
     QTemporaryDir dir;

@@ -44,6 +44,7 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"SettingsFile", "ファイルを読み込めません: %1"},
     {"SettingsFile", "ファイル %1 を作成できません"},
     {"SettingsFile", "ファイル %1 に書き込めません"},
+    {"SettingsFile", "ファイル名が長すぎます: %1"},
     {"TCommX", "ポートは、すでにオープンされています"},
     {"TCommX", "ポートをオープンできませんでした"},
     {"TCommX", "通信用ポートのバッファを準備できませんでした"},
