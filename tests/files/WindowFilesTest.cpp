@@ -267,6 +267,10 @@ void PrintTo(const SaveCase& c, std::ostream* os) {
 
 class SaveFile : public WindowFiles, public ::testing::WithParamInterface<SaveCase> {};
 
+// The longest name a folder takes, once Save has appended ".txt".
+const std::string kLongestChosen(251, 'n');
+const std::string kLongestWritten = kLongestChosen + ".txt";
+
 // Save under a name, change the settings, load the name the open dialog now
 // proposes: the saved settings come back, and the dialogs share the name.
 TEST_P(SaveFile, WritesEightLinesAndBothDialogsProposeTheName) {
@@ -301,6 +305,8 @@ TEST_P(SaveFile, WritesEightLinesAndBothDialogsProposeTheName) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFile,
                          ::testing::Values(SaveCase{"abc", "abc.txt"},
+                                           SaveCase{kLongestChosen.c_str(),
+                                                    kLongestWritten.c_str()},
 #ifdef _WIN32
                                            // "abc." is "abc" to Windows: no case of its own.
                                            SaveCase{"abc.dat", "abc.dat"}),
@@ -310,6 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveFile,
 #endif
                          [](const auto& info) {
                              std::string n = info.param.chosen;
+                             if (n == kLongestChosen)
+                                 return std::string("longestName");
                              for (char& ch : n)
                                  if (ch == '.')
                                      ch = '_';
@@ -335,6 +343,21 @@ TEST_F(WindowFiles, SaveThatCannotBeCreatedShowsErrorAndKeepsOpenName) {
     EXPECT_EQ(f.OpenDialog1.FileName, openName);
     EXPECT_TRUE(QFileInfo(taken).isDir());
 }
+
+#ifndef _WIN32
+// A name longer than the folder takes: the box says so, and nothing is made.
+TEST_F(WindowFiles, SaveUnderANameTooLongSaysSo) {
+    WriteRaw(IniPath(), kStartIni);
+    const QString tooLong = Path(std::string(252, 'n').c_str()) + QStringLiteral(".txt");
+    TForm1 f;
+    const QString openName = f.OpenDialog1.FileName;
+    Choose(tooLong);
+    f.ColorBtn10->click();
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイル名が長すぎます: %1").arg(tooLong)});
+    EXPECT_EQ(f.OpenDialog1.FileName, openName);
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
+}
+#endif
 
 TEST_F(WindowFiles, SaveFailingPartWayKeepsOldFile) {
     WriteRaw(IniPath(), kStartIni);
