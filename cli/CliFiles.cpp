@@ -1,5 +1,6 @@
 #include "cli/CliFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #ifdef _WIN32
@@ -25,7 +26,18 @@ namespace {
 // The bytes as the system's own name: on Windows they are UTF-8 (PathBytes).
 fs::path FsPath(const std::string& bytes) {
 #ifdef _WIN32
-    return fs::path(std::u8string(bytes.begin(), bytes.end()));
+    fs::path path(std::u8string(bytes.begin(), bytes.end()));
+    // Past MAX_PATH less 12 a path needs its long form, as the file layer gives it.
+    if (path.native().size() < MAX_PATH - 12 || path.native().rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    std::error_code error;
+    std::wstring full = fs::absolute(path, error).lexically_normal().native();
+    if (error)
+        return path;
+    std::replace(full.begin(), full.end(), L'/', L'\\');
+    if (full.rfind(L"\\\\", 0) == 0)
+        return fs::path(L"\\\\?\\UNC\\" + full.substr(2));
+    return fs::path(L"\\\\?\\" + full);
 #else
     return fs::path(bytes);
 #endif

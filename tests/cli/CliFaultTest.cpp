@@ -290,7 +290,6 @@ TEST_F(CliFaults, ABackupIsNeverTheFileThatStandardInputReads) {
     EXPECT_EQ(sim.Settings(), (SimSettings{1, 2, 7, 4, 2, 5, 1900, 1100}));
 }
 
-#ifndef _WIN32
 // Names as long as the folder takes are written; longer ones, and paths over
 // PATH_MAX, say so before the servo is asked.
 TEST_F(CliFaults, EveryNameTheFolderTakesIsWrittenAndALongerOneSaysSo) {
@@ -308,6 +307,7 @@ TEST_F(CliFaults, EveryNameTheFolderTakesIsWrittenAndALongerOneSaysSo) {
         EXPECT_EQ(r.code, kExitDone) << Show(r);
         EXPECT_EQ(ReadRaw(Path(backup.c_str())), settings);
     }
+#ifndef _WIN32                      // what Windows says of a name too long differs by version
     StartSim(Fault::None, kOther);  // a fresh log
     std::string deep;
     while (deep.size() <= PATH_MAX) deep += "d/";
@@ -333,7 +333,10 @@ TEST_F(CliFaults, EveryNameTheFolderTakesIsWrittenAndALongerOneSaysSo) {
     const CliResult r = Run(Expand({"show", "{dir}/" + std::string(300, 's')}));
     EXPECT_EQ(r.code, kExitFile) << Show(r);
     EXPECT_TRUE(r.err.contains("The file name is too long")) << Show(r);
+#endif
 }
+
+#ifndef _WIN32
 
 // The files a command writes are checked first, as the user who runs it: a file
 // or folder they may not write is refused before the port is opened, and a link
