@@ -545,6 +545,12 @@ class TCli {
                                  "%1: the servo's settings are outside the ranges: %2; nothing "
                                  "was saved (program --set gives them values)")
                                  .arg(o_.port.text, SettingsWithRanges(reading.outside));
+            if (Contains(reading.outside, TSettingName::Limit))
+                result.message += CliText::tr(
+                                      " (upper %1 and lower %2 are not one Limit; "
+                                      "program --set Limit=N gives both)")
+                                      .arg(reading.held.LimitHigh)
+                                      .arg(reading.held.LimitLow);
             report_.Error(result.message);
             ResultText(result, reading.record, run);
             return result;

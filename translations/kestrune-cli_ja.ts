@@ -60,6 +60,10 @@
         <translation> （サーボの上限は %1、下限は %2 です。Limit か、LimitHigh と LimitLow の両方を指定してください）</translation>
     </message>
     <message>
+        <source> (upper %1 and lower %2 are not one Limit; program --set Limit=N gives both)</source>
+        <translation> （上限 %1 と下限 %2 は同じ Limit を表していません。program --set Limit=N で両方を指定できます）</translation>
+    </message>
+    <message>
         <source>--set %1: LimitHigh and LimitLow together must be one Limit (LimitHigh %2 goes with LimitLow %3)</source>
         <translation>--set %1：LimitHigh と LimitLow は同じ Limit を表す値にしてください（LimitHigh %2 には LimitLow %3 が対応します）</translation>
     </message>

@@ -208,6 +208,10 @@ TEST_F(CliFaults, ALimitPairIsInRangeOnlyAsOneLimit) {
         CliResult r = Run(Args({"read", "--port", "{dev}", "-o", "{dir}/read.txt"}));
         EXPECT_EQ(r.code, kExitOutOfRange) << Show(r);
         EXPECT_TRUE(r.out.contains(held)) << Show(r);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("(upper %1 and lower %2 are not one Limit")
+                                       .arg(pair.high)
+                                       .arg(pair.low)))
+            << Show(r);
         EXPECT_FALSE(QFileInfo::exists(Path("read.txt")));
         const CliResult json = Run(Args({"read", "--port", "{dev}", "--json"}));
         EXPECT_EQ(OnlyObject(json).value("outOfRange").toArray().last().toString(), "Limit");
