@@ -6,8 +6,10 @@
 // own texts are UTF-8: a terminal set to EUC-JP, or to plain ASCII, shows only
 // what its set has.
 
-// Whether the locale's set is UTF-8, so that text goes out as it is (on Windows
-// always: files and pipes get UTF-8, the console its characters).
+// Whether the locale's set is UTF-8, so that text goes out as it is: also in
+// the C and POSIX locales, which a system falls back to when the locale named
+// is missing (on Windows always: files and pipes get UTF-8, the console its
+// characters).
 bool LocaleIsUtf8();
 
 // UTF-8 text in the locale's set: every character the set has, and for one it

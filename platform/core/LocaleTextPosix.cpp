@@ -4,14 +4,22 @@
 
 #include <QByteArray>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <string>
 
 #include "platform/core/LocaleText.h"
 
 namespace {
 
-// The set of LC_CTYPE; empty when it is UTF-8.
+// The set of LC_CTYPE; empty when it is UTF-8. The C and POSIX locales count
+// as UTF-8, as for Qt: they are what a system without locale settings, or
+// without the locale the user named (LANG=ja_JP.UTF-8 not generated), falls
+// back to, and their ASCII would turn every other character into "?".
 std::string OtherCodeset() {
+    const char* locale = std::setlocale(LC_CTYPE, nullptr);
+    if (!locale || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0)
+        return {};
     const char* set = ::nl_langinfo(CODESET);
     if (!set || !*set)
         return {};

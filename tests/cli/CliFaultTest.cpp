@@ -355,23 +355,21 @@ TEST_F(CliFaults, EveryErrorIsOneJsonObjectWithAStableCode) {
 
 #ifndef _WIN32
 // A ports/COMn link to something that is no serial device says what it leads to
-// and what the system answered, and leaves it as it was; a link to nothing stays
-// "does not exist", with no system text, since nothing was opened.
+// and leaves it as it was; a link to nothing stays "does not exist". Neither is
+// opened, so neither carries a system text.
 TEST_F(CliFaults, APortLinkToNoSerialDeviceSaysWhatItLeadsTo) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const struct {
         const char* port;
         const char* target;  // in the program folder; none: COM5's link to nothing
         const char* says;
-        int errnoValue;
     } rows[] = {
-        {"COM2", "regular", "is a regular file, not a serial device", ENOTTY},
-        {"COM3", "folder", "is a folder, not a serial device", EISDIR},
-        {"COM4", "fifo", "is a named pipe (FIFO), not a serial device", ENOTTY},
+        {"COM2", "regular", "is a regular file, not a serial device — point ports/COM2 at"},
+        {"COM3", "folder", "is a folder, not a serial device — point ports/COM3 at"},
+        {"COM4", "fifo", "is a named pipe (FIFO), not a serial device — point ports/COM4 at"},
         {"COM5", nullptr,
          "COM5 does not exist — check that the cable is plugged in (kestrune-cli ports lists "
-         "the ports)",
-         0},
+         "the ports)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.port);
@@ -382,10 +380,7 @@ TEST_F(CliFaults, APortLinkToNoSerialDeviceSaysWhatItLeadsTo) {
         const CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"), port});
         EXPECT_EQ(r.code, kExitPort) << Show(r);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.says))) << Show(r);
-        const QString system = QString::fromLocal8Bit(std::strerror(row.errnoValue));
-        if (row.errnoValue != 0) {
-            EXPECT_TRUE(r.err.contains(QStringLiteral("(%1)").arg(system))) << Show(r);
-        } else {
+        if (!row.target) {
             EXPECT_EQ(r.err, QStringLiteral("kestrune-cli: %1\n").arg(QString::fromUtf8(row.says)));
         }
         const CliResult json =
