@@ -451,9 +451,10 @@ class TCli {
         result.json.insert(QStringLiteral("written"), true);
         result.json.insert(QStringLiteral("acknowledged"), delivery.acknowledged);
         const QString line =
-            CliText::tr("%1: the settings had reached the servo whole (their echo came back) "
-                        "before the stop: written, not acknowledged nor verified; it may hold "
-                        "them now (kestrune-cli read shows what it holds)")
+            CliText::tr(
+                "%1: the settings had reached the servo whole (their echo came back) "
+                "before the stop: written, not acknowledged nor verified; it may hold "
+                "them now (kestrune-cli read shows what it holds)")
                 .arg(o_.port.text);
         report_.Error(line);
         result.message += QStringLiteral("; ") + line;
@@ -482,13 +483,14 @@ class TCli {
             return false;
         result.outcome = TOutcome::Stopped;
         const QString shown = ReadablePath(path);
-        result.message =
-            saved ? CliText::tr("stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
-                                "while %1 was written; it was written whole")
-                        .arg(shown)
-                  : CliText::tr("stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
-                                "while %1 was written; it was not written and is as it was")
-                        .arg(shown);
+        result.message = saved ? CliText::tr(
+                                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
+                                     "while %1 was written; it was written whole")
+                                     .arg(shown)
+                               : CliText::tr(
+                                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
+                                     "while %1 was written; it was not written and is as it was")
+                                     .arg(shown);
         report_.Error(result.message);
         return true;
     }
@@ -504,13 +506,15 @@ class TCli {
 
     // The summary's error of a batch that a termination request ended.
     static QString StoppedBatchLine(int servos, int programmed, int failed, bool atPrompt) {
-        return atPrompt ? CliText::tr("stopped before the next servo, after %1 servo(s): %2 "
-                                      "programmed, %3 failed")
+        return atPrompt ? CliText::tr(
+                              "stopped before the next servo, after %1 servo(s): %2 "
+                              "programmed, %3 failed")
                               .arg(servos)
                               .arg(programmed)
                               .arg(failed)
-                        : CliText::tr("stopped during servo %1: %2 servo(s) programmed, %3 "
-                                      "failed or not finished")
+                        : CliText::tr(
+                              "stopped during servo %1: %2 servo(s) programmed, %3 "
+                              "failed or not finished")
                               .arg(servos)
                               .arg(programmed)
                               .arg(failed);
@@ -885,11 +889,11 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams) {
         // The command as named, so that a script can tell whose error it is;
         // null when the line names none.
         if (parsed.json)
-            report.Object({{QStringLiteral("command"),
-                            parsed.command == TCliCommand::None
-                                ? QJsonValue()
-                                : QJsonValue(CommandName(parsed.command))}},
-                          TOutcome::Usage, parsed.error);
+            report.Object(
+                {{QStringLiteral("command"), parsed.command == TCliCommand::None
+                                                 ? QJsonValue()
+                                                 : QJsonValue(CommandName(parsed.command))}},
+                TOutcome::Usage, parsed.error);
         return Ended(report, TOutcome::Usage);
     }
     const TCliOptions& options = *parsed.options;

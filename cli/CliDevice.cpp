@@ -55,8 +55,7 @@ TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
 TOutcome TDeviceRun::Open() {
     // What is no terminal device is never opened, whichever way it was named:
     // one answer for each kind of thing at the path.
-    const TDeviceKind kind =
-        devicePath_.empty() ? TDeviceKind::Missing : KindOfDevice(devicePath_);
+    const TDeviceKind kind = devicePath_.empty() ? TDeviceKind::Missing : KindOfDevice(devicePath_);
     if (kind == TDeviceKind::Missing && options_.port.number == 0)
         return PortError(TOutcome::PortMissing,
                          CliText::tr("%1: no such device; check that the cable is "
@@ -230,7 +229,8 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
 QString TDeviceRun::Where() const {
     const QString name =
         options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
-    return device_.isEmpty() || device_ == name ? name : QStringLiteral("%1 (%2)").arg(name, device_);
+    return device_.isEmpty() || device_ == name ? name
+                                                : QStringLiteral("%1 (%2)").arg(name, device_);
 }
 
 QString TDeviceRun::NotSerialDevice(TDeviceKind kind, const QString& systemText) const {

@@ -392,8 +392,7 @@ class TParser {
             }
             if (!arg.empty() && arg[0] == '-' && arg != kStandardStream) {
                 const std::size_t equals = arg.find('=');
-                const TCliOptionInfo* info =
-                    FindOption(QString::fromUtf8(arg.substr(0, equals)));
+                const TCliOptionInfo* info = FindOption(QString::fromUtf8(arg.substr(0, equals)));
                 if (info && *info->value && equals == std::string::npos)
                     ++i;  // its value
                 continue;

@@ -1,4 +1,6 @@
 // The POSIX form: the locale's set named by nl_langinfo, converted with iconv.
+#include "platform/core/LocaleText.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 
@@ -7,8 +9,6 @@
 #include <clocale>
 #include <cstring>
 #include <string>
-
-#include "platform/core/LocaleText.h"
 
 namespace {
 
