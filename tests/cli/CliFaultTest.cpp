@@ -604,8 +604,12 @@ TEST_F(CliFaults, AStopAfterTheFrameWentOutSaysItWasWritten) {
                                << QStringLiteral("--port") << QStringLiteral("COM1")
                                << QStringLiteral("--timeout") << QStringLiteral("30000"));
         ASSERT_TRUE(process.waitForStarted(10'000));
-        ASSERT_TRUE(Awaited([&] { return Received().size() >= 14; })) << "no frame went out";
-        std::this_thread::sleep_for(300ms);  // its last echo reaches the program
+        // The whole frame came, and its echo went back to the program.
+        ASSERT_TRUE(Awaited([&] {
+            const servosim::SimStatus status = sim.Status();
+            return status.received.size() >= 14 && status.sent >= 14 && !status.sending;
+        })) << "no frame went out";
+        std::this_thread::sleep_for(200ms);  // the program reads it in 1 ms steps
         ::kill(pid_t(process.processId()), SIGINT);
         ASSERT_TRUE(process.waitForFinished(10'000));
         const QByteArray out = process.readAllStandardOutput();
