@@ -103,6 +103,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
                               QString& resultText, const QString& step) {
     TLinkOutcome outcome;
     for (int attempt = 0;; ++attempt) {
+        comm_.ForgetLast();
         if (StopRequested()) {
             resultText.clear();
             return StopError(false);

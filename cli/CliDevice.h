@@ -50,7 +50,8 @@ class TDeviceRun {
     // Whether a termination request has come (Ctrl-C, SIGTERM, SIGHUP), also
     // one that came while nothing was waiting for it.
     static bool StopRequested();
-    // What the last exchange's request came to on the line.
+    // What the request of the last exchange attempt came to on the line
+    // (nothing when it was stopped before it began).
     TDelivery LastDelivery() const;
 
   private:

@@ -28,6 +28,11 @@ class TTracingCommX : public TCommX {
     // exchange had put on the line and heard back.
     const QByteArray& LastSent() const { return lastSent_; }
     const QByteArray& LastReceived() const { return lastReceived_; }
+    // Forgets both, before an exchange, so that they are always its own.
+    void ForgetLast() {
+        lastSent_.clear();
+        lastReceived_.clear();
+    }
 
   private:
     void Line(char direction, const void* data, int count, int asked);
