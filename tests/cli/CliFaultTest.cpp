@@ -566,12 +566,6 @@ TEST_F(CliFaults, QuietPrintsErrorsOnlyAndVerboseEveryStep) {
 
 // ---- what reached the servo and the files, every stream, every kind of port ----
 
-// The last JSON object of a run's standard output (--each prints several).
-QJsonObject LastObject(const QByteArray& out) {
-    const QList<QByteArray> lines = out.trimmed().split('\n');
-    return QJsonDocument::fromJson(lines.back()).object();
-}
-
 // Waits, bounded, until `ready` holds.
 template <typename TReady>
 bool Awaited(TReady ready, std::chrono::seconds bound = 20s) {
@@ -585,6 +579,12 @@ bool Awaited(TReady ready, std::chrono::seconds bound = 20s) {
 }
 
 #ifndef _WIN32
+// The last JSON object of a run's standard output (--each prints several).
+QJsonObject LastObject(const QByteArray& out) {
+    const QList<QByteArray> lines = out.trimmed().split('\n');
+    return QJsonDocument::fromJson(lines.back()).object();
+}
+
 // The settings frame went out whole (its echo came back) and the servo was
 // still to acknowledge it when Ctrl-C came: the stop is the outcome, and what
 // reached the servo is said beside it; a batch counts that servo as programmed.
