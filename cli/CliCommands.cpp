@@ -410,11 +410,13 @@ class TCli {
             report_.Error(result.message);
             return false;
         }
-        if (!SaveFile(path, current.held, result))
-            return false;
-        result.json.insert(QStringLiteral("backup"), UniquePathText(path));
-        report_.Note(CliText::tr("saved the servo's settings to %1").arg(ReadablePath(path)));
-        return true;
+        const bool saved = SaveFile(path, current.held, result);
+        if (saved) {
+            result.json.insert(QStringLiteral("backup"), UniquePathText(path));
+            report_.Note(CliText::tr("saved the servo's settings to %1").arg(ReadablePath(path)));
+        }
+        // A stop while the backup was written: nothing is written to the servo.
+        return !StoppedWhileSaving(result, path, saved) && saved;
     }
 
     // Each setting as old → new, old as the servo held it.

@@ -663,33 +663,56 @@ TEST_F(CliFaults, EveryOutputFailureIsOneAndTheJsonSaysSo) {
     }
 }
 
-// Ctrl-C while the -o file is synced to disk: the run ends stopped, and says
-// that the file was written whole (it is).
-TEST_F(CliFaults, AStopWhileTheFileIsSyncedSaysItIsWhole) {
-    StartSim(Fault::None, kOther);
-    const QString hold = Path("hold");
-    ASSERT_TRUE(QDir().mkpath(hold));
-    QProcessEnvironment e = environment;
-    e.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KESTRUNE_HOLD_SYNC_PATH));
-    e.insert(QStringLiteral("KESTRUNE_TEST_HOLD_SYNC"), hold);
-    // A sanitizer's runtime need not come first for this.
-    e.insert(QStringLiteral("ASAN_OPTIONS"),
-             e.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-    QProcess process;
-    process.setProcessEnvironment(e);
-    process.start(cli, Args({"read", "--port", "{dev}", "-o", "{dir}/saved.txt", "--json"}));
-    ASSERT_TRUE(process.waitForStarted(10'000));
-    ASSERT_TRUE(Awaited([&] { return QFileInfo::exists(hold + "/held"); })) << "no sync began";
-    ::kill(pid_t(process.processId()), SIGINT);
-    WriteRaw(hold + "/go", "");
-    ASSERT_TRUE(process.waitForFinished(20'000));
-    const QByteArray out = process.readAllStandardOutput();
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
-    EXPECT_TRUE(err.contains("saved.txt was written; it was written whole")) << err.toStdString();
-    const QJsonObject o = LastObject(out);
-    EXPECT_EQ(o.value("error").toObject().value("code").toString(), "stopped") << out.toStdString();
-    EXPECT_EQ(ReadRaw(Path("saved.txt")), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
+// Ctrl-C while the -o file or the backup is synced to disk: the run ends
+// stopped and says that the file was written whole (it is); after a backup
+// nothing is written to the servo.
+TEST_F(CliFaults, AStopWhileAFileIsSyncedSaysItIsWhole) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* file;
+        QByteArray contents;
+    } rows[] = {
+        {"output",
+         {"read", "--port", "{dev}", "-o", "{dir}/saved.txt", "--json"},
+         "saved.txt",
+         "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n"},
+        {"backup",
+         {"program", "{dir}/good.txt", "--backup", "{dir}/bk.txt", "--port", "{dev}", "--json"},
+         "bk.txt",
+         "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartSim(Fault::None, kOther);
+        const QString hold = Path("hold-") + QString::fromLatin1(row.name);
+        ASSERT_TRUE(QDir().mkpath(hold));
+        QProcessEnvironment e = environment;
+        e.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KESTRUNE_HOLD_SYNC_PATH));
+        e.insert(QStringLiteral("KESTRUNE_TEST_HOLD_SYNC"), hold);
+        // A sanitizer's runtime need not come first for this.
+        e.insert(QStringLiteral("ASAN_OPTIONS"), e.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                     QStringLiteral(":verify_asan_link_order=0"));
+        QProcess process;
+        process.setProcessEnvironment(e);
+        process.start(cli, Expand(row.args));
+        ASSERT_TRUE(process.waitForStarted(10'000));
+        ASSERT_TRUE(Awaited([&] { return QFileInfo::exists(hold + "/held"); })) << "no sync began";
+        ::kill(pid_t(process.processId()), SIGINT);
+        WriteRaw(hold + "/go", "");
+        ASSERT_TRUE(process.waitForFinished(20'000));
+        const QByteArray out = process.readAllStandardOutput();
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(row.file) +
+                                 QStringLiteral(" was written; it was written whole")))
+            << err.toStdString();
+        const QJsonObject o = LastObject(out);
+        EXPECT_EQ(o.value("error").toObject().value("code").toString(), "stopped")
+            << out.toStdString();
+        EXPECT_EQ(ReadRaw(Path(row.file)), row.contents);
+        EXPECT_FALSE(SentProgramRequest(Received())) << "written after the stop";
+    }
 }
 
 // Whatever is at the name and is no serial device (a device that is none, a
