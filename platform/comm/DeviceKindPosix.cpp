@@ -11,7 +11,7 @@
 namespace {
 
 struct TNumberRange {
-    unsigned major;
+    unsigned majorNumber;
     unsigned firstMinor;
     unsigned lastMinor;
 };
@@ -28,8 +28,8 @@ std::optional<std::vector<TNumberRange>> TerminalNumbers() {
     for (std::string line; std::getline(table, line);) {
         std::istringstream fields(line);
         std::string name, node, minors;
-        unsigned major = 0;
-        if (!(fields >> name >> node >> major >> minors))
+        unsigned majorNumber = 0;
+        if (!(fields >> name >> node >> majorNumber >> minors))
             continue;
         std::istringstream minorText(minors);
         unsigned first = 0, last = 0;
@@ -37,7 +37,7 @@ std::optional<std::vector<TNumberRange>> TerminalNumbers() {
         if (!(minorText >> first))
             continue;
         last = (minorText >> dash >> last) && dash == '-' ? last : first;
-        ranges.push_back({major, first, last});
+        ranges.push_back({majorNumber, first, last});
     }
     if (ranges.empty())
         return std::nullopt;
@@ -49,7 +49,7 @@ bool IsTerminalNumber(dev_t number) {
     if (!ranges)
         return true;
     for (const TNumberRange& range : *ranges)
-        if (major(number) == range.major && minor(number) >= range.firstMinor &&
+        if (major(number) == range.majorNumber && minor(number) >= range.firstMinor &&
             minor(number) <= range.lastMinor)
             return true;
     return false;
