@@ -47,7 +47,7 @@ struct TReading {
 // language.
 QString Shown(const std::string& path, bool forJson = false) {
     if (path != kStandardStream)
-        return ReadablePath(path);
+        return forJson ? UniquePathText(path) : ReadablePath(path);
     return forJson ? QStringLiteral("standard input") : CliText::tr("standard input");
 }
 
@@ -337,7 +337,7 @@ class TCli {
     QJsonObject Head(const TDeviceRun& run) const {
         return {{QStringLiteral("command"), CommandName(o_.command)},
                 {QStringLiteral("port"), o_.port.text},
-                {QStringLiteral("device"), run.Device()},
+                {QStringLiteral("device"), UniquePathText(run.DevicePath())},
                 {QStringLiteral("adapter"), o_.adapter}};
     }
 
@@ -431,11 +431,13 @@ class TCli {
             report_.Error(result.message);
             return false;
         }
-        if (!SaveFile(path, current.held, result))
-            return false;
-        result.json.insert(QStringLiteral("backup"), ReadablePath(path));
-        report_.Note(CliText::tr("saved the servo's settings to %1").arg(ReadablePath(path)));
-        return true;
+        const bool saved = SaveFile(path, current.held, result);
+        if (saved) {
+            result.json.insert(QStringLiteral("backup"), UniquePathText(path));
+            report_.Note(CliText::tr("saved the servo's settings to %1").arg(ReadablePath(path)));
+        }
+        // A stop while the backup was written: nothing is written to the servo.
+        return !StoppedWhileSaving(result, path, saved) && saved;
     }
 
     // Each setting as old → new, old as the servo held it.
@@ -459,6 +461,86 @@ class TCli {
             text += line + QLatin1Char('\n');
         }
         return text;
+    }
+
+    // ---- termination requests beside what was done ----
+
+    // A write that a termination request cut short: what had reached the servo
+    // by then is said beside the stop.
+    void TellWhatReachedTheServo(const TDeviceRun& run, TResult& result) const {
+        const TDelivery delivery = run.LastDelivery();
+        if (!delivery.echoed)
+            return;
+        result.json.insert(QStringLiteral("written"), true);
+        result.json.insert(QStringLiteral("acknowledged"), delivery.acknowledged);
+        const QString line =
+            CliText::tr(
+                "%1: the settings had reached the servo whole (their echo came back) "
+                "before the stop: written, not acknowledged nor verified; it may hold "
+                "them now (kestrune-cli read shows what it holds)")
+                .arg(o_.port.text);
+        report_.Error(line);
+        result.message += QStringLiteral("; ") + line;
+    }
+
+    // A termination request that came while the write was acknowledged ends the
+    // command there, the write reported as done.
+    bool StoppedAfterTheWrite(TResult& result) const {
+        if (!TDeviceRun::StopRequested())
+            return false;
+        result.outcome = TOutcome::Stopped;
+        result.json.insert(QStringLiteral("acknowledged"), true);
+        result.message = CliText::tr(
+                             "%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
+                             "after the servo acknowledged the settings: written, not verified; "
+                             "nothing more was sent")
+                             .arg(o_.port.text);
+        report_.Error(result.message);
+        return true;
+    }
+
+    // A termination request that came while a file was written: the stop is the
+    // outcome, and the line says whether the file is whole.
+    bool StoppedWhileSaving(TResult& result, const std::string& path, bool saved) const {
+        if (!TDeviceRun::StopRequested())
+            return false;
+        result.outcome = TOutcome::Stopped;
+        const QString shown = ReadablePath(path);
+        result.message = saved ? CliText::tr(
+                                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
+                                     "while %1 was written; it was written whole")
+                                     .arg(shown)
+                               : CliText::tr(
+                                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
+                                     "while %1 was written; it was not written and is as it was")
+                                     .arg(shown);
+        report_.Error(result.message);
+        return true;
+    }
+
+    // What --backup would have saved, for a dry run that saves nothing.
+    void TellDryRunBackup(const TDeviceRun& run, TResult& result) const {
+        const std::string path = IsFolderName(o_.backup) ? BackupInFolder(run) : o_.backup;
+        result.json.insert(QStringLiteral("dryRunBackup"), UniquePathText(path));
+        report_.Note(CliText::tr("dry run: the real run would first save the servo's settings "
+                                 "to %1")
+                         .arg(ReadablePath(path)));
+    }
+
+    // The summary's error of a batch that a termination request ended.
+    static QString StoppedBatchLine(int servos, int programmed, int failed, bool atPrompt) {
+        return atPrompt ? CliText::tr(
+                              "stopped before the next servo, after %1 servo(s): %2 "
+                              "programmed, %3 failed")
+                              .arg(servos)
+                              .arg(programmed)
+                              .arg(failed)
+                        : CliText::tr(
+                              "stopped during servo %1: %2 servo(s) programmed, %3 "
+                              "failed or not finished")
+                              .arg(servos)
+                              .arg(programmed)
+                              .arg(failed);
     }
 
     // Reads the settings back and compares them all with what the servo was given.
@@ -559,9 +641,11 @@ class TCli {
         if (o_.output == kStandardStream) {
             report_.Raw(SettingsFileText(reading.held));
         } else if (!o_.output.empty()) {
-            if (!SaveFile(o_.output, reading.held, result))
+            const bool saved = SaveFile(o_.output, reading.held, result);
+            if (saved)
+                result.json.insert(QStringLiteral("output"), UniquePathText(o_.output));
+            if (StoppedWhileSaving(result, o_.output, saved) || !saved)
                 return result;
-            result.json.insert(QStringLiteral("output"), ReadablePath(o_.output));
         }
         report_.Out(SettingsText(reading.record));
         ResultText(result, reading.record, run);
@@ -612,6 +696,8 @@ class TCli {
             result.json.insert(QStringLiteral("outOfRange"), SettingNames(current.outside));
             if (!o_.backup.empty() && !o_.dryRun && !Backup(run, current, result))
                 return result;
+            if (!o_.backup.empty() && o_.dryRun)
+                TellDryRunBackup(run, result);
         }
         TExServo record = base ? *base : current.record;
         for (const TSetValue& set : o_.sets) ApplySetting(record, set.name, set.value);
@@ -655,12 +741,16 @@ class TCli {
         if (outcome != TOutcome::Done) {
             Fail(result, outcome, run);
             ResultText(result, record, run);
+            if (outcome == TOutcome::Stopped)
+                TellWhatReachedTheServo(run, result);
             return result;
         }
         result.json.insert(QStringLiteral("written"), true);
         if (!readFirst)
             report_.Out(SettingsText(record));
         ResultText(result, record, run);
+        if (StoppedAfterTheWrite(result))
+            return result;
         if (o_.verify)
             Verify(run, record, result);
         return result;
@@ -689,6 +779,7 @@ class TCli {
         int servos = 0, programmed = 0, verified = 0;
         TOutcome firstFailure = TOutcome::Done;
         bool stopped = false;
+        bool atPrompt = false;  // stopped at "connect the next servo", not during one
         for (;;) {
             ++servos;
             TResult result = ProgramOne(base);
@@ -712,6 +803,7 @@ class TCli {
             const TInputWait next = report_.ReadLine();
             if (next == TInputWait::Terminated) {
                 stopped = true;
+                atPrompt = true;
                 report_.Error(CliText::tr(
                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the "
                     "next servo"));
@@ -721,6 +813,10 @@ class TCli {
         }
         const int failed = servos - (o_.verify ? verified : programmed);
         const TOutcome outcome = stopped ? TOutcome::Stopped : firstFailure;
+        const QString summary = stopped ? StoppedBatchLine(servos, programmed, failed, atPrompt)
+                                : IsSuccess(outcome)
+                                    ? QString()
+                                    : CliText::tr("%1 of %2 servos failed").arg(failed).arg(servos);
         if (report_.Json())
             report_.Object(
                 {{QStringLiteral("command"), QStringLiteral("program")},
@@ -729,9 +825,7 @@ class TCli {
                                                          {QStringLiteral("verified"), verified},
                                                          {QStringLiteral("failed"), failed},
                                                          {QStringLiteral("stopped"), stopped}}}},
-                outcome,
-                IsSuccess(outcome) ? QString()
-                                   : CliText::tr("%1 of %2 servos failed").arg(failed).arg(servos));
+                outcome, summary);
         else
             report_.Out(CliText::tr("%1 servos: %2 programmed, %3 verified, %4 failed\n")
                             .arg(servos)
@@ -753,7 +847,9 @@ class TCli {
         const int code = ExitCodeOf(result.outcome);
         const TLinkOutcome programmed{TLinkCommand::Program,
                                       o_.adapter ? TLinkPeer::Adapter : TLinkPeer::Servo};
-        if (result.outcome == TOutcome::Done || written)
+        if (written && result.outcome == TOutcome::Stopped)
+            line += CliText::tr("written, then stopped (exit %1), %2").arg(code).arg(verifiedText);
+        else if (result.outcome == TOutcome::Done || written)
             line += QStringLiteral("%1, %2").arg(::ResultText(programmed), verifiedText);
         else if (result.outcome == TOutcome::Stopped)
             line += CliText::tr("stopped (exit %1), %2").arg(code).arg(verifiedText);
@@ -787,6 +883,8 @@ class TCli {
         if (outcome != TOutcome::Done) {
             Fail(result, outcome, run);
             ResultText(result, record, run);
+            if (outcome == TOutcome::Stopped)
+                TellWhatReachedTheServo(run, result);
             return result;
         }
         result.json.insert(QStringLiteral("written"), true);
@@ -794,6 +892,8 @@ class TCli {
         result.json.insert(QStringLiteral("limits"), LimitsObject(record));
         report_.Out(SettingsText(record));
         ResultText(result, record, run);
+        if (StoppedAfterTheWrite(result))
+            return result;
         if (o_.verify)
             Verify(run, record, result);
         return result;
@@ -827,8 +927,14 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams) {
     if (!parsed.options) {
         const TCliReport report(streams, parsed.json);
         report.Error(parsed.error);
+        // The command as named, so that a script can tell whose error it is;
+        // null when the line names none.
         if (parsed.json)
-            report.Object({}, TOutcome::Usage, parsed.error);
+            report.Object(
+                {{QStringLiteral("command"), parsed.command == TCliCommand::None
+                                                 ? QJsonValue()
+                                                 : QJsonValue(CommandName(parsed.command))}},
+                TOutcome::Usage, parsed.error);
         return Ended(report, TOutcome::Usage);
     }
     const TCliOptions& options = *parsed.options;

@@ -3,6 +3,7 @@
 #include "cli/CliFiles.h"
 #include "cli/CliText.h"
 #include "link/CommandTexts.h"
+#include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
 #include "platform/comm/DeviceKind.h"
 #include "platform/comm/PortNames.h"
@@ -23,17 +24,20 @@ TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
     comm_.SetBitRate(kCommBitRate);
     comm_.SetFlowCtrl(cfcNone);
     comm_.SetTimeOutReceive(options.timeoutMs);
+    // Through the report, so that a trace that cannot be written fails the run.
     if (options.hex)
-        comm_.SetTrace(report.ErrorStream());
+        comm_.SetTrace([this](const QByteArray& line) { report_.Trace(line); });
     if (report.IsVerbose())
         comm_.SetSteps([this](const QString& line) {
             report_.Step(QStringLiteral("%1: %2").arg(options_.port.text, line));
         });
     if (options.port.number > 0) {
         const std::string com = "\\\\.\\COM" + std::to_string(options.port.number);
-        device_ = ReadablePath(DeviceOfComPort(com).value_or(std::string()));
+        devicePath_ = DeviceOfComPort(com).value_or(std::string());
+        device_ = ReadablePath(devicePath_);
     } else {
         device_ = options.port.device;
+        devicePath_ = device_.toStdString();
     }
     progress_ = !options.json && !options.quiet && !options.hex && !options.verbose &&
                 IsTerminal(report.ErrorStream());
@@ -49,30 +53,21 @@ TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
 }
 
 TOutcome TDeviceRun::Open() {
-    if (options_.port.number == 0) {
-        switch (KindOfDevice(device_.toStdString())) {
-            case TDeviceKind::CharacterDevice:
-                break;
-            case TDeviceKind::Missing:
-                return PortError(TOutcome::PortMissing,
-                                 CliText::tr("%1: no such device; check that the cable is "
-                                             "plugged in (kestrune-cli ports lists the ports)")
-                                     .arg(device_));
-            case TDeviceKind::Folder:
-            case TDeviceKind::RegularFile:
-            case TDeviceKind::Fifo:
-            case TDeviceKind::Other:
-                error_ = CliText::tr(
-                             "--port %1: not a serial device; give COMn or a device "
-                             "such as /dev/ttyUSB0")
-                             .arg(device_);
-                report_.Error(error_);
-                return TOutcome::Usage;
-        }
-        comm_.SetDeviceName(device_.toStdString());
-    } else {
+    // What is no terminal device is never opened, whichever way it was named:
+    // one answer for each kind of thing at the path.
+    const TDeviceKind kind = devicePath_.empty() ? TDeviceKind::Missing : KindOfDevice(devicePath_);
+    if (kind == TDeviceKind::Missing && options_.port.number == 0)
+        return PortError(TOutcome::PortMissing,
+                         CliText::tr("%1: no such device; check that the cable is "
+                                     "plugged in (kestrune-cli ports lists the ports)")
+                             .arg(device_));
+    // (A COMn that leads nowhere is the open's to tell, in the component's words.)
+    if (kind != TDeviceKind::Terminal && kind != TDeviceKind::Missing)
+        return PortError(TOutcome::PortMissing, NotSerialDevice(kind, QString()));
+    if (options_.port.number == 0)
+        comm_.SetDeviceName(devicePath_);
+    else
         comm_.SetPortNo(options_.port.number);
-    }
     report_.Step(CliText::tr("%1: opening %2 at 1200 bit/s, 8 data bits, no parity, 1 stop bit")
                      .arg(options_.port.text, device_.isEmpty() ? options_.port.text : device_));
     try {
@@ -108,7 +103,8 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
                               QString& resultText, const QString& step) {
     TLinkOutcome outcome;
     for (int attempt = 0;; ++attempt) {
-        if (Stopped()) {
+        comm_.ForgetLast();
+        if (StopRequested()) {
             resultText.clear();
             return StopError(false);
         }
@@ -119,7 +115,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
         StopProgress();
         if (outcome.Succeeded())
             return TOutcome::Done;
-        if (Stopped()) {
+        if (StopRequested()) {
             // The reply was cut off by the request: there is no result.
             resultText.clear();
             return StopError(true);
@@ -156,9 +152,19 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
     return OutcomeOf(outcome);
 }
 
-bool TDeviceRun::Stopped() {
+bool TDeviceRun::StopRequested() {
     ProcessMessages();
     return TerminationRequested();
+}
+
+TDelivery TDeviceRun::LastDelivery() const {
+    const QByteArray& sent = comm_.LastSent();
+    const QByteArray& heard = comm_.LastReceived();
+    TDelivery delivery;
+    delivery.echoed = !sent.isEmpty() && heard.startsWith(sent);
+    delivery.acknowledged = delivery.echoed && heard.size() == sent.size() + 1 &&
+                            static_cast<unsigned char>(heard.back()) == kAcknowledge;
+    return delivery;
 }
 
 TOutcome TDeviceRun::StopError(bool cut) {
@@ -179,8 +185,7 @@ TOutcome TDeviceRun::PortError(TOutcome outcome, const QString& line) {
 QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error) const {
     const QString name =
         options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
-    const QString where =
-        device_.isEmpty() || device_ == name ? name : QStringLiteral("%1 (%2)").arg(name, device_);
+    const QString where = Where();
     const auto* own = dynamic_cast<const Exception*>(&error);
     const TSystemError system = own ? own->SystemError() : TSystemError{};
     if (system.Reported())
@@ -195,14 +200,9 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
     // Windows whether "\\.\COMn" is there only its open tells: the system's
     // "not found" decides.)
     if (cause == ofMissing && system.Reported() && !IsNotFound(system) && !device_.isEmpty()) {
-        const QString kind = NotSerialDevice(where, system.text);
-        if (!kind.isEmpty())
-            return kind + QStringLiteral(" — ") +
-                   (options_.port.number > 0
-                        ? CliText::tr("point ports/%1 at a serial device such as /dev/ttyUSB0 "
-                                      "(kestrune-cli ports lists the ports)")
-                              .arg(name)
-                        : CliText::tr("give COMn or a device such as /dev/ttyUSB0"));
+        const TDeviceKind kind = KindOfDevice(devicePath_);
+        if (kind != TDeviceKind::Missing)
+            return NotSerialDevice(kind, system.text);
     }
     // The component's own text after the port's name, then what to do.
     const char* tail = kPortMissing;
@@ -227,23 +227,43 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
     return line + QStringLiteral(" — ") + hint;
 }
 
-QString TDeviceRun::NotSerialDevice(const QString& where, const QString& systemText) const {
-    switch (KindOfDevice(device_.toStdString())) {
-        case TDeviceKind::Missing:
-            return {};
+QString TDeviceRun::Where() const {
+    const QString name =
+        options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
+    return device_.isEmpty() || device_ == name ? name
+                                                : QStringLiteral("%1 (%2)").arg(name, device_);
+}
+
+QString TDeviceRun::NotSerialDevice(TDeviceKind kind, const QString& systemText) const {
+    const QString where = Where();
+    QString line;
+    switch (kind) {
         case TDeviceKind::RegularFile:
-            return CliText::tr("%1 is a regular file, not a serial device (%2)")
-                .arg(where, systemText);
+            line = CliText::tr("%1 is a regular file, not a serial device").arg(where);
+            break;
         case TDeviceKind::Folder:
-            return CliText::tr("%1 is a folder, not a serial device (%2)").arg(where, systemText);
+            line = CliText::tr("%1 is a folder, not a serial device").arg(where);
+            break;
         case TDeviceKind::Fifo:
-            return CliText::tr("%1 is a named pipe (FIFO), not a serial device (%2)")
-                .arg(where, systemText);
+            line = CliText::tr("%1 is a named pipe (FIFO), not a serial device").arg(where);
+            break;
         case TDeviceKind::CharacterDevice:
+            line = CliText::tr("%1 is a device, but not a serial one").arg(where);
+            break;
+        case TDeviceKind::Missing:
+        case TDeviceKind::Terminal:
         case TDeviceKind::Other:
+            line = CliText::tr("%1 is not a serial device").arg(where);
             break;
     }
-    return CliText::tr("%1 is not a serial device (%2)").arg(where, systemText);
+    if (!systemText.isEmpty())
+        line += QStringLiteral(" (%1)").arg(systemText);
+    return line + QStringLiteral(" — ") +
+           (options_.port.number > 0
+                ? CliText::tr("point ports/%1 at a serial device such as /dev/ttyUSB0 "
+                              "(kestrune-cli ports lists the ports)")
+                      .arg(options_.port.text)
+                : CliText::tr("give COMn or a device such as /dev/ttyUSB0"));
 }
 
 void TDeviceRun::StartProgress() {

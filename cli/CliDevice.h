@@ -9,6 +9,15 @@
 #include "cli/Outcome.h"
 #include "cli/TracingCommX.h"
 #include "link/LinkOutcome.h"
+#include "platform/comm/DeviceKind.h"
+
+// How far the request of an exchange that ended early had gone: its echo came
+// back whole (every byte was on the line, where the servo hears it), and the
+// servo acknowledged it.
+struct TDelivery {
+    bool echoed = false;
+    bool acknowledged = false;
+};
 
 // One run against the port: opens it as the window opens it, runs exchanges with
 // the retries asked for, and closes it when it goes.
@@ -20,6 +29,8 @@ class TDeviceRun {
     TDeviceRun& operator=(const TDeviceRun&) = delete;
 
     const QString& Device() const { return device_; }
+    // The device's name as its bytes.
+    const std::string& DevicePath() const { return devicePath_; }
     // "COM3", or the device path as given.
     const QString& PortName() const { return options_.port.text; }
 
@@ -36,14 +47,22 @@ class TDeviceRun {
     // The error line of the last failure.
     const QString& Error() const { return error_; }
 
+    // Whether a termination request has come (Ctrl-C, SIGTERM, SIGHUP), also
+    // one that came while nothing was waiting for it.
+    static bool StopRequested();
+    // What the request of the last exchange attempt came to on the line
+    // (nothing when it was stopped before it began).
+    TDelivery LastDelivery() const;
+
   private:
-    static bool Stopped();
     TOutcome StopError(bool cut);
     TOutcome PortError(TOutcome outcome, const QString& line);
     QString OpenFailure(TOpenFailure cause, const std::exception& error) const;
-    // "COM2 (…) is a regular file, not a serial device (…)" for what device_ is;
-    // empty when nothing is there.
-    QString NotSerialDevice(const QString& where, const QString& systemText) const;
+    // "COM2 (…)", or the device path.
+    QString Where() const;
+    // "COM2 (…) is a regular file, not a serial device (…) — what to do", for
+    // what lies at the port's device; the system's text when an open said it.
+    QString NotSerialDevice(TDeviceKind kind, const QString& systemText) const;
     // "waiting for COM2 … 1.2 s" on a terminal while a reply is awaited.
     void StartProgress();
     void StopProgress();
@@ -51,7 +70,8 @@ class TDeviceRun {
     const TCliOptions& options_;
     const TCliReport& report_;
     TTracingCommX comm_;
-    QString device_;
+    QString device_;          // as shown
+    std::string devicePath_;  // its bytes; empty for a COMn that leads nowhere
     QString error_;
     bool progress_ = false;  // the error stream is a terminal
     QTimer progressTimer_;

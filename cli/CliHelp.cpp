@@ -15,7 +15,8 @@ const char kExitCodes[] = R"(Exit codes:
   0  done
   1  diff found differences
   2  bad usage or a bad value
-  3  port missing, busy or not permitted, or removed during the command
+  3  port missing (or no serial device at its name), busy or not permitted,
+     or removed during the command
   4  no answer (check the cable and the servo's power)
   5  the exchange failed (bad checksum, refusal, short reply)
   6  --verify found a difference
@@ -25,7 +26,9 @@ const char kExitCodes[] = R"(Exit codes:
   9  written; the check could not be read: the servo holds the new settings
      unless it says otherwise
   130  stopped by Ctrl-C, SIGTERM or SIGHUP: the exchange under way ended,
-       nothing more was sent, the port was closed as after every command
+       nothing more was sent, the port was closed as after every command;
+       the error says what had been written by then (to the servo, or to a
+       file: whole, or not at all)
 
 Nothing is sent to the servo unless the whole command line and its files are
 valid. A FILE of - is standard input (read -o -: standard output).

@@ -54,6 +54,16 @@ bool TakesOption(const TCliOptionInfo& option, const char* command) {
         .contains(QLatin1String(command));
 }
 
+// Text without the blanks (spaces, tabs) at either end.
+QString WithoutBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    const auto blank = [&](qsizetype i) { return text[i] == u' ' || text[i] == u'\t'; };
+    while (first < last && blank(first)) ++first;
+    while (last > first && blank(last - 1)) --last;
+    return text.mid(first, last - first);
+}
+
 std::optional<int> WholeNumberIn(const QString& text, int least, int greatest) {
     const std::optional<int> value = ParseWholeNumber(text);
     if (!value || *value < least || *value > greatest)
@@ -263,8 +273,9 @@ class TParser {
         if (equals <= 0)
             return Bad(
                 CliText::tr("--set %1: write NAME=VALUE, for example --set Punch=5").arg(text));
-        const QString name = text.left(equals);
-        const QString valueText = text.mid(equals + 1);
+        // Blanks around the name and the value are no part of either.
+        const QString name = WithoutBlanks(text.left(equals));
+        const QString valueText = WithoutBlanks(text.mid(equals + 1));
         const std::optional<int> value = ParseWholeNumber(valueText);
         std::optional<TSettingName> setting = SettingFromName(name);
         std::optional<int> accepted;
@@ -383,9 +394,42 @@ class TParser {
         error_ = message;
         return false;
     }
-    TParsedCommandLine Fail(const QString& message) { return {std::nullopt, message, json_}; }
-    TParsedCommandLine Failed() { return {std::nullopt, error_, json_}; }
-    TParsedCommandLine Done() { return {options_, QString(), options_.json}; }
+    TParsedCommandLine Fail(const QString& message) {
+        return {std::nullopt, message, json_, CommandWord()};
+    }
+    TParsedCommandLine Failed() { return Fail(error_); }
+    TParsedCommandLine Done() { return {options_, QString(), options_.json, options_.command}; }
+
+    // The command the line names, found past the options and their values, for
+    // the error of a line that is refused before its command was taken.
+    TCliCommand CommandWord() const {
+        if (command_)
+            return command_->command;
+        for (std::size_t i = 0; i < args_.size(); ++i) {
+            const std::string& arg = args_[i];
+            if (arg == "--") {
+                if (i + 1 < args_.size())
+                    return CommandOfName(args_[i + 1]);
+                break;
+            }
+            if (!arg.empty() && arg[0] == '-' && arg != kStandardStream) {
+                const std::size_t equals = arg.find('=');
+                const TCliOptionInfo* info = FindOption(QString::fromUtf8(arg.substr(0, equals)));
+                if (info && *info->value && equals == std::string::npos)
+                    ++i;  // its value
+                continue;
+            }
+            return CommandOfName(arg);
+        }
+        return TCliCommand::None;
+    }
+
+    static TCliCommand CommandOfName(const std::string& name) {
+        for (const TCommandInfo& info : kCommands)
+            if (name == info.name)
+                return info.command;
+        return TCliCommand::None;
+    }
 
     const std::vector<std::string>& args_;
     std::size_t index_ = 0;

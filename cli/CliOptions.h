@@ -90,6 +90,9 @@ struct TParsedCommandLine {
     std::optional<TCliOptions> options;
     QString error;      // one line, when options is empty
     bool json = false;  // --json was given, even on a command line that is refused
+    // The command named, also on a command line that is refused; None when it
+    // names none.
+    TCliCommand command = TCliCommand::None;
 };
 
 // args without the program's name, as the bytes the system gave.

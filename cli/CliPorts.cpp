@@ -104,9 +104,9 @@ class TPorts {
             text += line.trimmed() + QLatin1Char('\n');
             portArray.append(
                 QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
-                            {QStringLiteral("device"), ReadablePath(port.device)},
-                            {QStringLiteral("byId"), ReadablePath(port.byIdName)},
-                            {QStringLiteral("link"), ReadablePath(port.linkTarget)},
+                            {QStringLiteral("device"), UniquePathText(port.device)},
+                            {QStringLiteral("byId"), UniquePathText(port.byIdName)},
+                            {QStringLiteral("link"), UniquePathText(port.linkTarget)},
                             {QStringLiteral("state"), QLatin1String(StateName(state))}});
         }
         QJsonArray deviceArray;
@@ -115,7 +115,7 @@ class TPorts {
             text += CliText::tr(" none");
         text += QLatin1Char('\n');
         for (const std::string& device : devices) {
-            deviceArray.append(ReadablePath(device));
+            deviceArray.append(UniquePathText(device));
             text += QStringLiteral("  %1\n").arg(ReadablePath(device));
         }
         return ReportPorts(portArray, deviceArray, text);

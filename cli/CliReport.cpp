@@ -11,6 +11,8 @@
 #include "platform/core/ConsoleText.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Exception.h"
+#include "platform/core/LocaleText.h"
+#include "platform/core/SystemError.h"
 
 namespace {
 
@@ -19,6 +21,19 @@ constexpr int kJsonSchema = 1;
 
 bool Contains(const std::vector<TSettingName>& names, TSettingName name) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Compact JSON with every character outside ASCII as \uXXXX (a pair of them
+// outside the basic plane). Such characters stand only inside strings.
+QByteArray AsciiJson(const QByteArray& utf8) {
+    QByteArray out;
+    for (const QChar c : QString::fromUtf8(utf8)) {
+        if (c.unicode() < 0x80)
+            out += char(c.unicode());
+        else
+            out += QByteArray("\\u") + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    }
+    return out;
 }
 
 }  // namespace
@@ -54,18 +69,35 @@ void TCliReport::Raw(const QByteArray& bytes) const {
 }
 
 void TCliReport::Object(QJsonObject object, TOutcome outcome, const QString& message) const {
+    QString said = message;
+    if (const QString failure = StreamFailure(); !failure.isEmpty()) {
+        if (!IsSuccess(outcome) && !message.isEmpty())
+            said = failure + QStringLiteral("; ") + message;
+        else
+            said = failure;
+        outcome = TOutcome::OutputFailed;
+    }
     object.insert(QStringLiteral("schema"), kJsonSchema);
     object.insert(QStringLiteral("ok"), IsSuccess(outcome));
     object.insert(QStringLiteral("exitCode"), ExitCodeOf(outcome));
     if (!IsSuccess(outcome))
         object.insert(QStringLiteral("error"),
                       QJsonObject{{QStringLiteral("code"), ErrorCodeOf(outcome)},
-                                  {QStringLiteral("message"), message}});
-    Write(streams_.out, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+                                  {QStringLiteral("message"), said}});
+    QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // A terminal of another character set gets JSON it can show: every other
+    // character escaped, which any JSON reader takes as the same text.
+    if (!LocaleIsUtf8())
+        json = AsciiJson(json);
+    Write(streams_.out, json + '\n');
 }
 
 void TCliReport::Error(const QString& line) const {
     Write(streams_.err, (QStringLiteral("kestrune-cli: ") + line + QLatin1Char('\n')).toUtf8());
+}
+
+void TCliReport::Trace(const QByteArray& line) const {
+    Write(streams_.err, line);
 }
 
 void TCliReport::Note(const QString& line) const {
@@ -93,11 +125,15 @@ QString TCliReport::Finish() const {
     }
     if (!errFailed_ && std::fflush(streams_.err) != 0)
         errFailed_ = true;
+    return StreamFailure();
+}
+
+QString TCliReport::StreamFailure() const {
     if (outFailed_)
         return CliText::tr(
                    "standard output could not be written (%1); the output is "
                    "incomplete")
-            .arg(QString::fromLocal8Bit(std::strerror(outError_ ? outError_ : EIO)));
+            .arg(SystemErrorOf(outError_ ? outError_ : EIO).text);
     if (errFailed_)
         return CliText::tr("standard error could not be written");
     return {};

@@ -39,10 +39,14 @@ class TCliReport {
     // Bytes for the output stream as they are (a settings file on standard output).
     void Raw(const QByteArray& bytes) const;
     // One JSON object on one line of the output stream, with the schema, "ok"
-    // and, unless the outcome is a success, the error's code and message.
+    // and, unless the outcome is a success, the error's code and message. Once
+    // a stream could not be written the run is that failure, and so is the
+    // object, so that it always tells the exit code the run ends with.
     void Object(QJsonObject object, TOutcome outcome, const QString& message = {}) const;
     // One error line, naming the program.
     void Error(const QString& line) const;
+    // One line of the --hex trace, as it is, on the error stream.
+    void Trace(const QByteArray& line) const;
     // A line for the person at the terminal: prompts, progress. Not with -q.
     void Note(const QString& line) const;
     // A step of the exchange, with -v.
@@ -59,6 +63,8 @@ class TCliReport {
 
   private:
     void Write(std::FILE* stream, const QByteArray& bytes) const;
+    // The line that says which stream could not be written; empty when both could.
+    QString StreamFailure() const;
 
     TCliStreams streams_;
     bool json_;

@@ -1,6 +1,7 @@
 #include "cli/TracingCommX.h"
 
 #include <QByteArray>
+#include <algorithm>
 
 #include "cli/CliText.h"
 
@@ -10,6 +11,7 @@ void TTracingCommX::OpenAndStartClock() {
 }
 
 bool TTracingCommX::Send(const void* data, int count) {
+    lastSent_ = count > 0 ? QByteArray(static_cast<const char*>(data), count) : QByteArray();
     Line('>', data, count, count);
     if (steps_)
         steps_(CliText::tr("sending %1 byte(s)").arg(count));
@@ -20,7 +22,12 @@ int TTracingCommX::Receive(void* buffer, int count) {
     if (steps_)
         steps_(CliText::tr("waiting up to %1 ms for %2 byte(s)").arg(TimeOutReceive()).arg(count));
     const auto started = std::chrono::steady_clock::now();
+    // A read that ends early (a termination request aborts it) returns -1; what
+    // had come by then is in the buffer, counted by the read's record.
+    ReadOverlapped.done = 0;
     const int n = TCommX::Receive(buffer, count);
+    const int got = n >= 0 ? n : std::min(count, static_cast<int>(ReadOverlapped.done));
+    lastReceived_ = got > 0 ? QByteArray(static_cast<const char*>(buffer), got) : QByteArray();
     Line('<', buffer, n, count);
     if (steps_) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -49,6 +56,5 @@ void TTracingCommX::Line(char direction, const void* data, int count, int asked)
             line += QStringLiteral(" (%1 of %2 bytes)").arg(count).arg(asked).toLatin1();
     }
     line += '\n';
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), trace_);
-    std::fflush(trace_);
+    trace_(line);
 }

@@ -254,10 +254,6 @@
         <translation>%1：そのデバイスはありません。ケーブルが接続されているか確認してください（kestrune-cli ports でポートの一覧を表示します）</translation>
     </message>
     <message>
-        <source>--port %1: not a serial device; give COMn or a device such as /dev/ttyUSB0</source>
-        <translation>--port %1：シリアルデバイスではありません。COMn か /dev/ttyUSB0 のようなデバイスを指定してください</translation>
-    </message>
-    <message>
         <source>%1: opening %2 at 1200 bit/s, 8 data bits, no parity, 1 stop bit</source>
         <translation>%1：%2 を 1200 bit/s、データ 8 ビット、パリティなし、ストップ 1 ビットでオープンします</translation>
     </message>
@@ -314,20 +310,24 @@
         <translation>COMn か /dev/ttyUSB0 のようなデバイスを指定してください</translation>
     </message>
     <message>
-        <source>%1 is a regular file, not a serial device (%2)</source>
-        <translation>%1 は通常のファイルで、シリアルデバイスではありません（%2）</translation>
+        <source>%1 is a regular file, not a serial device</source>
+        <translation>%1 は通常のファイルで、シリアルデバイスではありません</translation>
     </message>
     <message>
-        <source>%1 is a folder, not a serial device (%2)</source>
-        <translation>%1 はフォルダーで、シリアルデバイスではありません（%2）</translation>
+        <source>%1 is a folder, not a serial device</source>
+        <translation>%1 はフォルダーで、シリアルデバイスではありません</translation>
     </message>
     <message>
-        <source>%1 is a named pipe (FIFO), not a serial device (%2)</source>
-        <translation>%1 は名前付きパイプ（FIFO）で、シリアルデバイスではありません（%2）</translation>
+        <source>%1 is a named pipe (FIFO), not a serial device</source>
+        <translation>%1 は名前付きパイプ（FIFO）で、シリアルデバイスではありません</translation>
     </message>
     <message>
-        <source>%1 is not a serial device (%2)</source>
-        <translation>%1 はシリアルデバイスではありません（%2）</translation>
+        <source>%1 is not a serial device</source>
+        <translation>%1 はシリアルデバイスではありません</translation>
+    </message>
+    <message>
+        <source>%1 is a device, but not a serial one</source>
+        <translation>%1 はデバイスですが、シリアルデバイスではありません</translation>
     </message>
     <message>
         <source>check that the cable is plugged in (kestrune-cli ports lists the ports)</source>
@@ -568,6 +568,38 @@
     <message>
         <source>no answer</source>
         <translation>応答なし</translation>
+    </message>
+    <message>
+        <source>%1: the settings had reached the servo whole (their echo came back) before the stop: written, not acknowledged nor verified; it may hold them now (kestrune-cli read shows what it holds)</source>
+        <translation>%1：停止の前に設定はサーボへすべて届いていました（エコーが返っています）。書き込み済みですが、応答も照合もありません。サーボは新しい設定を保持している可能性があります（kestrune-cli read で確認できます）</translation>
+    </message>
+    <message>
+        <source>%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) after the servo acknowledged the settings: written, not verified; nothing more was sent</source>
+        <translation>%1：サーボが設定を受け付けた後に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。書き込み済みで、照合はしていません。それ以上は何も送信していません</translation>
+    </message>
+    <message>
+        <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) while %1 was written; it was written whole</source>
+        <translation>%1 の書き込み中に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。ファイルはすべて書き込まれています</translation>
+    </message>
+    <message>
+        <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) while %1 was written; it was not written and is as it was</source>
+        <translation>%1 の書き込み中に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。ファイルは書き込まれておらず、元のままです</translation>
+    </message>
+    <message>
+        <source>dry run: the real run would first save the servo's settings to %1</source>
+        <translation>ドライラン：実際の実行では、最初にサーボの設定を %1 に保存します</translation>
+    </message>
+    <message>
+        <source>stopped before the next servo, after %1 servo(s): %2 programmed, %3 failed</source>
+        <translation>%1 台のサーボの後、次のサーボの前に停止しました：書き込み %2 台、失敗 %3 台</translation>
+    </message>
+    <message>
+        <source>stopped during servo %1: %2 servo(s) programmed, %3 failed or not finished</source>
+        <translation>サーボ %1 の途中で停止しました：書き込み %2 台、失敗または未完了 %3 台</translation>
+    </message>
+    <message>
+        <source>written, then stopped (exit %1), %2</source>
+        <translation>書き込み後に停止しました（終了コード %1）、%2</translation>
     </message>
 </context>
 </TS>

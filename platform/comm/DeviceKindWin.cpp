@@ -11,7 +11,7 @@ TDeviceKind KindOfDevice(const std::string& path) {
     // open can tell (looking it up needs the device manager's own table).
     const std::wstring devicePrefix = L"\\\\.\\";
     if (wide.compare(0, devicePrefix.size(), devicePrefix) == 0)
-        return TDeviceKind::CharacterDevice;
+        return TDeviceKind::Terminal;
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return TDeviceKind::Missing;

@@ -18,6 +18,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/comm/DeviceKind.h"
 #include "platform/comm/UniqueFd.h"
 
 namespace {
@@ -347,7 +348,9 @@ std::vector<std::string> SerialDevicesWithHardware(const TDeviceTree& tree) {
 
 TPortState ProbePortState(const std::string& device) {
     struct stat info {};
-    if (device.empty() || ::stat(device.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+    // What is no terminal device is no port, as the commands find it.
+    if (device.empty() || ::stat(device.c_str(), &info) != 0 ||
+        KindOfDevice(device) != TDeviceKind::Terminal)
         return TPortState::NoDevice;
     if (::faccessat(AT_FDCWD, device.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
         return errno == EACCES || errno == EPERM || errno == EROFS ? TPortState::NoPermission

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/core/LocaleText.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -59,6 +61,6 @@ bool WriteText(std::FILE* stream, const QByteArray& utf8) {
         return WriteBytes(stream, utf8);
     return done == text.size() || WriteBytes(stream, text.mid(done).toUtf8());
 #else
-    return WriteBytes(stream, utf8);
+    return WriteBytes(stream, ToLocaleText(utf8));
 #endif
 }

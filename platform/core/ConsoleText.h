@@ -4,8 +4,9 @@
 
 // Writes UTF-8 text to a standard stream as its reader needs it. A Windows
 // console gets it through the wide-character console call: written as bytes,
-// UTF-8 would show in the console's own code page as mojibake. Files and
-// pipes, and every stream on Linux, get the bytes as they are. The stream is
+// UTF-8 would show in the console's own code page as mojibake; files and pipes
+// get the bytes as they are. On Linux every stream gets the text in the
+// character set of the user's locale (ToLocaleText, LocaleText.h). The stream is
 // flushed, so that text written both ways keeps its order. False when the
 // write or the flush failed (errno says why where the C library sets it).
 bool WriteText(std::FILE* stream, const QByteArray& utf8);

@@ -37,22 +37,48 @@ std::size_t Utf8Length(const std::string& text, std::size_t at) {
     return length;
 }
 
-}  // namespace
+QString ByteEscape(unsigned char byte) {
+    return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+}
 
-QString ReadablePath(const std::string& bytes) {
+// Each well-formed character as itself, or as `control` makes it when it is a
+// control character; every other byte as \xNN.
+template <typename TControl>
+QString PathTextOf(const std::string& bytes, bool doubleBackslash, TControl control) {
     QString text;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t length = Utf8Length(bytes, at);
         if (length == 0) {
-            text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(bytes[at]), 2, 16,
-                                                QLatin1Char('0'));
+            text += ByteEscape(static_cast<unsigned char>(bytes[at]));
             ++at;
             continue;
         }
         const QString c = QString::fromUtf8(bytes.data() + at, qsizetype(length));
-        for (const QChar ch : c)
-            text += ch.category() == QChar::Other_Control ? QLatin1Char('?') : ch;
+        if (c.size() == 1 && c[0].category() == QChar::Other_Control)
+            text += control(bytes.substr(at, length));
+        else if (doubleBackslash && c == QLatin1String("\\"))
+            text += QLatin1String("\\\\");
+        else
+            text += c;
         at += length;
     }
     return text;
+}
+
+}  // namespace
+
+QString ReadablePath(const std::string& bytes) {
+    return PathTextOf(bytes, false, [](const std::string&) { return QStringLiteral("?"); });
+}
+
+QString UniquePathText(const std::string& bytes) {
+#ifdef _WIN32
+    return ReadablePath(bytes);
+#else
+    return PathTextOf(bytes, true, [](const std::string& sequence) {
+        QString escaped;
+        for (const char byte : sequence) escaped += ByteEscape(static_cast<unsigned char>(byte));
+        return escaped;
+    });
+#endif
 }

@@ -28,3 +28,9 @@ inline QString PathText(const std::string& bytes) {
 // by one rule everywhere: UTF-8 as its characters, any other byte as \xNN, and
 // control characters (a newline would break the line) as '?'.
 QString ReadablePath(const std::string& bytes);
+
+// The same with one spelling for each name, for output that scripts compare
+// (JSON): a backslash doubled, and every control character as \xNN too, so
+// that no two names read the same ("a\xff" the byte, "a\\xff" the four
+// characters). On Windows names are text already and read as ReadablePath.
+QString UniquePathText(const std::string& bytes);

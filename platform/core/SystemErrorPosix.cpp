@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/LocaleText.h"
+
 namespace {
 
 // strerror_r comes in two forms; both end up as the text.
@@ -20,7 +22,7 @@ TSystemError SystemErrorOf(std::int64_t code) {
         return {};
     char buffer[256] = {};
     const char* text = TextOf(::strerror_r(static_cast<int>(code), buffer, sizeof buffer), buffer);
-    TSystemError error{code, text && *text ? QString::fromLocal8Bit(text).trimmed() : QString()};
+    TSystemError error{code, text && *text ? FromLocaleText(text).trimmed() : QString()};
     if (error.text.isEmpty())
         error.text = QStringLiteral("error %1").arg(code);
     return error;

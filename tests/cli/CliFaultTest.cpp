@@ -6,6 +6,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <chrono>
 #include <climits>
@@ -607,23 +609,21 @@ TEST_F(CliFaults, EveryErrorIsOneJsonObjectWithAStableCode) {
 
 #ifndef _WIN32
 // A ports/COMn link to something that is no serial device says what it leads to
-// and what the system answered, and leaves it as it was; a link to nothing stays
-// "does not exist", with no system text, since nothing was opened.
+// and leaves it as it was; a link to nothing stays "does not exist". Neither is
+// opened, so neither carries a system text.
 TEST_F(CliFaults, APortLinkToNoSerialDeviceSaysWhatItLeadsTo) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const struct {
         const char* port;
         const char* target;  // in the program folder; none: COM5's link to nothing
         const char* says;
-        int errnoValue;
     } rows[] = {
-        {"COM2", "regular", "is a regular file, not a serial device", ENOTTY},
-        {"COM3", "folder", "is a folder, not a serial device", EISDIR},
-        {"COM4", "fifo", "is a named pipe (FIFO), not a serial device", ENOTTY},
+        {"COM2", "regular", "is a regular file, not a serial device — point ports/COM2 at"},
+        {"COM3", "folder", "is a folder, not a serial device — point ports/COM3 at"},
+        {"COM4", "fifo", "is a named pipe (FIFO), not a serial device — point ports/COM4 at"},
         {"COM5", nullptr,
          "COM5 does not exist — check that the cable is plugged in (kestrune-cli ports lists "
-         "the ports)",
-         0},
+         "the ports)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.port);
@@ -634,10 +634,7 @@ TEST_F(CliFaults, APortLinkToNoSerialDeviceSaysWhatItLeadsTo) {
         const CliResult r = Run({QStringLiteral("read"), QStringLiteral("--port"), port});
         EXPECT_EQ(r.code, kExitPort) << Show(r);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.says))) << Show(r);
-        const QString system = QString::fromLocal8Bit(std::strerror(row.errnoValue));
-        if (row.errnoValue != 0) {
-            EXPECT_TRUE(r.err.contains(QStringLiteral("(%1)").arg(system))) << Show(r);
-        } else {
+        if (!row.target) {
             EXPECT_EQ(r.err, QStringLiteral("kestrune-cli: %1\n").arg(QString::fromUtf8(row.says)));
         }
         const CliResult json =
@@ -817,5 +814,399 @@ TEST_F(CliFaults, QuietPrintsErrorsOnlyAndVerboseEveryStep) {
           "COM1: closing the port"})
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(step))) << step << "\n" << Show(r);
 }
+
+// ---- what reached the servo and the files, every stream, every kind of port ----
+
+// Waits, bounded, until `ready` holds.
+template <typename TReady>
+bool Awaited(TReady ready, std::chrono::seconds bound = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+#ifndef _WIN32
+// The last JSON object of a run's standard output (--each prints several).
+QJsonObject LastObject(const QByteArray& out) {
+    const QList<QByteArray> lines = out.trimmed().split('\n');
+    return QJsonDocument::fromJson(lines.back()).object();
+}
+
+// The settings frame went out whole (its echo came back) and the servo was
+// still to acknowledge it when Ctrl-C came: the stop is the outcome, and what
+// reached the servo is said beside it; a batch counts that servo as programmed.
+TEST_F(CliFaults, AStopAfterTheFrameWentOutSaysItWasWritten) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } rows[] = {
+        {"json", {"program", "{dir}/other.txt", "--json"}},
+        {"each", {"program", "{dir}/other.txt", "--each"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartSim(Fault::Unpowered, kOther);  // the echo, and no acknowledgement ever
+        QProcess process;
+        process.start(cli, Expand(row.args)
+                               << QStringLiteral("--port") << QStringLiteral("COM1")
+                               << QStringLiteral("--timeout") << QStringLiteral("30000"));
+        ASSERT_TRUE(process.waitForStarted(10'000));
+        // The whole frame came, and its echo went back to the program.
+        ASSERT_TRUE(Awaited([&] {
+            const servosim::SimStatus status = sim.Status();
+            return status.received.size() >= 14 && status.sent >= 14 && !status.sending;
+        })) << "no frame went out";
+        std::this_thread::sleep_for(200ms);  // the program reads it in 1 ms steps
+        ::kill(pid_t(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(10'000));
+        const QByteArray out = process.readAllStandardOutput();
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
+        EXPECT_TRUE(err.contains("the exchange under way was ended")) << err.toStdString();
+        EXPECT_TRUE(err.contains("the settings had reached the servo whole")) << err.toStdString();
+        if (std::string(row.name) == "json") {
+            const QJsonObject o = LastObject(out);
+            EXPECT_EQ(o.value("error").toObject().value("code").toString(), "stopped");
+            EXPECT_TRUE(o.value("written").toBool()) << out.toStdString();
+            EXPECT_EQ(o.value("acknowledged"), QJsonValue(false)) << out.toStdString();
+        } else {
+            const QString text = QString::fromUtf8(out);
+            EXPECT_TRUE(text.contains("servo 1: written, then stopped (exit 130)"))
+                << text.toStdString();
+            EXPECT_TRUE(text.endsWith("1 servos: 1 programmed, none verified, 0 failed\n"))
+                << text.toStdString();
+        }
+    }
+}
+
+// Standard error that cannot be written fails the run whichever text it was to
+// carry, and the JSON on standard output says the same as the exit code.
+TEST_F(CliFaults, EveryOutputFailureIsOneAndTheJsonSaysSo) {
+    StartSim(Fault::None, kOther);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } rows[] = {
+        {"hexTrace", {"read", "--hex", "--port", "{dev}"}},
+        {"dryRunJson", {"program", "{dir}/good.txt", "--dry-run", "--json", "--port", "{dev}"}},
+        {"usageJson", {"frob", "--json"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QProcess process;
+        process.setStandardErrorFile(QStringLiteral("/dev/full"));
+        process.start(cli, Expand(row.args));
+        ASSERT_TRUE(process.waitForFinished(20'000));
+        const QByteArray out = process.readAllStandardOutput();
+        EXPECT_EQ(process.exitCode(), kExitFile) << out.toStdString();
+        if (std::string(row.name) == "hexTrace")
+            continue;
+        const QJsonObject o = LastObject(out);
+        EXPECT_FALSE(o.value("ok").toBool(true)) << out.toStdString();
+        EXPECT_EQ(o.value("exitCode").toInt(), kExitFile) << out.toStdString();
+        EXPECT_EQ(o.value("error").toObject().value("code").toString(), "output-failed");
+        EXPECT_TRUE(o.value("error").toObject().value("message").toString().contains(
+            "standard error could not be written"));
+    }
+}
+
+// Ctrl-C while the -o file or the backup is synced to disk: the run ends
+// stopped and says that the file was written whole (it is); after a backup
+// nothing is written to the servo.
+TEST_F(CliFaults, AStopWhileAFileIsSyncedSaysItIsWhole) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* file;
+        QByteArray contents;
+    } rows[] = {
+        {"output",
+         {"read", "--port", "{dev}", "-o", "{dir}/saved.txt", "--json"},
+         "saved.txt",
+         "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n"},
+        {"backup",
+         {"program", "{dir}/good.txt", "--backup", "{dir}/bk.txt", "--port", "{dev}", "--json"},
+         "bk.txt",
+         "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartSim(Fault::None, kOther);
+        const QString hold = Path("hold-") + QString::fromLatin1(row.name);
+        ASSERT_TRUE(QDir().mkpath(hold));
+        QProcessEnvironment e = environment;
+        e.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KESTRUNE_HOLD_SYNC_PATH));
+        e.insert(QStringLiteral("KESTRUNE_TEST_HOLD_SYNC"), hold);
+        // A sanitizer's runtime need not come first for this.
+        e.insert(QStringLiteral("ASAN_OPTIONS"), e.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                     QStringLiteral(":verify_asan_link_order=0"));
+        QProcess process;
+        process.setProcessEnvironment(e);
+        process.start(cli, Expand(row.args));
+        ASSERT_TRUE(process.waitForStarted(10'000));
+        ASSERT_TRUE(Awaited([&] { return QFileInfo::exists(hold + "/held"); })) << "no sync began";
+        ::kill(pid_t(process.processId()), SIGINT);
+        WriteRaw(hold + "/go", "");
+        ASSERT_TRUE(process.waitForFinished(20'000));
+        const QByteArray out = process.readAllStandardOutput();
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromLatin1(row.file) +
+                                 QStringLiteral(" was written; it was written whole")))
+            << err.toStdString();
+        const QJsonObject o = LastObject(out);
+        EXPECT_EQ(o.value("error").toObject().value("code").toString(), "stopped")
+            << out.toStdString();
+        EXPECT_EQ(ReadRaw(Path(row.file)), row.contents);
+        EXPECT_FALSE(SentProgramRequest(Received())) << "written after the stop";
+    }
+}
+
+// Whatever is at the name and is no serial device (a device that is none, a
+// regular file, a link to /dev/null, a pipe, a folder): one exit code and one
+// JSON code, given as a path or through ports/COMn, in every device command;
+// and `ports` does not call it free. Nothing is written over any of them.
+TEST_F(CliFaults, WhatIsNoSerialDeviceGetsOneAnswer) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), Path("null-link")));
+    const QString kinds[] = {QStringLiteral("/dev/null"), QStringLiteral("/etc/passwd"),
+                             Path("null-link"), Path("fifo"), Path("folder")};
+    const std::vector<std::vector<std::string>> commands = {
+        {"read"}, {"program", "{dir}/good.txt"}, {"reset"}};
+    for (const QString& kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        QFile::remove(Path("ports/COM2"));
+        ASSERT_TRUE(QFile::link(kind, Path("ports/COM2")));
+        for (const auto& command : commands)
+            for (const QString& port : {kind, QStringLiteral("COM2")}) {
+                SCOPED_TRACE(command.front() + " " + port.toStdString());
+                const CliResult r = Run(Expand(command) << QStringLiteral("--port") << port
+                                                        << QStringLiteral("--json"));
+                EXPECT_EQ(r.code, kExitPort) << Show(r);
+                const QJsonObject error = OnlyObject(r).value("error").toObject();
+                EXPECT_EQ(error.value("code").toString(), "port-missing") << Show(r);
+                EXPECT_TRUE(error.value("message").toString().contains("not a serial")) << Show(r);
+            }
+        const CliResult ports = Run({QStringLiteral("ports"), QStringLiteral("--json")});
+        const QJsonArray list = OnlyObject(ports).value("ports").toArray();
+        ASSERT_GE(list.size(), 2) << Show(ports);
+        EXPECT_EQ(list[1].toObject().value("state").toString(), "no device") << Show(ports);
+    }
+    // A pseudo-terminal's port is free: the check tells terminals from the rest.
+    StartSim(Fault::None, kOther, Role::Servo, 3);
+    const CliResult ports = Run({QStringLiteral("ports"), QStringLiteral("--json")});
+    EXPECT_EQ(OnlyObject(ports).value("ports").toArray()[2].toObject().value("state").toString(),
+              "free")
+        << Show(ports);
+    EXPECT_EQ(ReadRaw(Path("regular")), QByteArray("not a device"));
+    EXPECT_TRUE(QDir(Path("folder")).isEmpty());
+}
+#endif
+
+// Blanks around a --set value or name, before or after, are one rule: none
+// is part of the value.
+TEST_F(CliFaults, BlanksInSetFollowOneRule) {
+    StartSim(Fault::None, kOther);
+    for (const char* set : {"Punch=5 ", "Punch= 5", " Punch=5", "Punch =5", "Punch=\t5\t"}) {
+        SCOPED_TRACE(set);
+        const CliResult r =
+            Run(Args({"program", "--set", set, "--dry-run", "--port", "{dev}", "--json"}));
+        EXPECT_EQ(r.code, kExitDone) << Show(r);
+        EXPECT_EQ(OnlyObject(r).value("settings").toObject().value("Punch").toInt(), 5) << Show(r);
+    }
+}
+
+// A dry run with --backup names the backup the real run would write, and
+// writes none.
+TEST_F(CliFaults, ADryRunSaysWhichBackupTheRealRunWouldWrite) {
+    StartSim(Fault::None, kOther);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("backups")));
+    const struct {
+        const char* backup;
+        QString expected;  // a pattern of the name
+    } rows[] = {
+        {"{dir}/bk.txt", QRegularExpression::escape(Path("bk.txt"))},
+        {"{dir}/backups/",
+         QRegularExpression::escape(Path("backups/")) + QStringLiteral("COM1-\\d{8}-\\d{6}\\.txt")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.backup);
+        const CliResult r = Run(Args({"program", "{dir}/good.txt", "--dry-run", "--backup",
+                                      row.backup, "--port", "COM1", "--json"}));
+        EXPECT_EQ(r.code, kExitDone) << Show(r);
+        const QRegularExpression name(QStringLiteral("^") + row.expected + QStringLiteral("$"));
+        EXPECT_TRUE(name.match(OnlyObject(r).value("dryRunBackup").toString()).hasMatch())
+            << Show(r);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("the real run would first save the servo's "
+                                                      "settings to ") +
+                                       row.expected)
+                        .match(r.err)
+                        .hasMatch())
+            << Show(r);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("bk.txt")));
+    EXPECT_TRUE(QDir(Path("backups")).isEmpty());
+    EXPECT_EQ(Received(), (std::vector<std::uint8_t>{0xC5, 0xC5})) << "only the reads went out";
+}
+
+#ifndef _WIN32
+// A batch stopped at its prompt says how many servos were done and that it
+// stopped; no "servos failed" where none failed.
+TEST_F(CliFaults, ABatchStoppedAtItsPromptSaysWhatWasDone) {
+    StartSim(Fault::None, kOther);
+    QProcess process;
+    process.start(cli, Args({"program", "{dir}/other.txt", "--each", "--port", "COM1", "--json"}));
+    ASSERT_TRUE(process.waitForStarted(10'000));
+    QString err;
+    ASSERT_TRUE(Awaited([&] {
+        process.waitForReadyRead(50);
+        err += QString::fromUtf8(process.readAllStandardError());
+        return err.contains("connect the next servo");
+    })) << err.toStdString();
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(10'000));
+    const QByteArray out = process.readAllStandardOutput();
+    EXPECT_EQ(process.exitCode(), kExitStopped);
+    const QJsonObject summary = LastObject(out);
+    EXPECT_TRUE(summary.value("summary").toObject().value("stopped").toBool()) << out.toStdString();
+    EXPECT_EQ(summary.value("summary").toObject().value("programmed").toInt(), 1);
+    const QString message = summary.value("error").toObject().value("message").toString();
+    EXPECT_TRUE(message.contains("stopped before the next servo, after 1 servo(s): 1 programmed"))
+        << out.toStdString();
+    EXPECT_FALSE(message.contains("servos failed")) << out.toStdString();
+}
+#endif
+
+// A command line that is refused says in JSON whose command it was, as every
+// object does; null where it names none.
+TEST_F(CliFaults, UsageErrorsInJsonNameTheirCommand) {
+    const struct {
+        std::vector<std::string> args;
+        QJsonValue command;
+    } rows[] = {
+        {{"program", "--set", "Punch=99", "--json"}, QStringLiteral("program")},
+        {{"read", "--bogus", "--json"}, QStringLiteral("read")},
+        {{"--port", "COM3", "-o", "x.txt", "read", "--retries", "x", "--json"},
+         QStringLiteral("read")},
+        {{"--json", "reset", "extra"}, QStringLiteral("reset")},
+        {{"frob", "--json"}, QJsonValue()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.front());
+        const CliResult r = Run(Expand(row.args));
+        EXPECT_EQ(r.code, kExitUsage) << Show(r);
+        const QJsonObject o = OnlyObject(r);
+        EXPECT_TRUE(o.contains("command")) << Show(r);
+        EXPECT_EQ(o.value("command"), row.command) << Show(r);
+    }
+}
+
+#ifndef _WIN32
+// In JSON a name with the byte 0xff and one with a backslash and "xff" differ.
+TEST_F(CliFaults, JsonNamesHaveOneSpellingEach) {
+    StartSim(Fault::None, kOther);
+    const struct {
+        const char* printf;  // the name's bytes, as printf makes them
+        const char* json;    // as JSON gives it, decoded
+    } rows[] = {
+        {"lit\\377.txt", "lit\\xff.txt"},
+        {"lit\\134xff.txt", "lit\\\\xff.txt"},
+        {"lit\\012.txt", "lit\\x0a.txt"},
+    };
+    QStringList seen;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.json);
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral("sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("\"$0\" read --port \"$1\" --json -o \"$(printf '%1')\"")
+                           .arg(QString::fromLatin1(row.printf)),
+                       cli, sim.DevicePath()});
+        ASSERT_TRUE(process.waitForFinished(20'000));
+        const QByteArray out = process.readAllStandardOutput();
+        EXPECT_EQ(process.exitCode(), 0) << out.toStdString();
+        seen << LastObject(out).value("output").toString();
+        EXPECT_EQ(seen.back(), QString::fromLatin1(row.json)) << out.toStdString();
+    }
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()).size(), seen.size());
+    // Qt cannot name these to remove them with the folder.
+    for (const char* name : {"lit\xff.txt", "lit\\xff.txt", "lit\n.txt"})
+        ::unlink((QFile::encodeName(dir.path()) + '/' + name).constData());
+}
+
+// The bytes as a decoder of the character set reads them; U+FFFD for what is not
+// well formed in it.
+QString Decoded(const QByteArray& bytes, const char* set) {
+    iconv_t cd = ::iconv_open("UTF-8", set);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray out(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.constData());
+    std::size_t inLeft = std::size_t(bytes.size());
+    char* at = out.data();
+    std::size_t outLeft = std::size_t(out.size());
+    while (inLeft > 0 && ::iconv(cd, &in, &inLeft, &at, &outLeft) == std::size_t(-1)) {
+        std::memcpy(at, "\xEF\xBF\xBD", 3);
+        at += 3;
+        outLeft -= 3;
+        ++in;
+        --inLeft;
+    }
+    ::iconv_close(cd);
+    out.truncate(at - out.data());
+    return QString::fromUtf8(out);
+}
+
+// Under a locale whose character set is EUC-JP the texts come in EUC-JP, a
+// character it has not as a plain stand-in, and JSON in ASCII alone.
+TEST_F(CliFaults, TextsComeInTheLocalesCharacterSet) {
+    SetLanguage({QStringLiteral("LANG=ja_JP.eucJP")});
+    QProcess list;
+    list.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+    const bool installed = list.waitForFinished(10'000) &&
+                           QString::fromLatin1(list.readAllStandardOutput())
+                               .contains(QStringLiteral("ja_JP.eucjp"), Qt::CaseInsensitive);
+    if (!installed) {
+        // A private one, made from the system's locale sources.
+        const QString locales = Path("locales");
+        ASSERT_TRUE(QDir().mkpath(locales));
+        QProcess make;
+        make.start(QStringLiteral("localedef"),
+                   {QStringLiteral("-i"), QStringLiteral("ja_JP"), QStringLiteral("-f"),
+                    QStringLiteral("EUC-JP"), locales + QStringLiteral("/ja_JP.eucJP")});
+        if (!make.waitForFinished(60'000) || make.exitCode() != 0)
+            GTEST_SKIP() << "localedef (package locales) could not make ja_JP.eucJP";
+        environment.insert(QStringLiteral("LOCPATH"), locales);
+    }
+    const auto run = [&](const QStringList& args) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir.path());
+        process.start(cli, args);
+        EXPECT_TRUE(process.waitForFinished(20'000));
+        return std::pair{process.readAllStandardOutput(), process.readAllStandardError()};
+    };
+    // "😀" has no place in EUC-JP.
+    const auto [out, err] = run({QStringLiteral("show"), Path("none-\xF0\x9F\x98\x80.txt")});
+    const QString text = Decoded(err, "EUC-JP");
+    EXPECT_TRUE(text.contains(QStringLiteral("を読めませんでした"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0xFFFD))) << "not EUC-JP: " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("none-?.txt"))) << text.toStdString();
+
+    const auto [json, jsonErr] =
+        run({QStringLiteral("show"), Path("none.txt"), QStringLiteral("--json")});
+    for (const char c : json)
+        ASSERT_EQ(static_cast<unsigned char>(c) & 0x80, 0) << json.toStdString();
+    const QJsonObject o = LastObject(json);
+    EXPECT_TRUE(o.value("error").toObject().value("message").toString().contains(
+        QStringLiteral("を読めませんでした")))
+        << json.toStdString();
+}
+#endif
 
 }  // namespace
