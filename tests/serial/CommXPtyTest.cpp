@@ -546,13 +546,23 @@ TEST_F(CommXPty, OpenAndCloseCyclesWithTrafficLeaveNothingBehind) {
         ASSERT_EQ(comm.Receive(answer, 2), 2) << "cycle " << number;
         comm.Close();
     };
+    // The component's threads are joined at Close, yet a joined thread's task can
+    // stay listed for a moment (long enough under an emulator): the thread counts
+    // are awaited, within a bound, rather than read once.
+    const auto threadsSettleAt = [](int count) {
+        return WaitUntil([count] { return CountEntries("/proc/self/task") <= count; },
+                         std::chrono::seconds(5));
+    };
+    const int threads = CountEntries("/proc/self/task");
     // One cycle first, so that what the process makes on first use (the event
     // loop's own descriptors among them) is already in place.
     cycle(-1);
     const int descriptors = CountEntries("/proc/self/fd");
-    const int threads = CountEntries("/proc/self/task");
+    EXPECT_TRUE(threadsSettleAt(threads))
+        << CountEntries("/proc/self/task") << " threads, " << threads << " before the first cycle";
     for (int number = 0; number < 200 && !HasFatalFailure(); ++number) cycle(number);
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+    threadsSettleAt(threads);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
 }
 
