@@ -21,6 +21,7 @@
 #include "TestCommX.h"
 #include "TestWaits.h"
 #include "platform/comm/CustomBaud.h"
+#include "support/MissingCalls.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ TEST_F(CommXPty, AnotherHoldersExclusiveModeKeepsItOut) {
     TUniqueFd holder(::open(pty.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(holder.Valid());
     ASSERT_EQ(::ioctl(holder.Get(), TIOCEXCL), 0);
+    if (ExclusiveQueryMissing(holder.Get()))
+        GTEST_SKIP() << kNoExclusiveQuery;
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), kCannotOpen);
     EXPECT_EQ(comm.Handle(), 4294967295u);
     int exclusive = 0;
@@ -186,6 +189,7 @@ struct SettingsCase {
     const char* name;
     void (*configure)(TTestCommX& comm);
     void (*check)(const termios& t, int master);
+    bool customRate = false;  // set through termios2
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) {
@@ -195,6 +199,8 @@ void PrintTo(const SettingsCase& c, std::ostream* os) {
 class CommXLineSettings : public CommXPty, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(CommXLineSettings, ReachTheDeviceAndAreRestoredByClose) {
+    if (GetParam().customRate && TermiosTwoMissing(pty.Master()))
+        GTEST_SKIP() << kNoTermiosTwo;
     termios before{};
     ASSERT_EQ(::tcgetattr(pty.Master(), &before), 0);
     comm.SetPauses(kNoPauses);
@@ -257,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](TTestCommX& c) { c.SetBitRate(12345); },
                                    [](const termios&, int master) {
                                        EXPECT_EQ(CurrentBaud(master).value_or(0), 12345u);
-                                   }}),
+                                   },
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Receive ----
