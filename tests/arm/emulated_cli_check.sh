@@ -15,7 +15,6 @@ work=$(mktemp -d)
 sim_pid=""
 cleanup() {
   [ -z "$sim_pid" ] || { kill "$sim_pid" 2>/dev/null; wait "$sim_pid" 2>/dev/null; }
-  [ -z "${KEEP_LOG:-}" ] || cp "$work/sim.log" "$KEEP_LOG"
   rm -rf "$work"
 }
 trap cleanup EXIT
