@@ -37,8 +37,14 @@ constexpr int kReadRuns = 11;
 constexpr int kStartRuns = 41;
 
 // Runs a program to its end with its output thrown away; its exit code, or -1.
+// A cross build's programs run under the emulator, the benchmark's own as well,
+// so that both sides of each ratio pay for it alike.
 int RunProcess(const std::vector<std::string>& argv) {
     std::vector<char*> args;
+#ifdef KESTRUNE_BENCH_EMULATOR
+    std::string emulator = KESTRUNE_BENCH_EMULATOR;
+    args.push_back(emulator.data());
+#endif
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;

@@ -21,7 +21,7 @@ function(kestrune_dpkg_buildflags flag out)
   # binaries relative, so a build gives the same bytes wherever the tree is.
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
-            ${DPKG_BUILDFLAGS_PROGRAM} --get ${flag}
+            DEB_HOST_ARCH=${KESTRUNE_DEB_ARCH} ${DPKG_BUILDFLAGS_PROGRAM} --get ${flag}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE result)

@@ -395,10 +395,14 @@ void DrawPictureFrame(QImage& bitmap) {
 }
 
 void RotatePoints(int angleDegrees, bool relative, QPoint centre, std::span<QPoint> points) {
-    // The factor in extended precision, the product as a double: 30 degrees then has
-    // a sine of exactly one half.
-    constexpr long double kRadiansPerDegree = std::numbers::pi_v<long double> / 180.0L;
-    const double radians = double(angleDegrees * kRadiansPerDegree);
+    // The angle in radians rounded once from the exact product: 30 degrees then has a
+    // sine of exactly one half, and the points at exact halves round alike on every
+    // machine, whatever the width of its long double. pi/180 is split into a double
+    // and the remainder, and the fused multiply-add rounds the sum only once.
+    constexpr double kRadiansPerDegreeHigh = 0x1.1df46a2529d39p-6;
+    constexpr double kRadiansPerDegreeLow = 0x1.5c1d8becdd291p-62;
+    const double degrees = angleDegrees;
+    const double radians = std::fma(degrees, kRadiansPerDegreeHigh, degrees * kRadiansPerDegreeLow);
     const double cosA = std::cos(radians);
     const double sinA = std::sin(radians);
     const QPoint origin = relative ? QPoint(0, 0) : centre;

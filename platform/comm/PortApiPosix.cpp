@@ -74,6 +74,14 @@ bool Succeed() {
     return true;
 }
 
+// The output rate the driver holds: through termios2, which also knows a custom
+// rate, or where the kernel (or an emulator) has no termios2, a table rate
+// through plain termios.
+std::optional<std::uint32_t> RateOf(int fd, const termios& settings) {
+    const std::optional<std::uint32_t> rate = CurrentBaud(fd);
+    return rate ? rate : StandardRate(cfgetospeed(&settings));
+}
+
 bool RateTaken(std::uint32_t wanted, std::uint32_t actual) {
     const std::uint64_t diff = wanted > actual ? wanted - actual : actual - wanted;
     return diff * kMille <= static_cast<std::uint64_t>(wanted) * kRateToleranceMille;
@@ -264,8 +272,7 @@ bool TTermiosPort::GetCommState(TDcb& state) {
     std::lock_guard lock(mutex_);
     state = extras_;
     state.DCBlength = DCB_LENGTH;
-    const std::optional<std::uint32_t> rate = CurrentBaud(fd_.Get());
-    state.BaudRate = rate ? *rate : StandardRate(cfgetospeed(&settings)).value_or(0);
+    state.BaudRate = RateOf(fd_.Get(), settings).value_or(0);
     state.Flags = FlagsOf(settings, dtrControl_, rtsControl_);
     state.ByteSize = ByteSizeOf(settings);
     state.Parity = ParityOf(settings);
@@ -312,7 +319,10 @@ bool TTermiosPort::ApplySpeed(std::uint32_t rate) {
     if (!StandardSpeedCode(rate) && !SetCustomBaud(fd_.Get(), rate))
         return false;
     // A driver that cannot make the rate falls back to another one: read it back.
-    const std::optional<std::uint32_t> actual = CurrentBaud(fd_.Get());
+    termios settings{};
+    if (::tcgetattr(fd_.Get(), &settings) < 0)
+        return false;
+    const std::optional<std::uint32_t> actual = RateOf(fd_.Get(), settings);
     return actual && RateTaken(rate, *actual);
 }
 

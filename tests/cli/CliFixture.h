@@ -18,6 +18,7 @@
 
 #include "cli/CliCommands.h"
 #include "support/SimStart.h"
+#include "support/TestProcess.h"
 #include "tools/servo-sim/ServoSim.h"
 
 namespace clitest {
@@ -60,7 +61,7 @@ class CliFixture : public ::testing::Test {
 #else
         cli = dir.filePath(QStringLiteral("kestrune-cli"));
 #endif
-        ASSERT_TRUE(QFile::copy(ProgramUnderTest(), cli));
+        ASSERT_TRUE(CopyProgram(ProgramUnderTest(), cli));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ports")));
         WriteRaw(Path("good.txt"), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
         WriteRaw(Path("other.txt"), "1\r\n2\r\n7\r\n4\r\n2\r\n5\r\n1900\r\n1100\r\n");

@@ -142,6 +142,11 @@ TEST_F(Commands, ABoxClosingOverAControlLeavesTheResultTextShown) {
     const QPoint overRow = f.PunchPanel->mapToGlobal(QPoint(260, 12));
     Box boxes(&f, {[overRow](QMessageBox& box) {
         QAbstractButton* abort = box.button(QMessageBox::Abort);
+        if (abort == nullptr) {  // another box than the failed exchange's: fail, not crash
+            ADD_FAILURE() << "a box without Abort: " << box.text().toStdString();
+            box.done(0);
+            return;
+        }
         box.move(box.pos() + overRow - abort->mapToGlobal(abort->rect().center()));
         QCursor::setPos(overRow);
         QTest::mouseClick(abort, Qt::LeftButton);

@@ -37,7 +37,8 @@ fingerprint() {
 }
 
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-arch=$(dpkg --print-architecture)
+# The architecture the build is for (in a cross build not this machine's).
+arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 make_packages
 first=$(fingerprint)
 staging=$out/_CPack_Packages/Linux/DEB
@@ -71,7 +72,7 @@ same "kestrune recommends kestrune-cli of its own version" \
 for p in "$out"/*.deb "$out"/*.ddeb; do
   name=$(basename "$p")
   check "lintian --pedantic: no error or warning in $name" \
-    lintian --pedantic --fail-on warning "$p"
+    lintian --pedantic --fail-on error,warning "$p"
   lintian --pedantic --display-info --display-experimental "$p" >"$work/lintian" 2>/dev/null
   check "lintian: no hardening tag in $name" test -z "$(grep -i hardening "$work/lintian")"
 done

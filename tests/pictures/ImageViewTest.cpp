@@ -560,7 +560,7 @@ TEST(Pictures, RotatePoints) {
         {-90, true, {0, 0}, {{10, 0}}, {{0, -10}}, "negative angle"},
         {90, false, {140, 75}, {{60, 0}}, {{140, 135}}, "moved by the centre"},
         {0, false, {-5, 7}, {{1, 2}, {3, 4}}, {{-4, 9}, {-2, 11}}, "every point, in place"},
-        // sin 30 degrees is exactly 0.5 with the factor in extended precision, so
+        // sin 30 degrees is exactly 0.5 on every machine (long double of any width), so
         // these are exact halves: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, 3.5 -> 4.
         {30,
          true,

@@ -8,7 +8,8 @@ set -euo pipefail
 src="$1" qt="$2" work="$3"
 script="$src/scripts/build-qt-windows"
 name="$(basename "$qt")"
-version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+. "$src/scripts/package-state"
+version="$(package_version qt6-base-dev)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"

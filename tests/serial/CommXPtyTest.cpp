@@ -21,6 +21,7 @@
 #include "TestCommX.h"
 #include "TestWaits.h"
 #include "platform/comm/CustomBaud.h"
+#include "support/MissingCalls.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ TEST_F(CommXPty, AnotherHoldersExclusiveModeKeepsItOut) {
     TUniqueFd holder(::open(pty.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(holder.Valid());
     ASSERT_EQ(::ioctl(holder.Get(), TIOCEXCL), 0);
+    if (ExclusiveQueryMissing(holder.Get()))
+        GTEST_SKIP() << kNoExclusiveQuery;
     EXPECT_EQ(ErrorOf([&] { comm.Open(); }), kCannotOpen);
     EXPECT_EQ(comm.Handle(), 4294967295u);
     int exclusive = 0;
@@ -186,6 +189,7 @@ struct SettingsCase {
     const char* name;
     void (*configure)(TTestCommX& comm);
     void (*check)(const termios& t, int master);
+    bool customRate = false;  // set through termios2
 };
 
 void PrintTo(const SettingsCase& c, std::ostream* os) {
@@ -195,6 +199,8 @@ void PrintTo(const SettingsCase& c, std::ostream* os) {
 class CommXLineSettings : public CommXPty, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(CommXLineSettings, ReachTheDeviceAndAreRestoredByClose) {
+    if (GetParam().customRate && TermiosTwoMissing(pty.Master()))
+        GTEST_SKIP() << kNoTermiosTwo;
     termios before{};
     ASSERT_EQ(::tcgetattr(pty.Master(), &before), 0);
     comm.SetPauses(kNoPauses);
@@ -257,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](TTestCommX& c) { c.SetBitRate(12345); },
                                    [](const termios&, int master) {
                                        EXPECT_EQ(CurrentBaud(master).value_or(0), 12345u);
-                                   }}),
+                                   },
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Receive ----
@@ -546,13 +553,23 @@ TEST_F(CommXPty, OpenAndCloseCyclesWithTrafficLeaveNothingBehind) {
         ASSERT_EQ(comm.Receive(answer, 2), 2) << "cycle " << number;
         comm.Close();
     };
+    // The component's threads are joined at Close, yet a joined thread's task can
+    // stay listed for a moment (long enough under an emulator): the thread counts
+    // are awaited, within a bound, rather than read once.
+    const auto threadsSettleAt = [](int count) {
+        return WaitUntil([count] { return CountEntries("/proc/self/task") <= count; },
+                         std::chrono::seconds(5));
+    };
+    const int threads = CountEntries("/proc/self/task");
     // One cycle first, so that what the process makes on first use (the event
     // loop's own descriptors among them) is already in place.
     cycle(-1);
     const int descriptors = CountEntries("/proc/self/fd");
-    const int threads = CountEntries("/proc/self/task");
+    EXPECT_TRUE(threadsSettleAt(threads))
+        << CountEntries("/proc/self/task") << " threads, " << threads << " before the first cycle";
     for (int number = 0; number < 200 && !HasFatalFailure(); ++number) cycle(number);
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+    threadsSettleAt(threads);
     EXPECT_EQ(CountEntries("/proc/self/task"), threads);
 }
 

@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "ProgramPort.h"
+#include "support/MissingCalls.h"
 #include "tools/servo-sim/ServoSim.h"
 
 using namespace servosim;
@@ -361,6 +362,8 @@ TEST_F(ServoSimTest, PortCanBeReopenedAfterAnExclusiveClose) {
     ProgramPort port(Link());
     ASSERT_TRUE(port.IsOpen());
     // Root may open an exclusive terminal anyway, so ask the flag itself.
+    if (ExclusiveQueryMissing(port.Fd()))
+        GTEST_SKIP() << kNoExclusiveQuery;
     int exclusive = 1;
     ASSERT_EQ(::ioctl(port.Fd(), TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0) << "the next open would fail for an ordinary user";

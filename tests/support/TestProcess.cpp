@@ -1,6 +1,9 @@
 #include "support/TestProcess.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #ifndef _WIN32
 #include "platform/comm/PortResolver.h"
@@ -19,5 +22,22 @@ void PrepareTestProcess() {
 #ifndef _WIN32
     // No test finds the machine's own serial devices: a port is what a test links.
     SetMachineDeviceTree(kNoDeviceTree);
+#endif
+}
+
+bool CopyProgram(const QString& from, const QString& to) {
+#ifdef KESTRUNE_TEST_EMULATOR
+    const QFileInfo at(to);
+    if (!QFile::copy(from, at.dir().filePath(QLatin1Char('.') + at.fileName())))
+        return false;
+    QFile script(to);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text =
+        "#!/bin/sh\nexec " KESTRUNE_TEST_EMULATOR " -0 \"$0\" \"${0%/*}/.${0##*/}\" \"$@\"\n";
+    return script.write(text) == text.size() && script.flush() &&
+           script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#else
+    return QFile::copy(from, to);
 #endif
 }
