@@ -49,6 +49,11 @@ std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& pr
 // The desktop entry that the install rules put in share/applications beside an
 // installed program's bin/.
 inline constexpr char kDesktopEntryName[] = "org.kestrune.Kestrune.desktop";
+
+// Makes `folder` where it is missing, with any missing parents, each new one
+// readable by the user alone, as the data folder is made; errno says why when
+// it fails. False when it is no folder afterwards.
+bool MakeFolders(const std::string& folder);
 #endif
 
 // The rule with this system's own values: the environment on Linux, the

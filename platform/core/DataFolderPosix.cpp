@@ -70,19 +70,24 @@ std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& pr
     return ConfigFolder(home, xdgConfigHome);
 }
 
-bool MakeDataFolder() {
-    const std::optional<std::string> folder = DataFolder();
-    if (!folder)
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty())
         return false;
+    const std::string path = folder.back() == '/' ? folder : folder + '/';
     // Each missing folder on the way down, as mkdir -p; an existing one keeps
     // its permissions.
-    for (std::size_t end = folder->find('/', 1); end != std::string::npos;
-         end = folder->find('/', end + 1)) {
-        const std::string part = folder->substr(0, end);
+    for (std::size_t end = path.find('/', 1); end != std::string::npos;
+         end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    return IsFolder(*folder);
+    return IsFolder(path);
+}
+
+bool MakeDataFolder() {
+    const std::optional<std::string> folder = DataFolder();
+    return folder && MakeFolders(*folder);
 }
 
 std::optional<std::string> ChooseSystemDataFolder(const std::optional<std::string>& programFolder) {
