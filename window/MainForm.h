@@ -93,7 +93,11 @@ class TForm1 : public TForm, public ISettingsSetters {
 
     // Lifecycle.
     void FormCreate(QObject* Sender);
+    // Writes the last settings and frees the record; once only, at the latest
+    // when the window is destroyed.
     void FormDestroy(QObject* Sender);
+    // Whether FormDestroy wrote the last-settings file.
+    bool LastSettingsWritten() const { return lastSettingsWritten_; }
 
     // Setters: the one way values from outside the editors reach the record.
     void ApplyStretch(int value) override;
@@ -238,6 +242,7 @@ class TForm1 : public TForm, public ISettingsSetters {
     bool commandRunning_ = false;
     // The last-settings file could be opened at start but not read.
     bool lastSettingsUnreadable_ = false;
+    bool lastSettingsWritten_ = false;
     // The device pixel ratio the pictures were last drawn at.
     qreal picturesRatio_ = 1;
 };

@@ -8,6 +8,8 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#else
+#include <winerror.h>
 #endif
 
 #include <QElapsedTimer>
@@ -111,6 +113,8 @@ TEST_F(WindowFiles, FirstStartShowsFactoryValuesAndWritesThemAtExit) {
         EXPECT_EQ(Shown(f), Values(3, 3, 1, 2, 1, 10, 2200, 800, 1));
         EXPECT_EQ(f.CommPortNumber->currentText(), QStringLiteral("COM1"));
         ExpectControlsShowRecord(f);
+        f.FormDestroy(&f);
+        EXPECT_TRUE(f.LastSettingsWritten());
     }
     EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
@@ -355,19 +359,28 @@ TEST_F(WindowFiles, SaveFailingPartWayKeepsOldFile) {
                                                       QStringLiteral("ServoData.txt")}));
 }
 
-// At exit a last-settings file that cannot be written is reported, the window
-// still goes, and what stood there before is untouched.
+// At exit a last-settings file that cannot be written is reported with the
+// system's reason, the window still goes, and what stood there before is untouched.
 TEST_F(WindowFiles, LastSettingsThatCannotBeWrittenAtExitKeepOldFile) {
+#ifdef _WIN32
+    const TSystemError diskFull = SystemErrorOf(ERROR_DISK_FULL);
+#else
+    const TSystemError diskFull = SystemErrorOf(ENOSPC);
+#endif
     WriteRaw(IniPath(), kStartIni);
     {
         TForm1 f;
         f.ApplyStretch(1);
         SetFileWriteLimit(12);
+        f.FormDestroy(&f);
+        EXPECT_FALSE(f.LastSettingsWritten());
     }
     SetFileWriteLimit(-1);
     EXPECT_EQ(Form1, nullptr);
-    EXPECT_EQ(errors,
-              QStringList{QString::fromUtf8("ファイル %1 に書き込めません").arg(IniPath())});
+    EXPECT_EQ(
+        errors,
+        QStringList{
+            QString::fromUtf8("ファイル %1 に書き込めません (%2)").arg(IniPath(), diskFull.text)});
     EXPECT_EQ(ReadRaw(IniPath()), kStartIni);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
 }
