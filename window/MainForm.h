@@ -240,7 +240,7 @@ class TForm1 : public TForm, public ISettingsSetters {
     std::vector<std::function<void()>> unbinders_;
     QPointer<QWidget> focusBeforeDisable_;
     bool commandRunning_ = false;
-    // The last-settings file could be opened at start but not read.
+    // The last-settings file was there at start but could not be read.
     bool lastSettingsUnreadable_ = false;
     bool lastSettingsWritten_ = false;
     // The device pixel ratio the pictures were last drawn at.
