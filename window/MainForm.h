@@ -231,6 +231,9 @@ class TForm1 : public TForm, public ISettingsSetters {
     // The shared steps of the three commands around one exchange and its retries.
     void RunCommand(bool informAdapter, const std::function<TLinkOutcome()>& servoExchange,
                     const std::function<TLinkOutcome()>& adapterExchange);
+    // After an exchange found its port gone: Abort and Retry until the port opens
+    // afresh (true) or the user gives up (false); each failed open says why.
+    bool ReopenRemovedPort();
     // A request to end the program while a command runs: the command ends as
     // Abort and then closes the window. False when no command runs.
     bool EndCommandForTermination();
