@@ -28,9 +28,11 @@ bool MayWrite(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// The install rules put the desktop entry in share/applications beside bin/.
+// Root may write an installed bin/ too: only what the install rules put
+// beside it tells an installed program from a portable one.
 bool IsInstalledProgramFolder(const std::string& folder) {
-    return Exists(folder + "../share/applications/" + kDesktopEntryName);
+    return Exists(folder + "../share/applications/" + kDesktopEntryName) ||
+           Exists(folder + "../share/" + kCliInstallMarker);
 }
 
 bool IsPortable(const std::string& folder) {
