@@ -100,7 +100,7 @@ TSettingsValues ValuesFromLines(const std::vector<std::optional<int>>& lines) {
     return v;
 }
 
-// Nothing when the file cannot be opened and `mustOpen` is false.
+// Without `mustOpen`, nothing when no file is there to be opened.
 std::optional<TSettingsValues> ReadValues(const std::string& path, int count, bool mustOpen) {
     std::string text;
     // One byte past the budget tells whether the file goes on.
@@ -108,7 +108,10 @@ std::optional<TSettingsValues> ReadValues(const std::string& path, int count, bo
     const TFileResult result = ReadFileStart(path, ReadBudget(count) + 1, text, &why);
     if (result == TFileResult::Ok)
         return ParseSettingsText(text, count);
-    if (result == TFileResult::ReadFailed || mustOpen)
+    // A file that is there but may not be read is never taken for a first
+    // start; nothing there, or no file (a folder, a pipe), is.
+    if (result == TFileResult::ReadFailed || mustOpen ||
+        (result != TFileResult::NotFound && IsRegularFile(path)))
         throw EInOutError(FileMessage(result, path), why);
     return std::nullopt;
 }

@@ -73,8 +73,10 @@ QString DisplayPath(const std::string& path);
 // opened or read.
 TSettingsValues ReadSettingsFile(const std::string& path);
 TSettingsValues ReadSettingsFile(const QString& path);
-// Reads lines 1 to 9 of the last-settings file. Nothing when it cannot be
-// opened; throws EInOutError when a read fails after it has been opened.
+// Reads lines 1 to 9 of the last-settings file. Nothing when there is no file
+// (nothing by that name, or a folder, a pipe or a device in its place); throws
+// EInOutError when a file that is there cannot be opened or read (no
+// permission, a read error).
 std::optional<TSettingsValues> ReadLastSettingsFile(const std::string& path);
 std::optional<TSettingsValues> ReadLastSettingsFile(const QString& path);
 

@@ -40,6 +40,12 @@ cannot carry out a reset</translation>
         <source>通信中</source>
         <translation>Communicating</translation>
     </message>
+    <message>
+        <source>通信中に COM%1 が取り外されました<byte value="xd"/>
+つなぎ直してから再試行してください</source>
+        <translation>COM%1 was removed during the exchange<byte value="xd"/>
+Plug it in again, then retry</translation>
+    </message>
 </context>
 <context>
     <name>ExplanationTexts</name>

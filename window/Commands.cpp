@@ -14,6 +14,8 @@ namespace {
 
 const char kCommunicationFailed[] = QT_TRANSLATE_NOOP("Commands", "通信に失敗しました");
 const char kCommunicating[] = QT_TRANSLATE_NOOP("Commands", "通信中");
+const char kPortRemoved[] = QT_TRANSLATE_NOOP(
+    "Commands", "通信中に COM%1 が取り外されました\r\nつなぎ直してから再試行してください");
 
 QString CommandText(const char* text) {
     return QCoreApplication::translate("Commands", text);
@@ -30,6 +32,23 @@ QString OpenFailureText(int portNo, TOpenFailure cause) {
     return QStringLiteral("COM%1").arg(portNo) + QCoreApplication::translate("CommandTexts", tail);
 }
 
+// Opens COM`portNo`, found afresh, and drops DTR. Empty when the port is open,
+// otherwise the warning for it, the port closed again.
+QString OpenPort(TCommX& comm, int portNo) {
+    try {
+        comm.SetPortNo(portNo);
+        comm.Open();
+        comm.SetDtr(false);
+        return {};
+    } catch (const std::exception& error) {
+        // The component's own message is not shown: the user learns why the port
+        // cannot be used, where that is known.
+        const auto* commError = dynamic_cast<const ECommError*>(&error);
+        comm.Close();
+        return OpenFailureText(comm.PortNo(), commError ? commError->Cause() : ofOther);
+    }
+}
+
 }  // namespace
 
 bool TForm1::OpenSelectedPort() {
@@ -37,19 +56,23 @@ bool TForm1::OpenSelectedPort() {
     // Text typed into the port box counts once it names a port; the box never
     // shows another port than the one used.
     CommPortNumber->CommitTypedText();
-    try {
-        CommX1->SetPortNo(CommPortNumber->ItemIndex() + 1);
-        CommX1->Open();
-        CommX1->SetDtr(false);
+    const QString failure = OpenPort(*CommX1, CommPortNumber->ItemIndex() + 1);
+    if (failure.isEmpty())
         return true;
-    } catch (const std::exception& error) {
-        // The component's own message is not shown: the user learns why the port
-        // cannot be used, where that is known.
-        const auto* commError = dynamic_cast<const ECommError*>(&error);
-        ShowWarningOk(this,
-                      OpenFailureText(CommX1->PortNo(), commError ? commError->Cause() : ofOther));
+    ShowWarningOk(this, failure);
+    return false;
+}
+
+bool TForm1::ReopenRemovedPort() {
+    const int portNo = CommX1->PortNo();
+    QString text = CommandText(kPortRemoved).arg(portNo);
+    for (;;) {
+        if (AskAbortRetry(this, text) || TerminationRequested())
+            return false;
         CommX1->Close();
-        return false;
+        text = OpenPort(*CommX1, portNo);
+        if (text.isEmpty())
+            return true;
     }
 }
 
@@ -71,7 +94,10 @@ void TForm1::RunCommand(bool informAdapter, const std::function<TLinkOutcome()>&
             TargetButton1->isChecked() ? servoExchange() : adapterExchange();
         if (outcome.Succeeded() || TerminationRequested())
             break;
-        if (AskAbortRetry(this, CommandText(kCommunicationFailed)))
+        // The handle of a port that went away stays dead: only the port opened
+        // afresh reaches a servo plugged in again.
+        if (outcome.removed ? !ReopenRemovedPort()
+                            : AskAbortRetry(this, CommandText(kCommunicationFailed)))
             break;
     }
     setWindowTitle(caption);

@@ -276,8 +276,15 @@ void TForm1::DrawAllPictures() {
 void TForm1::FormDestroy(QObject*) {
     if (!ExServo)
         return;
-    // The program ends even when the last settings cannot be written.
-    RunGuarded([this] { SaveLastSettings(); });
+    // The program ends even when the last settings cannot be written, and says
+    // why: a read-only or full disk needs another remedy than a wrong folder.
+    try {
+        SaveLastSettings();
+        lastSettingsWritten_ = true;
+    } catch (const std::exception& error) {
+        lastSettingsWritten_ = false;
+        ReportError(MessageWithReason(error));
+    }
     if (CommX1)
         CommX1->Close();
     ExServo.reset();

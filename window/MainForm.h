@@ -93,7 +93,11 @@ class TForm1 : public TForm, public ISettingsSetters {
 
     // Lifecycle.
     void FormCreate(QObject* Sender);
+    // Writes the last settings and frees the record; once only, at the latest
+    // when the window is destroyed.
     void FormDestroy(QObject* Sender);
+    // Whether FormDestroy wrote the last-settings file.
+    bool LastSettingsWritten() const { return lastSettingsWritten_; }
 
     // Setters: the one way values from outside the editors reach the record.
     void ApplyStretch(int value) override;
@@ -227,6 +231,9 @@ class TForm1 : public TForm, public ISettingsSetters {
     // The shared steps of the three commands around one exchange and its retries.
     void RunCommand(bool informAdapter, const std::function<TLinkOutcome()>& servoExchange,
                     const std::function<TLinkOutcome()>& adapterExchange);
+    // After an exchange found its port gone: Abort and Retry until the port opens
+    // afresh (true) or the user gives up (false); each failed open says why.
+    bool ReopenRemovedPort();
     // A request to end the program while a command runs: the command ends as
     // Abort and then closes the window. False when no command runs.
     bool EndCommandForTermination();
@@ -236,8 +243,9 @@ class TForm1 : public TForm, public ISettingsSetters {
     std::vector<std::function<void()>> unbinders_;
     QPointer<QWidget> focusBeforeDisable_;
     bool commandRunning_ = false;
-    // The last-settings file could be opened at start but not read.
+    // The last-settings file was there at start but could not be read.
     bool lastSettingsUnreadable_ = false;
+    bool lastSettingsWritten_ = false;
     // The device pixel ratio the pictures were last drawn at.
     qreal picturesRatio_ = 1;
 };

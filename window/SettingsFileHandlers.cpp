@@ -82,8 +82,8 @@ void TForm1::LoadLastSettings() {
         try {
             values = ReadLastSettingsFile(path);
         } catch (const EInOutError&) {
-            // A read that failed once the file was open may not fail again:
-            // the exit keeps what the file holds.
+            // A file that is there but could not be read (no permission, a
+            // read error) is no first start: the exit keeps what it holds.
             lastSettingsUnreadable_ = true;
             throw;
         }
@@ -120,12 +120,12 @@ void TForm1::KeepUnreadableLastSettings(const std::string& path) {
     lastSettingsUnreadable_ = false;
     const std::string aside = path + kUnreadableSuffix;
     const QString shownPath = DisplayPath(path);
-    const QString shownAside = DisplayPath(aside);
-    if (MoveFileAside(path, aside) == TFileResult::Ok)
-        ShowInformationOk(
-            this,
-            QCoreApplication::translate("TForm1", kKeptUnreadable).arg(shownPath, shownAside));
+    // An earlier file kept so stays: this one takes the next free name.
+    std::string movedTo;
+    if (MoveFileAside(path, aside, movedTo) == TFileResult::Ok)
+        ShowInformationOk(this, QCoreApplication::translate("TForm1", kKeptUnreadable)
+                                    .arg(shownPath, DisplayPath(movedTo)));
     else
         ShowWarningOk(this, QCoreApplication::translate("TForm1", kCannotKeepUnreadable)
-                                .arg(shownPath, shownAside));
+                                .arg(shownPath, DisplayPath(aside)));
 }

@@ -55,13 +55,18 @@ int main(int argc, char** argv) {
     app.setDesktopFileName(QStringLiteral("org.kestrune.Kestrune"));
     QuitOnTerminationSignals();
     TForm1 form;
+    int status = kExitOk;
     // A request to end that came while a box of the start was open: the event
     // loop has not run yet, so end here; the window still writes its last settings.
-    if (TerminationRequested())
-        return 0;
-    form.show();
-    // Asked for, since without a window manager nothing activates a new window
-    // and keys would not reach it.
-    form.activateWindow();
-    return app.exec();
+    if (!TerminationRequested()) {
+        form.show();
+        // Asked for, since without a window manager nothing activates a new window
+        // and keys would not reach it.
+        form.activateWindow();
+        status = app.exec();
+    }
+    // The last settings are written here rather than by the destructor, so that
+    // a file that could not be written is the exit status.
+    form.FormDestroy(&form);
+    return form.LastSettingsWritten() ? status : kExitWriteFailed;
 }

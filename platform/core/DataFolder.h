@@ -46,9 +46,17 @@ void UseSystemRoamingAppData();
 std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& programFolder,
                                             const char* home, const char* xdgConfigHome);
 
-// The desktop entry that the install rules put in share/applications beside an
-// installed program's bin/.
+// What the install rules put in share/ beside an installed program's bin/,
+// one file of each component's own: the window's desktop entry, and the
+// command line's marker (the command line may be installed without the
+// window). Either makes bin/ an installed program's folder.
 inline constexpr char kDesktopEntryName[] = "org.kestrune.Kestrune.desktop";
+inline constexpr char kCliInstallMarker[] = "kestrune-cli/kestrune-cli.installed";
+
+// Makes `folder` where it is missing, with any missing parents, each new one
+// readable by the user alone, as the data folder is made; errno says why when
+// it fails. False when it is no folder afterwards.
+bool MakeFolders(const std::string& folder);
 #endif
 
 // The rule with this system's own values: the environment on Linux, the

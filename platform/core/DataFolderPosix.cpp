@@ -28,9 +28,11 @@ bool MayWrite(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// The install rules put the desktop entry in share/applications beside bin/.
+// Root may write an installed bin/ too: only what the install rules put
+// beside it tells an installed program from a portable one.
 bool IsInstalledProgramFolder(const std::string& folder) {
-    return Exists(folder + "../share/applications/" + kDesktopEntryName);
+    return Exists(folder + "../share/applications/" + kDesktopEntryName) ||
+           Exists(folder + "../share/" + kCliInstallMarker);
 }
 
 bool IsPortable(const std::string& folder) {
@@ -70,19 +72,24 @@ std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& pr
     return ConfigFolder(home, xdgConfigHome);
 }
 
-bool MakeDataFolder() {
-    const std::optional<std::string> folder = DataFolder();
-    if (!folder)
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty())
         return false;
+    const std::string path = folder.back() == '/' ? folder : folder + '/';
     // Each missing folder on the way down, as mkdir -p; an existing one keeps
     // its permissions.
-    for (std::size_t end = folder->find('/', 1); end != std::string::npos;
-         end = folder->find('/', end + 1)) {
-        const std::string part = folder->substr(0, end);
+    for (std::size_t end = path.find('/', 1); end != std::string::npos;
+         end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    return IsFolder(*folder);
+    return IsFolder(path);
+}
+
+bool MakeDataFolder() {
+    const std::optional<std::string> folder = DataFolder();
+    return folder && MakeFolders(*folder);
 }
 
 std::optional<std::string> ChooseSystemDataFolder(const std::optional<std::string>& programFolder) {

@@ -29,7 +29,17 @@ void SetExceptionReport(TExceptionReport report) {
 }
 
 void HandleException(const std::exception& error) {
-    const QString message = MessageOf(error);
+    ReportError(MessageOf(error));
+}
+
+QString MessageWithReason(const std::exception& error) {
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    if (!own || !own->SystemError().Reported())
+        return MessageOf(error);
+    return QStringLiteral("%1 (%2)").arg(own->Message(), own->SystemError().text);
+}
+
+void ReportError(const QString& message) {
     if (Report()) {
         Report()(message);
         return;

@@ -17,6 +17,12 @@ QString MessageOf(const std::exception& error);
 using TExceptionReport = std::function<void(const QString& message)>;
 void SetExceptionReport(TExceptionReport report);
 void HandleException(const std::exception& error);
+// The same report for a text of the caller's.
+void ReportError(const QString& message);
+
+// The message followed by what the system said, where it said anything:
+// "message (reason)".
+QString MessageWithReason(const std::exception& error);
 
 // Runs a handler, sending any exception it raises to HandleException.
 template <class F>

@@ -7,6 +7,10 @@ std::int64_t writeLimit = -1;
 
 }  // namespace
 
+std::string AsideName(const std::string& newPath, int attempt) {
+    return attempt == 1 ? newPath : newPath + "." + std::to_string(attempt);
+}
+
 void SetFileReadFault(int error) {
     readFault = error;
 }

@@ -36,11 +36,17 @@ TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::strin
 TFileResult ReplaceFileContents(const std::string& path, std::string_view contents,
                                 TSystemError* why = nullptr);
 
-// Renames the file at `path` to `newPath`, replacing a file there, in one step
-// on the same file system. A link is moved as the link. Fails (CannotCreate)
-// when `newPath` is a folder or cannot be replaced; `path` then stays as it was.
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath,
+// Renames the file at `path` to the first of `newPath`, `newPath`.2,
+// `newPath`.3, ... that nothing else holds, in one step on the same file
+// system: an earlier file of that name is never replaced. A link is moved as
+// the link. `movedTo` gets the name taken. A folder at `path` is not moved
+// (AccessDenied); any other failure is CannotCreate, and `path` stays as it was.
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath, std::string& movedTo,
                           TSystemError* why = nullptr);
+
+// Whether `path` names a regular file, itself or through links, whether or
+// not this user may read it.
+bool IsRegularFile(const std::string& path);
 
 // Test seams. Every read after this fails with `error` (an errno value, for
 // example EIO; on Windows it reads as a read fault); 0, the default, lifts it.
@@ -51,3 +57,8 @@ void SetFileWriteLimit(std::int64_t bytes);
 // The seams as set, for the two systems' forms.
 int FileReadFault();
 std::int64_t FileWriteLimit();
+
+// For the two systems' forms: the name MoveFileAside tries at its n-th
+// attempt, from 1; how many it tries.
+std::string AsideName(const std::string& newPath, int attempt);
+inline constexpr int kAsideAttempts = 1000;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -80,6 +81,20 @@ int CreateNeighbour(int folder, std::string& name) {
             return fd;
     }
     return -1;
+}
+
+// rename() that fails with EEXIST rather than replace what `to` names. A file
+// system without the kernel's no-replace rename gets a hard link and an unlink,
+// which refuse the same way.
+bool NoReplaceRename(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
 }
 
 }  // namespace
@@ -189,9 +204,11 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
     return TFileResult::Ok;
 }
 
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath, TSystemError* why) {
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath, std::string& movedTo,
+                          TSystemError* why) {
     if (why)
         *why = {};
+    movedTo.clear();
     struct stat info {};
     // rename() would put a folder in the place of a folder; only files move aside.
     if (::lstat(path.c_str(), &info) != 0) {
@@ -200,7 +217,19 @@ TFileResult MoveFileAside(const std::string& path, const std::string& newPath, T
     }
     if (S_ISDIR(info.st_mode))
         return TFileResult::AccessDenied;
-    if (::rename(path.c_str(), newPath.c_str()) != 0)
-        return Failed(TFileResult::CannotCreate, errno, why);
-    return TFileResult::Ok;
+    int error = EEXIST;
+    for (int attempt = 1; attempt <= kAsideAttempts && error == EEXIST; ++attempt) {
+        const std::string name = AsideName(newPath, attempt);
+        if (NoReplaceRename(path, name)) {
+            movedTo = name;
+            return TFileResult::Ok;
+        }
+        error = errno;
+    }
+    return Failed(TFileResult::CannotCreate, error, why);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

@@ -203,9 +203,11 @@ TFileResult ReplaceFileContents(const std::string& path, std::string_view conten
     return TFileResult::Ok;
 }
 
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath, TSystemError* why) {
+TFileResult MoveFileAside(const std::string& path, const std::string& newPath, std::string& movedTo,
+                          TSystemError* why) {
     if (why)
         *why = {};
+    movedTo.clear();
     const std::wstring from = Wide(path);
     const DWORD attributes = GetFileAttributesW(from.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -214,7 +216,23 @@ TFileResult MoveFileAside(const std::string& path, const std::string& newPath, T
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return TFileResult::AccessDenied;
-    if (!MoveFileExW(from.c_str(), Wide(newPath).c_str(), MOVEFILE_REPLACE_EXISTING))
-        return Failed(TFileResult::CannotCreate, GetLastError(), why);
-    return TFileResult::Ok;
+    // Without MOVEFILE_REPLACE_EXISTING a name that is taken is refused.
+    DWORD error = ERROR_ALREADY_EXISTS;
+    for (int attempt = 1;
+         attempt <= kAsideAttempts && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
+         ++attempt) {
+        const std::string name = AsideName(newPath, attempt);
+        if (MoveFileExW(from.c_str(), Wide(name).c_str(), 0)) {
+            movedTo = name;
+            return TFileResult::Ok;
+        }
+        error = GetLastError();
+    }
+    return Failed(TFileResult::CannotCreate, error, why);
+}
+
+bool IsRegularFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_DEVICE);
 }

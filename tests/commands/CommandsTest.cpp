@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <thread>
 
 #include "controls/ColorBtn.h"
 #include "controls/ComboBox2.h"
@@ -177,6 +178,69 @@ TEST_F(Commands, EnterRetriesAndEscapeDoesNothing) {
     EXPECT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(sim.Received().size(), 28u);  // two program requests of 14 bytes
 }
+
+#ifndef _WIN32
+// The servo's port goes away while its reply is awaited (the simulator's
+// terminal closes, as an unplugged adapter's does): the box says so, and each
+// Retry opens the port afresh. While COM1 is still missing the box says that;
+// once a servo is linked as COM1 again, it gets the request and is read.
+TEST_F(Commands, RetryAfterThePortWasRemovedOpensItAfresh) {
+    StartSim(Role::Servo, Fault::Silent);
+    TForm1& f = Window();
+    f.CommX1->SetTimeOutReceive(20'000);
+    std::thread unplug([this] {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (sim.Received().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        sim.Stop();
+    });
+    const servosim::SimSettings held = {1, 2, 3, 4, 2, 5, 2000, 1000};
+    Box boxes(&f, {Box::Click(QMessageBox::Retry), [&](QMessageBox& box) {
+                       unplug.join();
+                       StartSim(Role::Servo, Fault::None, held);
+                       box.button(QMessageBox::Retry)->click();
+                   }});
+    f.ReadButton->click();
+    if (unplug.joinable())
+        unplug.join();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].text,
+              QString::fromUtf8(
+                  "通信中に COM1 が取り外されました\r\nつなぎ直してから再試行してください"));
+    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("COM1 は存在しません"));
+    for (const Box::Seen& s : boxes.seen) {
+        EXPECT_EQ(s.buttons, QMessageBox::Abort | QMessageBox::Retry);
+        EXPECT_EQ(s.icon, QMessageBox::Warning);
+        EXPECT_FALSE(s.windowEnabled);
+    }
+    EXPECT_EQ(sim.Received(), (std::vector<std::uint8_t>{kReadRequest}));
+    EXPECT_EQ(f.StaticText1->Caption(), LinkText(kTextReadComplete));
+    EXPECT_EQ(SettingsValuesOf(f.Servo()), (TSettingsValues{1, 2, 3, 4, 2, 5, 2000, 1000}));
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.CommX1->Handle(), 4294967295u);  // closed again
+}
+
+// Abort after the removal ends the command as any failure does.
+TEST_F(Commands, AbortAfterThePortWasRemovedEndsTheCommand) {
+    StartSim(Role::Servo, Fault::Silent);
+    TForm1& f = Window();
+    f.CommX1->SetTimeOutReceive(20'000);
+    std::thread unplug([this] {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (sim.Received().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        sim.Stop();
+    });
+    Box boxes(&f, {Box::Click(QMessageBox::Abort)});
+    f.WriteButton->click();
+    unplug.join();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.startsWith(QStringLiteral("通信中に COM1 が取り外されました")));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.CommX1->Handle(), 4294967295u);
+}
+#endif
 
 TEST_F(Commands, ResetWithAdapterOnlyWarns) {
     LinkMissingPort(1);  // opening it would warn differently

@@ -39,7 +39,8 @@ class ScopedEnv {
 };
 
 // A temporary root holding an installed program's bin/ (with the desktop entry
-// the install rules put beside it), a home folder and a plain program folder.
+// the install rules put beside it), the bin/ of the command line installed
+// alone (with its marker), a home folder and a plain program folder.
 class DataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -50,6 +51,9 @@ class DataFolderTest : public ::testing::Test {
         ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("portable")));
         WriteRaw(Path("usr/share/applications/") + QString::fromLatin1(kDesktopEntryName),
                  "[Desktop Entry]\n");
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("cli/bin")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("cli/share/kestrune-cli")));
+        WriteRaw(Path("cli/share/") + QString::fromLatin1(kCliInstallMarker), "installed\n");
     }
 
     QString Path(const QString& name) const { return root.path() + QLatin1Char('/') + name; }
@@ -103,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"InstalledUsesConfigFolder", "usr/bin", false, "@home", nullptr,
                  "@home/.config/Kestrune/"},
         RuleCase{"InstalledIgnoresIniBeside", "usr/bin", true, "@home", nullptr,
+                 "@home/.config/Kestrune/"},
+        // Root may write bin/: the command line's own marker decides.
+        RuleCase{"CommandLineInstalledAloneUsesConfigFolder", "cli/bin", false, "@home", nullptr,
                  "@home/.config/Kestrune/"},
         RuleCase{"AbsoluteXdgConfigHome", "usr/bin", false, "@home", "@xdg", "@xdg/Kestrune/"},
         RuleCase{"XdgTrailingSlashes", "usr/bin", false, "@home", "@xdg//", "@xdg/Kestrune/"},

@@ -350,6 +350,17 @@ TEST(ReadSettingsFile, FailuresCarryTheSystemsError) {
         }
         return false;
     }));
+    // A last-settings file that is there but may not be read is no first start.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+    EXPECT_TRUE(AsUnprivilegedUser([&] {
+        try {
+            ReadLastSettingsFile(path);
+        } catch (const EInOutError& e) {
+            return e.Message() == QString::fromUtf8("アクセスが拒否されました: %1").arg(path) &&
+                   e.SystemError().code == EACCES;
+        }
+        return false;
+    }));
 #endif
 }
 

@@ -8,6 +8,8 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#else
+#include <winerror.h>
 #endif
 
 #include <QElapsedTimer>
@@ -111,6 +113,8 @@ TEST_F(WindowFiles, FirstStartShowsFactoryValuesAndWritesThemAtExit) {
         EXPECT_EQ(Shown(f), Values(3, 3, 1, 2, 1, 10, 2200, 800, 1));
         EXPECT_EQ(f.CommPortNumber->currentText(), QStringLiteral("COM1"));
         ExpectControlsShowRecord(f);
+        f.FormDestroy(&f);
+        EXPECT_TRUE(f.LastSettingsWritten());
     }
     EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
@@ -378,19 +382,28 @@ TEST_F(WindowFiles, SaveFailingPartWayKeepsOldFile) {
                                                       QStringLiteral("ServoData.txt")}));
 }
 
-// At exit a last-settings file that cannot be written is reported, the window
-// still goes, and what stood there before is untouched.
+// At exit a last-settings file that cannot be written is reported with the
+// system's reason, the window still goes, and what stood there before is untouched.
 TEST_F(WindowFiles, LastSettingsThatCannotBeWrittenAtExitKeepOldFile) {
+#ifdef _WIN32
+    const TSystemError diskFull = SystemErrorOf(ERROR_DISK_FULL);
+#else
+    const TSystemError diskFull = SystemErrorOf(ENOSPC);
+#endif
     WriteRaw(IniPath(), kStartIni);
     {
         TForm1 f;
         f.ApplyStretch(1);
         SetFileWriteLimit(12);
+        f.FormDestroy(&f);
+        EXPECT_FALSE(f.LastSettingsWritten());
     }
     SetFileWriteLimit(-1);
     EXPECT_EQ(Form1, nullptr);
-    EXPECT_EQ(errors,
-              QStringList{QString::fromUtf8("ファイル %1 に書き込めません").arg(IniPath())});
+    EXPECT_EQ(
+        errors,
+        QStringList{
+            QString::fromUtf8("ファイル %1 に書き込めません (%2)").arg(IniPath(), diskFull.text)});
     EXPECT_EQ(ReadRaw(IniPath()), kStartIni);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
 }
@@ -418,10 +431,13 @@ namespace {
 // A read that fails once the file is open: the error box, then the start goes
 // on as without a file, so that the controls, the record and the file written
 // at exit agree, and the later steps of the start still run. The exit keeps
-// the file that could not be read beside the new one, and says so once.
+// the file that could not be read beside the new one, under a name no earlier
+// one holds, and says so once.
 TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValuesAndKeepsTheFile) {
     WriteRaw(IniPath(), kStartIni);
     WriteRaw(IniPath() + QStringLiteral(".unreadable"), "an older one");
+    WriteRaw(IniPath() + QStringLiteral(".unreadable.2"), "and another");
+    const QString aside = IniPath() + QStringLiteral(".unreadable.3");
     SetFileReadFault(EIO);
     std::unique_ptr<BoxAnswerer> boxes;
     {
@@ -436,21 +452,25 @@ TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValuesAndKeepsTheFile) {
             &f, std::vector<BoxAnswerer::Answer>{BoxAnswerer::Click(QMessageBox::Ok)});
     }
     EXPECT_EQ(ReadRaw(IniPath()), kFactoryIni);
-    EXPECT_EQ(ReadRaw(IniPath() + QStringLiteral(".unreadable")), kStartIni);
+    EXPECT_EQ(ReadRaw(aside), kStartIni);
+    EXPECT_EQ(ReadRaw(IniPath() + QStringLiteral(".unreadable")), QByteArray("an older one"));
+    EXPECT_EQ(ReadRaw(IniPath() + QStringLiteral(".unreadable.2")), QByteArray("and another"));
     ASSERT_EQ(boxes->seen.size(), 1u);
     EXPECT_EQ(boxes->seen[0].icon, QMessageBox::Information);
     EXPECT_EQ(boxes->seen[0].text,
               QString::fromUtf8("起動時に読み込めなかった %1 は %2 として残しました")
-                  .arg(IniPath(), IniPath() + QStringLiteral(".unreadable")));
+                  .arg(IniPath(), aside));
     EXPECT_EQ(errors.size(), 1);
 }
 
-// Where the file cannot go aside, the save goes on as it always did and the
-// box names both files.
+// Where the file cannot go aside (here every name it could take is held), the
+// save goes on as it always did and the box names both files.
 TEST_F(WindowFiles, UnreadableFileThatCannotGoAsideIsSavedOverWithAWarning) {
     WriteRaw(IniPath(), kStartIni);
     const QString aside = IniPath() + QStringLiteral(".unreadable");
     ASSERT_TRUE(QDir().mkdir(aside));
+    for (int n = 2; n <= kAsideAttempts; ++n)
+        ASSERT_TRUE(QDir().mkdir(aside + QStringLiteral(".%1").arg(n)));
     SetFileReadFault(EIO);
     std::unique_ptr<BoxAnswerer> boxes;
     {

@@ -2,7 +2,7 @@
 # Installs the kestrune-cli package alone, as "apt install ./kestrune-cli_*.deb"
 # with its recommendations, in a fresh minimal Debian tree made from this
 # machine's own apt sources, and runs its programs there: nothing of a desktop
-# may come with it. The tree lives only while mmdebstrap runs.
+# may come with it, and as root it reads a simulated servo (cli_alone_read.sh). The tree lives only while mmdebstrap runs.
 # Exits 77 (skipped, with the reason) where the tree cannot be made.
 #   cli_alone_check.sh <cpack executable> <build folder> <kestrune-cli executable>
 #                      <servo-sim executable>
@@ -11,6 +11,7 @@ cpack=$1
 build=$2
 build_cli=$3
 build_sim=$4
+here=$(cd "$(dirname "$0")" && pwd)
 skip() { echo "SKIPPED: $*"; exit 77; }
 sources=/etc/apt/sources.list.d/debian.sources
 command -v mmdebstrap >/dev/null || skip "mmdebstrap is not installed (scripts/install-deps installs it)"
@@ -37,6 +38,8 @@ unshare -m --propagation private bash -c '
     --customize-hook="chroot \"\$1\" dpkg-query -W -f='\${Package}\n' >$work/installed" \
     --customize-hook="chroot \"\$1\" kestrune-cli --version >$work/version 2>&1; echo \$? >>$work/version" \
     --customize-hook="chroot \"\$1\" kestrune-servo-sim --help >$work/sim-help 2>&1; echo \$? >>$work/sim-help" \
+    --customize-hook="copy-in $here/cli_alone_read.sh /tmp" \
+    --customize-hook="chroot \"\$1\" sh /tmp/cli_alone_read.sh >$work/read 2>&1" \
     "$suite" /dev/null "$sources" >"$work/mmdebstrap.log" 2>&1
 made=$?
 if [ ! -e "$work/apt.rc" ]; then
@@ -60,5 +63,7 @@ expect "kestrune-cli --version runs there as in the build" "$(cat "$work/version
   "$("$build_cli" --version 2>&1; echo $?)"
 expect "kestrune-servo-sim --help runs there as in the build" "$(cat "$work/sim-help")" \
   "$( (exec -a kestrune-servo-sim "$build_sim" --help) 2>&1; echo $?)"
+expect "as root, the package alone reads the servo it simulates" \
+  "$(cat "$work/read")" "root: exit 0, 1 line Punch 1"
 [ $made -eq 0 ] || { echo "FAIL: mmdebstrap exit $made"; tail -n 20 "$work/mmdebstrap.log"; fail=1; }
 exit $fail

@@ -2,7 +2,8 @@
 # Installs this build folder into a temporary root (DESTDIR) and checks what a
 # desktop reads of it: the commands, the menu entry, the metadata and the theme
 # icons.
-# Then starts the installed program with a read-only bin/ (installed_run.sh).
+# Then starts the installed program with a read-only bin/ (installed_run.sh),
+# and the command line installed alone (cli_only_run.sh).
 #   install_check.sh <cmake executable> <build folder> <Kestrune executable> <servo-sim executable>
 set -uo pipefail
 cmake=$1
@@ -82,4 +83,6 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   "$here/installed_run.sh" "$root" "$prefix" "$work/read-only" "$program" "$sim" || fail=1
 fi
+echo "-- kestrune-cli installed alone"
+"$here/cli_only_run.sh" "$cmake" "$build" "$work" || fail=1
 exit $fail

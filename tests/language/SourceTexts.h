@@ -4,7 +4,8 @@
 // source text, exactly as the program showed it before it had translations (as
 // at commit c91a773). Since then: "%1：%2", the port tip's separator, then
 // written into the line, and the two boxes about an unreadable last-settings
-// file kept aside at exit, as they came. The result texts of the exchanges and
+// file kept aside at exit, and the box of a port removed during an exchange,
+// as they came. The result texts of the exchanges and
 // the commands' box texts, in link/, stand as at c91a773 too.
 
 struct TSourceText {
@@ -16,6 +17,7 @@ struct TSourceText {
 inline constexpr TSourceText kSourceTexts[] = {
     {"Commands", "通信に失敗しました"},
     {"Commands", "通信中"},
+    {"Commands", "通信中に COM%1 が取り外されました\r\nつなぎ直してから再試行してください"},
     {"ExplanationTexts", "【PulseStrerch】\r\n 保持特性の設定\r\n  １(Low) ～ ３(High)"},
     {"ExplanationTexts", "【Speed】\r\n 動作スピードの設定\r\n  １(Low) ～ ３(High)"},
     {"ExplanationTexts", "【Punch】\r\n サーボの初期反応の設定\r\n  １(Low) ～ 10(High)"},

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -428,6 +429,37 @@ TEST_F(ServoSimTest, StartRefusesWhatItCannotPlay) {
     options.port = 5;
     ASSERT_TRUE(sim_.Start(options, &error)) << error.toStdString();
     EXPECT_EQ(QFileInfo(Link(5)).symLinkTarget(), sim_.DevicePath());
+}
+
+// The configuration folder of a user who never ran the program: made as the
+// program makes it, each new folder for the user alone; one that exists
+// keeps its permissions.
+TEST_F(ServoSimTest, MakesAMissingFolderAsTheProgramWould) {
+    ASSERT_TRUE(dir_.isValid());
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+    const QString home = dir_.filePath(QStringLiteral("home"));
+    SimOptions options;
+    options.folder = home + QStringLiteral("/.config/Kestrune");
+    QString error;
+    ASSERT_TRUE(sim_.Start(options, &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(options.folder + QStringLiteral("/ports/COM1")).isSymLink());
+    for (const QString& made : {home, home + QStringLiteral("/.config"), options.folder}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &info), 0) << made.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made.toStdString();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir_.path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    sim_.Stop();
+
+    // Where no folder can be made, the reason is given.
+    QFile blocker(dir_.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    options.folder = blocker.fileName() + QStringLiteral("/Kestrune");
+    EXPECT_FALSE(sim_.Start(options, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot create folder"))) << error.toStdString();
 }
 
 TEST(ServoSimProgram, LinksUntilTerminated) {

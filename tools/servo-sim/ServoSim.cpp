@@ -12,10 +12,13 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/core/DataFolder.h"
 
 namespace servosim {
 
@@ -161,8 +164,9 @@ bool ServoSim::OpenTerminal(QString* error) {
 
 bool ServoSim::MakeLink(const QString& folder, int port, QString* error) {
     const QDir dir(folder);
-    if (!dir.exists()) {
-        *error = QStringLiteral("folder %1 does not exist").arg(folder);
+    // A new user's configuration folder is made as the program makes it.
+    if (!dir.exists() && !MakeFolders(QFile::encodeName(folder).toStdString())) {
+        *error = QStringLiteral("cannot create folder %1: %2").arg(folder, ErrnoText());
         return false;
     }
     const QString portsDir = dir.absoluteFilePath(QStringLiteral("ports"));

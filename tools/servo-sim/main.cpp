@@ -32,7 +32,8 @@ byte), logs every byte it receives and sends in hexadecimal, and runs until it
 is interrupted (Ctrl+C) or terminated; then it removes its link.
 
 Options:
-  --folder DIR      folder to link ports/COM<n> in (default: the current folder)
+  --folder DIR      folder to link ports/COM<n> in, made when it is missing
+                    (default: the current folder)
   --port N          the n of COM<n> (default: 1)
   --role ROLE       what to play (default: servo):
                       servo            a servo wired straight to the port; it
