@@ -48,7 +48,7 @@ std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& pr
 
 // The desktop entry that the install rules put in share/applications beside an
 // installed program's bin/.
-inline constexpr char kDesktopEntryName[] = "org.kestrune.Kestrune.desktop";
+inline constexpr char kDesktopEntryName[] = "org.kestrune.kestrune.desktop";
 #endif
 
 // The rule with this system's own values: the environment on Linux, the
