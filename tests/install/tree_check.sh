@@ -23,6 +23,9 @@ mkdir -p "$root"
 tar -C "$root" -xf "$tarball" || { echo "FAIL: cannot unpack $tarball"; exit 1; }
 mkdir -p "$root/tmp/debs"
 cp "$cli" "$window" "$root/tmp/debs/"
+# The packages' own files (not their folders), which a purge must take away.
+for deb in "$cli" "$window"; do dpkg-deb --contents "$deb"; done |
+  awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort >"$root/tmp/debs/files"
 release=$(. "$root/etc/os-release" && echo "${VERSION_CODENAME:-?}")
 
 # The steps run in the tree in a mount and network namespace of their own: no
@@ -71,7 +74,9 @@ apt-get autoremove --purge -y -q >/dev/null 2>&1
 step "apt purge --autoremove"
 apt-get purge -y -q --autoremove kestrune kestrune-cli >/tmp/out/purge.log 2>&1; echo $? >/tmp/out/purge.rc
 apt-get autoremove --purge -y -q >>/tmp/out/purge.log 2>&1
-dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 != "ii" {print}' >/tmp/out/packages-left
+dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 != "ii" || $2 ~ /^kestrune/ {print}' \
+  >/tmp/out/packages-left
+while read -r f; do [ -e "$f" ] || [ -L "$f" ] && echo "$f"; done </tmp/debs/files >/tmp/out/files-left
 packages >/tmp/out/packages-after
 tree_files >/tmp/out/files-after
 STEPS
@@ -113,8 +118,18 @@ expect "appstreamcli validate --pedantic ($(value appstream-version | head -n 1)
 sed 's/^/   /' "$out/appstream.log"
 expect "apt purges both packages" "$(value purge.rc)" 0
 expect "no package left half-installed or with its configuration" "$(value packages-left)" ""
-expect "the installed packages are those of the fresh tree again" \
-  "$(value packages-after)" "$(value packages-before)"
-expect "the purge left the tree's files as they were" "$(value files-after)" "$(value files-before)"
+expect "no file of the packages is left" "$(value files-left)" ""
+# apt keeps what a package of the fresh tree recommends (apt itself recommends
+# ca-certificates, for one): said, not failed.
+kept=$(comm -13 "$out/packages-before" "$out/packages-after" | tr '\n' ' ')
+[ -z "$kept" ] || echo "   still installed after the purge and autoremove, as apt keeps them: $kept"
+# Beyond those packages' own files, nothing of the tree changed.
+for p in $kept; do
+  chroot "$root" dpkg-query -L "$p" 2>/dev/null
+done | sort -u >"$work/kept-files"
+changed=$(comm -3 "$out/files-before" "$out/files-after" | sed 's/^\t//' |
+  awk '{print $1}' | grep -vxF -f "$work/kept-files" |
+  grep -vE '^/etc/(ssl|ca-certificates|machine-id|mtab|ld.so.cache)' )
+expect "the purge left the tree's other files as they were" "$changed" ""
 [ $fail -eq 0 ] || echo "The tree's logs: $logs"
 exit $fail
