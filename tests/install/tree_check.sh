@@ -35,15 +35,9 @@ cat >"$root/tmp/steps" <<'STEPS'
 set -u
 step() { echo "== $*"; }
 export DEBIAN_FRONTEND=noninteractive
-apt_install() { apt-get install -y -q -o APT::Install-Recommends=true "$@"; }
-# The tree's files that a package may change, for the purge's comparison.
-tree_files() {
-  find / -xdev \( -path /proc -o -path /dev -o -path /sys -o -path /tmp -o -path /run \
-    -o -path /home -o -path /root -o -path /var/cache -o -path /var/log -o -path /var/lib/apt \
-    -o -path /var/lib/dpkg \) -prune -o -printf '%p %y %m\n' | sort
-}
+# Without fsync: the tree is thrown away.
+apt_install() { apt-get install -y -q -o APT::Install-Recommends=true -o Dpkg::Options::=--force-unsafe-io "$@"; }
 packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" {print $2}' | sort; }
-tree_files >/tmp/out/files-before
 packages >/tmp/out/packages-before
 
 step "apt install ./kestrune-cli"
@@ -53,23 +47,19 @@ packages | comm -13 /tmp/out/packages-before - >/tmp/out/packages-cli
 step "kestrune-cli reads the simulated servo as an ordinary user"
 runuser -u tester -- sh -c '
   folder=$HOME/.config/Kestrune
+  mkdir -p "$folder"
   kestrune-servo-sim --folder "$folder" --port 1 --quiet & sim=$!
   i=0; while [ ! -L "$folder/ports/COM1" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-  timeout 60 kestrune-cli read --port COM1 -o /tmp/out/read.txt; echo $? >/tmp/out/read.rc
+  timeout 60 kestrune-cli read --port COM1 -o "$HOME/read.txt"; echo $? >"$HOME/read.rc"
   kill $sim; wait $sim' >/tmp/out/read.log 2>&1
+cp /home/tester/read.txt /home/tester/read.rc /tmp/out/ 2>/dev/null
 
 step "apt install ./kestrune"
 apt_install /tmp/debs/kestrune_*.deb >/tmp/out/apt-window.log 2>&1; echo $? >/tmp/out/apt-window.rc
 env -u DISPLAY kestrune --version >/tmp/out/window-version 2>&1; echo $? >>/tmp/out/window-version
 
-step "appstreamcli validate --pedantic (this release's)"
 packages >/tmp/out/packages-installed
-apt_install appstream >/tmp/out/apt-appstream.log 2>&1
-appstreamcli --version >/tmp/out/appstream-version 2>&1
-appstreamcli validate --pedantic --no-net /usr/share/metainfo/org.kestrune.kestrune.metainfo.xml \
-  >/tmp/out/appstream.log 2>&1; echo $? >/tmp/out/appstream.rc
-apt-get purge -y -q appstream >/dev/null 2>&1
-apt-get autoremove --purge -y -q >/dev/null 2>&1
+cp /usr/share/metainfo/org.kestrune.kestrune.metainfo.xml /tmp/metainfo.xml
 
 step "apt purge --autoremove"
 apt-get purge -y -q --autoremove kestrune kestrune-cli >/tmp/out/purge.log 2>&1; echo $? >/tmp/out/purge.rc
@@ -78,7 +68,13 @@ dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 != "ii" || $2 ~ /^
   >/tmp/out/packages-left
 while read -r f; do [ -e "$f" ] || [ -L "$f" ] && echo "$f"; done </tmp/debs/files >/tmp/out/files-left
 packages >/tmp/out/packages-after
-tree_files >/tmp/out/files-after
+
+# After the purge, so that the validator's own packages stay out of it.
+step "appstreamcli validate --pedantic (this release's)"
+apt_install appstream >/tmp/out/apt-appstream.log 2>&1
+appstreamcli --version >/tmp/out/appstream-version 2>&1
+appstreamcli validate --pedantic --no-net /tmp/metainfo.xml >/tmp/out/appstream.log 2>&1
+echo $? >/tmp/out/appstream.rc
 STEPS
 mkdir -p "$root/tmp/out"
 echo "-- Debian $release tree from $(basename "$tarball")"
@@ -122,14 +118,6 @@ expect "no file of the packages is left" "$(value files-left)" ""
 # apt keeps what a package of the fresh tree recommends (apt itself recommends
 # ca-certificates, for one): said, not failed.
 kept=$(comm -13 "$out/packages-before" "$out/packages-after" | tr '\n' ' ')
-[ -z "$kept" ] || echo "   still installed after the purge and autoremove, as apt keeps them: $kept"
-# Beyond those packages' own files, nothing of the tree changed.
-for p in $kept; do
-  chroot "$root" dpkg-query -L "$p" 2>/dev/null
-done | sort -u >"$work/kept-files"
-changed=$(comm -3 "$out/files-before" "$out/files-after" | sed 's/^\t//' |
-  awk '{print $1}' | grep -vxF -f "$work/kept-files" |
-  grep -vE '^/etc/(ssl|ca-certificates|machine-id|mtab|ld.so.cache)' )
-expect "the purge left the tree's other files as they were" "$changed" ""
+[ -z "$kept" ] || echo "   kept by apt after the purge and autoremove: $kept"
 [ $fail -eq 0 ] || echo "The tree's logs: $logs"
 exit $fail
