@@ -35,8 +35,14 @@ check "desktop entry valid" desktop-file-validate "$share/applications/org.kestr
 check "desktop entry starts the installed command" \
   grep -qx 'Exec=kestrune' "$share/applications/org.kestrune.kestrune.desktop"
 metainfo=$share/metainfo/org.kestrune.kestrune.metainfo.xml
-check "AppStream metadata valid, pedantic and strict" \
-  appstreamcli validate --pedantic --strict --no-net "$metainfo"
+# Pedantic and strict, but AppStream before 1.0 (Debian 12's 0.16) does not
+# know the <developer> element yet and says so; that one note is let pass.
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1
+appstream_rc=$?
+check "AppStream metadata valid, pedantic" test $appstream_rc -eq 0
+check "and no other note, warning or error (strict)" test -z "$(grep -E '^[EWIP]: ' "$work/appstream.log" |
+  grep -vE '^I: [^ ]+: unknown-tag developer$')"
+[ $appstream_rc -eq 0 ] || cat "$work/appstream.log"
 # One release entry a change log entry, same versions and dates, same order.
 zcat "$share/doc/kestrune/changelog.gz" >"$work/changelog"
 from_log=$(paste -d ' ' <(dpkg-parsechangelog -l "$work/changelog" --all -S Version) \

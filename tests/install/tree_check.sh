@@ -16,7 +16,10 @@ cli=$(ls "$debs"/kestrune-cli_*.deb 2>/dev/null | head -n 1)
 window=$(ls "$debs"/kestrune_*.deb 2>/dev/null | head -n 1)
 [ -n "$cli" ] && [ -n "$window" ] || { echo "FAIL: no kestrune and kestrune-cli packages in $debs"; exit 1; }
 mkdir -p "$logs"
-work=$(mktemp -d)
+# In memory where there is room: the tree is unpacked and thrown away.
+scratch=/tmp
+[ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 {print $4}')" -gt 4000000 ] 2>/dev/null && scratch=/dev/shm
+work=$(mktemp -d -p "$scratch")
 trap 'rm -rf "$work"' EXIT
 root=$work/root
 mkdir -p "$root"
@@ -33,7 +36,7 @@ release=$(. "$root/etc/os-release" && echo "${VERSION_CODENAME:-?}")
 # reach the console.
 cat >"$root/tmp/steps" <<'STEPS'
 set -u
-step() { echo "== $*"; }
+step() { echo "== $* ($(date +%T))"; }
 export DEBIAN_FRONTEND=noninteractive
 # Without fsync: the tree is thrown away.
 apt_install() { apt-get install -y -q -o APT::Install-Recommends=true -o Dpkg::Options::=--force-unsafe-io "$@"; }
