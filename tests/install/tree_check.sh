@@ -118,8 +118,9 @@ sed 's/^/   /' "$out/appstream.log"
 expect "apt purges both packages" "$(value purge.rc)" 0
 expect "no package left half-installed or with its configuration" "$(value packages-left)" ""
 expect "no file of the packages is left" "$(value files-left)" ""
-# apt keeps what a package of the fresh tree recommends (apt itself recommends
-# ca-certificates, for one): said, not failed.
+# apt's autoremove keeps what a package of the fresh tree recommends (apt
+# itself recommends ca-certificates) and what is marked important (mount, and
+# on Debian 13 systemd): said, not failed.
 kept=$(comm -13 "$out/packages-before" "$out/packages-after" | tr '\n' ' ')
 [ -z "$kept" ] || echo "   kept by apt after the purge and autoremove: $kept"
 [ $fail -eq 0 ] || echo "The tree's logs: $logs"
