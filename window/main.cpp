@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
     // The menu entry of an installed program, so the desktop shows its name and icon.
-    app.setDesktopFileName(QStringLiteral("org.kestrune.Kestrune"));
+    app.setDesktopFileName(QStringLiteral("org.kestrune.kestrune"));
     QuitOnTerminationSignals();
     TForm1 form;
     int status = kExitOk;
