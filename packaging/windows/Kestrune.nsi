@@ -48,6 +48,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}; MIT L
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallDir"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${APP_KEY}"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallMode"
+; A folder given with /D= wins over the mode's default and the registry.
+!define MULTIUSER_INSTALLMODE_FUNCTION KeepChosenFolder
+Var ChosenFolder
 !include MultiUser.nsh
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -128,7 +131,15 @@ LangString StartMenuComment ${LANG_JAPANESE} "デジタルサーボの設定を�
 !insertmacro WaitForClosedPrograms ""
 !insertmacro WaitForClosedPrograms "un."
 
+Function KeepChosenFolder
+  ${If} $ChosenFolder != ""
+    StrCpy $INSTDIR $ChosenFolder
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
+  ; Set from /D= before .onInit runs; empty otherwise (no InstallDir here).
+  StrCpy $ChosenFolder $INSTDIR
   System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0 ?e'
   Pop $1
   ${If} $1 = 183 ; ERROR_ALREADY_EXISTS

@@ -142,6 +142,19 @@ wineserver -w
 win reg query "$user_key" >/dev/null 2>&1 && fail "the per-user uninstall entry is left"
 pass "per-user install into the user's programs folder, and its uninstall"
 
+# 6b. /D= names the folder, for either kind of install.
+for mode in AllUsers CurrentUser; do
+  # NSIS takes /D= unquoted: no blank in the folder given from here.
+  chosen="$prefix/drive_c/サーボツール-$mode/Kestrune"
+  win "$setup" /S /$mode "/D=$(winepath -w "$chosen" 2>/dev/null)" || fail "/D= install ($mode) exited $?"
+  wineserver -w
+  for f in "${files[@]}"; do [ -f "$chosen/$f" ] || fail "/D= ($mode): $f is not in the folder given"; done
+  win "$chosen/Uninstall Kestrune.exe" /S /$mode || fail "/D= uninstall ($mode) exited $?"
+  wineserver -w
+  [ ! -e "$chosen" ] || fail "/D= ($mode): left behind: $(ls -A "$chosen")"
+done
+pass "/D= installs into the folder given, per machine and per user"
+
 # 7. A portable copy (what the zip holds) keeps Kestrune.ini beside itself.
 portable="$work/portable"
 mkdir -p "$portable"
