@@ -8,7 +8,7 @@ set -euo pipefail
 src="$1" qt="$2" work="$3"
 script="$src/scripts/build-qt-windows"
 name="$(basename "$qt")"
-version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
+version="$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
