@@ -4,8 +4,11 @@
 
 // Writes UTF-8 text to a standard stream as its reader needs it. A Windows
 // console gets it through the wide-character console call: written as bytes,
-// UTF-8 would show in the console's own code page as mojibake. Files and
-// pipes, and every stream on Linux, get the bytes as they are. The stream is
+// UTF-8 would show in the console's own code page as mojibake. On Windows
+// files and pipes get the text in the console's code page (the system's OEM
+// code page without a console), as the system's own tools write and read it,
+// or UTF-8 where that code page cannot carry the text; every stream on Linux
+// gets the bytes as they are. The stream is
 // flushed, so that text written both ways keeps its order. False when the
 // write or the flush failed (errno says why where the C library sets it).
 bool WriteText(std::FILE* stream, const QByteArray& utf8);
