@@ -8,13 +8,36 @@
 
 namespace {
 
+// Room for the neighbour a replacement writes first (".NAME.123456789.tmp").
+constexpr std::size_t kNeighbourRoom = 16;
+
+// A path near or above MAX_PATH in the \\?\ form, which the wide calls take
+// at any length also where the system's long paths are off: made absolute
+// and plain first, since that form is taken literally. Shorter paths stay as
+// they are.
+std::wstring LongPathForm(const std::wstring& path) {
+    if (path.size() + kNeighbourRoom < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    if (full.rfind(L"\\\\", 0) == 0)  // \\server\share
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 std::wstring Wide(const std::string& path) {
     if (path.empty())
         return {};
     const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
     std::wstring wide(std::size_t(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), wide.data(), n);
-    return wide;
+    return LongPathForm(wide);
 }
 
 class THandle {
