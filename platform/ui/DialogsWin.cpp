@@ -95,6 +95,10 @@ bool TFileDialog::ShowSystemDialog(QWidget* parent) {
     else
         options &= ~FILEOPENDIALOGOPTIONS(FOS_OVERWRITEPROMPT);
     dialog->SetOptions(options);
+    // A name typed without an extension gets .txt before the overwrite
+    // question, so that it asks about the file that Save then writes.
+    if (kind_ == TKind::Save)
+        dialog->SetDefaultExtension(L"txt");
 
     // "Text files|*.txt|All|*.*": pairs of caption and pattern, the first chosen.
     const QStringList parts = Filter.split(QLatin1Char('|'));

@@ -172,7 +172,8 @@ TEST_F(NativeDialogTest, SaveWithoutANameStartsInDocuments) {
     TFileDialog save(TFileDialog::TKind::Save);
     save.Filter = QString::fromUtf8(kFilter);
     save.OverwritePrompt = true;
-    const std::wstring name = L"右ひざ " + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    // Typed without its extension: the dialog adds the .txt that Save writes.
+    const std::wstring name = L"右ひざ " + std::to_wstring(GetCurrentProcessId());
     TDialogDriver driver({false, name});
     const bool chosen = save.Execute(nullptr);
     driver.Wait();
@@ -181,7 +182,7 @@ TEST_F(NativeDialogTest, SaveWithoutANameStartsInDocuments) {
     EXPECT_EQ(driver.proposed, L"");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(QFileInfo(save.FileName).absolutePath(), QFileInfo(documents).absoluteFilePath());
-    EXPECT_EQ(QFileInfo(save.FileName).fileName(), QString::fromStdWString(name));
+    EXPECT_EQ(QFileInfo(save.FileName).fileName(), QString::fromStdWString(name + L".txt"));
 }
 
 // After a Load or a Save the name is shared: the save dialog proposes it, in
