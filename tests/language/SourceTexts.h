@@ -40,6 +40,10 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"PortTips", "開く権限がありません"},
     {"PortTips", "デバイスがありません"},
     {"PortTips", "%1：%2"},
+    {"PortTips",
+     "COM9 以上のポートは kestrune-cli の --port で使えます。\r\n"
+     "この画面で使うには、デバイス マネージャーで\r\n"
+     "ポート番号を COM1～COM8 に変えてください。"},
     {"SettingsFile", "ファイルが見つかりません: %1"},
     {"SettingsFile", "アクセスが拒否されました: %1"},
     {"SettingsFile", "ファイルを開けません: %1"},
