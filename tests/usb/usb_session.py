@@ -7,7 +7,11 @@ the line's pace. The cases run kestrune-cli in the guest as an ordinary user in
 dialout, unplug and re-plug the adapters through QMP, and compare exit codes,
 output and the bytes the simulator received.
 
-usb_session.py IMAGE-FOLDER KESTRUNE-CLI SERVO-SIM WORK-FOLDER
+usb_session.py IMAGE-FOLDER KESTRUNE-CLI SERVO-SIM WORK-FOLDER LOG-FOLDER
+
+The logs (the simulators' logs and standard error, each relay's view, QEMU's
+output and the guest's console) go to LOG-FOLDER, which usb_check.sh keeps when
+the session fails; the sockets and the disk go to WORK-FOLDER.
 
 Prints "ok:" or "FAIL:" a case and "N passed, N failed" at the end; exits 1 on any
 failure. KESTRUNE_USB_BREAK=case,case,... (or "all") breaks the expectation of
@@ -88,6 +92,7 @@ class Child:
 
     def __init__(self, name, argv, log):
         self.name = name
+        self.log = log
         with open(log, "ab") as out:
             self.proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out,
                                          stderr=subprocess.STDOUT, start_new_session=True,
@@ -99,6 +104,10 @@ class Child:
     def ending(self):
         status = self.proc.returncode
         return f"signal {-status}" if status < 0 else f"exit {status}"
+
+    def state(self):
+        """Whether it still runs, or how it ended, for a failure's line."""
+        return "still runs" if self.alive() else f"has ended ({self.ending()})"
 
     def kill(self):
         try:
@@ -164,9 +173,12 @@ class Relay:
     byte 8.33 ms after the one before it in both directions, as the line would.
     Counts the bytes each way since the last mark and fires a trigger on a count."""
 
-    def __init__(self, name, sock_path, sim):
+    def __init__(self, name, sock_path, sim, log):
         self.name = name
         self.sim = sim
+        self.log_path = log
+        self.log_file = open(log, "a", buffering=1)
+        self.log_lock = threading.Lock()
         self.failure = None
         self.stopping = False
         self.lock = threading.Lock()
@@ -179,6 +191,7 @@ class Relay:
         self.sock = connect_unix(f"QEMU's socket {sock_path}", sock_path)
         self.pty = os.open(sim.pty, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
         tty.setraw(self.pty, termios.TCSANOW)
+        self.note(f"joined {sock_path} to {sim.pty}: {self.view()}")
         self.threads = [
             threading.Thread(target=self._pump, args=("up",), daemon=True),
             threading.Thread(target=self._pump, args=("down",), daemon=True)]
@@ -198,11 +211,35 @@ class Relay:
         with self.lock:
             self.flushes += 1
             self.cut = True
+        self.note("pulled out")
 
     def plugged(self):
         with self.lock:
             self.flushes += 1
             self.cut = False
+        self.note("plugged in")
+
+    def note(self, text):
+        with self.log_lock:
+            if not self.log_file.closed:
+                self.log_file.write(f"{time.monotonic():.3f} {text}\n")
+
+    def view(self):
+        """The pseudo-terminal as the relay finds it: its settings and who else holds it."""
+        parts = []
+        try:
+            attrs = termios.tcgetattr(self.pty)
+            cc = [c if isinstance(c, int) else c[0] for c in attrs[6]]
+            lflag = attrs[3]
+            parts.append(f"VMIN {cc[termios.VMIN]} VTIME {cc[termios.VTIME]}"
+                         f"{' ICANON' if lflag & termios.ICANON else ''}"
+                         f"{' ECHO' if lflag & termios.ECHO else ''}")
+        except termios.error as error:
+            parts.append(f"settings unreadable ({error})")
+        others = holders(self.sim.pty, {os.getpid(), self.sim.child.proc.pid})
+        parts.append(f"also open in {', '.join(others)}" if others else "open nowhere else")
+        parts.append(f"the simulator {self.sim.child.state()}")
+        return "; ".join(parts)
 
     def _fail(self, text):
         if not self.stopping and self.failure is None:
@@ -226,6 +263,7 @@ class Relay:
                     data = read()
                     if not data:
                         raise OSError("end of stream")
+                    self.note(f"{direction} {data.hex(' ')}")
                     with self.lock:
                         if direction == "up":
                             self.arrived_up += len(data)
@@ -242,10 +280,15 @@ class Relay:
                     self._count(direction)
             except OSError as error:
                 if direction == "down":
-                    self._fail(f"the simulator behind {self.name} has gone ({error}); "
-                               f"its log: {self.sim.log}")
+                    view = self.view()
+                    self.note(f"down: {error}; {view}")
+                    self._fail(f"the simulator behind {self.name} has gone ({error}; {view}); "
+                               f"its log: {self.sim.log}, its standard error: "
+                               f"{self.sim.child.log}, the relay's: {self.log_path}")
                 else:
-                    self._fail(f"QEMU closed the socket of {self.name} ({error})")
+                    self.note(f"up: {error}")
+                    self._fail(f"QEMU closed the socket of {self.name} ({error}); "
+                               f"the relay's log: {self.log_path}")
                 return
 
     def _count(self, direction):
@@ -268,6 +311,25 @@ class Relay:
             t.join(1)
         self.sock.close()
         os.close(self.pty)
+        with self.log_lock:
+            self.log_file.close()
+
+
+def holders(path, skip):
+    """The processes, other than those in skip, with path open: "pid (name)"."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) in skip:
+            continue
+        try:
+            fds = os.listdir(f"/proc/{pid}/fd")
+            if any(os.readlink(f"/proc/{pid}/fd/{fd}") == path for fd in fds):
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    argv = f.read().split(b"\0")
+                found.append(f"{pid} ({b' '.join(argv[:3]).decode(errors='replace')})")
+        except OSError:
+            continue  # ended meanwhile, or not ours to look at
+    return found
 
 
 class Qmp:
@@ -381,14 +443,16 @@ class Guest:
                     self.results[parts[1]] = (int(parts[2]), out, err)
                 self.cond.notify_all()
 
-    def wait_ready(self, qemu):
+    def wait_ready(self, qemu, console):
         deadline = time.monotonic() + BOOT_BOUND
         with self.cond:
             while not self.ready:
                 if not qemu.alive():
-                    raise CheckError("QEMU ended before the guest was up")
+                    raise CheckError(f"QEMU ended before the guest was up; its output: "
+                                     f"{qemu.log}, the guest's console: {console}")
                 if time.monotonic() > deadline:
-                    raise CheckError(f"the guest did not boot within {BOOT_BOUND:.0f} s")
+                    raise CheckError(f"the guest did not boot within {BOOT_BOUND:.0f} s "
+                                     f"(KESTRUNE_USB_BOOT_SECONDS); its console: {console}")
                 self.cond.wait(0.5)
 
     def start(self, command):
@@ -418,13 +482,13 @@ CLI = ("setpriv --reuid=tester --regid=tester --init-groups "
 
 
 class Session:
-    def __init__(self, image, cli, sim, work):
-        self.image, self.cli, self.sim_exe, self.work = image, cli, sim, work
+    def __init__(self, image, cli, sim, work, logs):
+        self.image, self.cli, self.sim_exe, self.work, self.logs = image, cli, sim, work, logs
         self.children = []
         self.relays = []
         self.passed = 0
         self.failed = 0
-        self.console = os.path.join(work, "console.log")
+        self.console = os.path.join(logs, "console.log")
 
     # ---- reporting ----
 
@@ -473,9 +537,9 @@ class Session:
             f.truncate(64 << 20)
         subprocess.run(["mkfs.ext4", "-q", "-F", "-d", prog, disk], check=True)
 
-        self.sim_a = Simulator(self.sim_exe, os.path.join(self.work, "simA"), SIM_A,
+        self.sim_a = Simulator(self.sim_exe, os.path.join(self.logs, "simA"), SIM_A,
                                self.children)
-        self.sim_b = Simulator(self.sim_exe, os.path.join(self.work, "simB"), SIM_B,
+        self.sim_b = Simulator(self.sim_exe, os.path.join(self.logs, "simB"), SIM_B,
                                self.children)
         sock = lambda name: os.path.join(self.work, name + ".sock")
         argv = [
@@ -498,7 +562,7 @@ class Session:
             "-device", f"usb-serial,bus=xhci.0,chardev=serA,serial={SERIAL_A},id=usbA",
             "-qmp", f"unix:{sock('qmp')},server=on,wait=off",
         ]
-        self.qemu = Child("QEMU", argv, os.path.join(self.work, "qemu.log"))
+        self.qemu = Child("QEMU", argv, os.path.join(self.logs, "qemu.log"))
         self.children.append(self.qemu)
         wait_for("QEMU's sockets", lambda: not self.qemu.alive() or all(
             os.path.exists(sock(n)) for n in ("agent", "qmp", "serA", "serB")), 30)
@@ -507,11 +571,13 @@ class Session:
         self.guest = Guest(sock("agent"))
         self.qmp = Qmp(sock("qmp"))
         # The adapter is attached once its far end is connected.
-        self.relay_a = Relay("adapter A", sock("serA"), self.sim_a)
-        self.relay_b = Relay("adapter B", sock("serB"), self.sim_b)
+        self.relay_a = Relay("adapter A", sock("serA"), self.sim_a,
+                             os.path.join(self.logs, "relayA.log"))
+        self.relay_b = Relay("adapter B", sock("serB"), self.sim_b,
+                             os.path.join(self.logs, "relayB.log"))
         self.relays = [self.relay_a, self.relay_b]
         booting = time.monotonic()
-        self.guest.wait_ready(self.qemu)
+        self.guest.wait_ready(self.qemu, self.console)
         print(f"guest up in {time.monotonic() - booting:.1f} s", flush=True)
         missing = self.guest.run("ldd /opt/kestrune/kestrune-cli | grep 'not found' || true")
         if missing.out.strip():
@@ -531,7 +597,8 @@ class Session:
                 raise CheckError(relay.failure)
         for child in self.children:
             if not child.alive():
-                raise CheckError(f"{child.name} has ended ({child.ending()})")
+                raise CheckError(f"{child.name} has ended ({child.ending()}); "
+                                 f"its output: {child.log}")
 
     def stop(self):
         for relay in self.relays:
@@ -817,10 +884,10 @@ EXIT_EMULATOR_CRASHED = 75
 
 
 def main():
-    image, cli, sim, work = sys.argv[1:5]
+    image, cli, sim, work, logs = sys.argv[1:6]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGINT, lambda *_: sys.exit(130))
-    session = Session(image, cli, sim, work)
+    session = Session(image, cli, sim, work, logs)
     started = time.monotonic()
     crashed = False
     try:
@@ -838,11 +905,11 @@ def main():
         crashed = bool(qemu and not qemu.alive() and qemu.proc.returncode in CRASH_SIGNALS)
         print(f"FAIL: {error}{gone}", flush=True)
         for name in ("console.log", "qemu.log"):
-            path = os.path.join(work, name)
+            path = os.path.join(logs, name)
             if os.path.exists(path):
                 with open(path, errors="replace") as f:
                     tail = f.read().splitlines()[-15:] or ["(empty)"]
-                print(f"{name} (last lines):\n  " + "\n  ".join(tail), flush=True)
+                print(f"{path} (last lines):\n  " + "\n  ".join(tail), flush=True)
     finally:
         session.stop()
     print(f"session {time.monotonic() - started:.0f} s", flush=True)
