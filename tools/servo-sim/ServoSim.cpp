@@ -7,11 +7,13 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
@@ -46,6 +48,29 @@ bool MakeRaw(int fd) {
     ::cfsetispeed(&tio, B1200);
     ::cfsetospeed(&tio, B1200);
     return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+// Whether a process holds the device's flock, as the program and the relay do for
+// as long as they have it open. /proc/locks names a lock by the device's
+// filesystem and inode: "1: FLOCK  ADVISORY  WRITE 2310 00:1a:5 0 EOF".
+bool DeviceLocked(const QString& device) {
+    struct stat info {};
+    if (::stat(device.toLocal8Bit().constData(), &info) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray id = QStringLiteral("%1:%2:%3")
+                              .arg(major(info.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(minor(info.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(quint64(info.st_ino))
+                              .toLatin1();
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.contains("FLOCK") && fields.contains(id))
+            return true;
+    }
+    return false;
 }
 
 QString ReadLink(const QString& path) {
@@ -358,9 +383,19 @@ void ServoSim::OnDeviceClosed() {
     }
     if (closes == 0)
         return;
-    ::ioctl(slave_.Get(), TIOCNXCL);
-    log_.Write(QStringLiteral("the program closed the port"));
     freshCloses_ += closes;
+    // A second opener (root passes the exclusive flag) closing is not the holder
+    // leaving: the port stays the holder's, its flag and its settings with it.
+    if (DeviceLocked(devicePath_)) {
+        log_.Write(QStringLiteral("the program closed the port (another opener still holds it)"));
+        return;
+    }
+    // Nobody holds the device now: the next program must find it free and raw, as
+    // at the start, whatever the last one left (a killed program puts nothing back).
+    ::ioctl(slave_.Get(), TIOCNXCL);
+    if (!MakeRaw(slave_.Get()))
+        log_.Write(Failed("cannot set the device raw again"));
+    log_.Write(QStringLiteral("the program closed the port"));
 }
 
 void ServoSim::WriteDue() {
