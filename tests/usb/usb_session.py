@@ -21,6 +21,8 @@ those cases on purpose, to show that each can fail.
 import base64
 import collections
 import ctypes
+import errno
+import fcntl
 import json
 import os
 import select
@@ -31,9 +33,9 @@ import sys
 import termios
 import threading
 import time
-import tty
 
 BYTE_TIME = 10 / 1200  # start, 8 data and stop bits at 1200 bit/s
+TIOCGEXCL = 0x80045440  # _IOR('T', 0x40, int): whether a terminal is held exclusively
 BOOT_BOUND = float(os.environ.get("KESTRUNE_USB_BOOT_SECONDS", "240"))
 COMMAND_BOUND = 60.0  # on the host, for any one guest command
 UNPLUG_BOUND = 0.5  # an unplugged command must have ended by then
@@ -55,6 +57,10 @@ def broken(case):
 
 class CheckError(Exception):
     """A fault of the set-up (not of a case): the session cannot go on."""
+
+
+class Ended(Exception):
+    """A side of a relay has ended: the line says which, and where its log is."""
 
 
 def block(values):
@@ -171,15 +177,24 @@ class Simulator:
 class Relay:
     """Joins QEMU's chardev socket to a simulator's pseudo-terminal, passing each
     byte 8.33 ms after the one before it in both directions, as the line would.
-    Counts the bytes each way since the last mark and fires a trigger on a count."""
+    Counts the bytes each way since the last mark and fires a trigger on a count.
 
-    def __init__(self, name, sock_path, sim, log):
+    It holds the terminal as a serial program holds its port: both locks (no
+    ordinary user passes TIOCEXCL, and no program that asks for the flock, as
+    kestrune-cli does, root included) and the settings it relies on, set by itself.
+    The terminal has ended only when it hangs up (POLLHUP, EIO) or the simulator's
+    process is gone: a read that finds nothing is another opener's doing (one that
+    set VMIN 0 and took the byte), noted in the relay's log, never the end."""
+
+    def __init__(self, name, sock_path, sim, log, peer=None):
         self.name = name
         self.sim = sim
+        self.peer = peer  # QEMU, whose end the socket is
         self.log_path = log
         self.log_file = open(log, "a", buffering=1)
         self.log_lock = threading.Lock()
         self.failure = None
+        self.strangers = []  # what the relay saw of other programs on its terminal
         self.stopping = False
         self.lock = threading.Lock()
         self.hold = False  # drop what the guest sends: the servo hears nothing
@@ -187,10 +202,14 @@ class Relay:
         self.flushes = 0
         self.counts = {"up": 0, "down": 0}
         self.arrived_up = 0
+        self.arrived_down = 0
         self.trigger = None
         self.sock = connect_unix(f"QEMU's socket {sock_path}", sock_path)
-        self.pty = os.open(sim.pty, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-        tty.setraw(self.pty, termios.TCSANOW)
+        try:
+            self.pty = self._hold(sim.pty)
+        except CheckError:
+            self.sock.close()
+            raise
         self.note(f"joined {sock_path} to {sim.pty}: {self.view()}")
         self.threads = [
             threading.Thread(target=self._pump, args=("up",), daemon=True),
@@ -198,11 +217,63 @@ class Relay:
         for t in self.threads:
             t.start()
 
+    def _hold(self, path):
+        fd = os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK | os.O_CLOEXEC)
+        try:
+            # Root passes TIOCEXCL: ask, and stay out of a terminal someone holds.
+            held = int.from_bytes(fcntl.ioctl(fd, TIOCGEXCL, bytes(4)), sys.byteorder)
+            if held:
+                raise CheckError(f"the simulator's terminal {path} is held by another "
+                                 f"program ({', '.join(self._others()) or 'not seen'})")
+            try:
+                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                raise CheckError(f"the simulator's terminal {path} is locked by another "
+                                 f"program ({', '.join(self._others()) or 'not seen'})")
+            fcntl.ioctl(fd, termios.TIOCEXCL)
+            self._set_line(fd)
+        except BaseException:
+            os.close(fd)
+            raise
+        return fd
+
+    @staticmethod
+    def _line(fd):
+        attrs = termios.tcgetattr(fd)
+        attrs[0] = attrs[1] = attrs[3] = 0  # no input, output or local processing
+        attrs[2] = termios.CS8 | termios.CREAD | termios.CLOCAL
+        attrs[4] = attrs[5] = termios.B1200
+        attrs[6][termios.VMIN] = 1  # a read waits for a byte: nothing read is no answer
+        attrs[6][termios.VTIME] = 0
+        return attrs
+
+    def _set_line(self, fd):
+        termios.tcsetattr(fd, termios.TCSANOW, self._line(fd))
+
+    def _others(self):
+        return holders(self.sim.pty, {os.getpid(), self.sim.child.proc.pid})
+
+    def _stranger(self, what):
+        """Another program has been at the terminal: noted, and the line set again."""
+        view = self.view()
+        self.note(f"{what}; {view}")
+        with self.lock:
+            self.strangers.append(f"{what} ({view})")
+        try:
+            attrs = termios.tcgetattr(self.pty)
+            cc = [c if isinstance(c, int) else c[0] for c in attrs[6]]
+            if attrs[0] or attrs[1] or attrs[3] or (cc[termios.VMIN], cc[termios.VTIME]) != (1, 0):
+                self._set_line(self.pty)
+                self.note("the terminal's settings were changed; set again")
+        except termios.error as error:
+            self.note(f"cannot set the terminal again: {error}")
+
     def mark(self, trigger=None):
         """Counts anew; trigger = (direction, count, action)."""
         with self.lock:
             self.counts = {"up": 0, "down": 0}
             self.arrived_up = 0
+            self.arrived_down = 0
             self.trigger = trigger
 
     def pull(self):
@@ -236,7 +307,7 @@ class Relay:
                          f"{' ECHO' if lflag & termios.ECHO else ''}")
         except termios.error as error:
             parts.append(f"settings unreadable ({error})")
-        others = holders(self.sim.pty, {os.getpid(), self.sim.child.proc.pid})
+        others = self._others()
         parts.append(f"also open in {', '.join(others)}" if others else "open nowhere else")
         parts.append(f"the simulator {self.sim.child.state()}")
         return "; ".join(parts)
@@ -252,21 +323,25 @@ class Relay:
         else:
             src, read = self.pty, lambda: os.read(self.pty, 4096)
             write = self.sock.sendall
+        poller = select.poll()
+        poller.register(src, select.POLLIN)
         pending = collections.deque()
         due = 0.0
         flushes = self.flushes
         while not self.stopping:
             timeout = 0.2 if not pending else max(0.0, due - time.monotonic())
-            ready, _, _ = select.select([src], [], [], timeout)
+            events = poller.poll(timeout * 1000)
+            hung_up = any(e & (select.POLLHUP | select.POLLERR) for _, e in events)
             try:
-                if ready:
-                    data = read()
-                    if not data:
-                        raise OSError("end of stream")
-                    self.note(f"{direction} {data.hex(' ')}")
+                if events:
+                    data = self._read(direction, read, hung_up)
+                    if data:
+                        self.note(f"{direction} {data.hex(' ')}")
                     with self.lock:
                         if direction == "up":
                             self.arrived_up += len(data)
+                        else:
+                            self.arrived_down += len(data)
                         if not (self.cut or direction == "up" and self.hold):
                             pending.extend(data)
                 with self.lock:
@@ -278,18 +353,49 @@ class Relay:
                     write(bytes([pending.popleft()]))
                     due = max(now, due) + BYTE_TIME
                     self._count(direction)
-            except OSError as error:
-                if direction == "down":
-                    view = self.view()
-                    self.note(f"down: {error}; {view}")
-                    self._fail(f"the simulator behind {self.name} has gone ({error}; {view}); "
-                               f"its log: {self.sim.log}, its standard error: "
-                               f"{self.sim.child.log}, the relay's: {self.log_path}")
-                else:
-                    self.note(f"up: {error}")
-                    self._fail(f"QEMU closed the socket of {self.name} ({error}); "
-                               f"the relay's log: {self.log_path}")
+            except Ended as end:
+                self.note(f"{direction}: {end}")
+                self._fail(str(end))
                 return
+            except OSError as error:
+                self.note(f"{direction}: {error}")
+                self._fail(f"the relay of {self.name} failed ({error}); its log: {self.log_path}")
+                return
+
+    def _read(self, direction, read, hung_up):
+        """What came, possibly nothing; raises Ended when that side has ended."""
+        if direction == "up":
+            try:
+                data = read()
+            except ConnectionError:
+                data = b""
+            if data:
+                return data
+            qemu = f"QEMU {self.peer.state()}; its output: {self.peer.log}" if self.peer else ""
+            raise Ended(f"QEMU closed the socket of {self.name} ({qemu}); "
+                        f"the relay's log: {self.log_path}")
+        try:
+            data = read()
+        except BlockingIOError:
+            data = b""
+        except OSError as error:
+            if error.errno != errno.EIO:
+                raise
+            data, hung_up = b"", True  # the terminal's other side has closed
+        if data:
+            return data
+        if hung_up or not self.sim.child.alive():
+            # A moment for a process that has just closed its terminal to be reaped.
+            if self.sim.child.alive():
+                try:
+                    self.sim.child.proc.wait(timeout=1)
+                except subprocess.TimeoutExpired:
+                    pass
+            raise Ended(f"the terminal of the simulator behind {self.name} hung up; the "
+                        f"simulator {self.sim.child.state()}; its log: {self.sim.log}, its "
+                        f"standard error: {self.sim.child.log}, the relay's: {self.log_path}")
+        self._stranger("a read of the terminal found nothing after poll saw input")
+        return b""
 
     def _count(self, direction):
         with self.lock:
@@ -326,7 +432,8 @@ def holders(path, skip):
             if any(os.readlink(f"/proc/{pid}/fd/{fd}") == path for fd in fds):
                 with open(f"/proc/{pid}/cmdline", "rb") as f:
                     argv = f.read().split(b"\0")
-                found.append(f"{pid} ({b' '.join(argv[:3]).decode(errors='replace')})")
+                command = b" ".join(argv[:3]).decode(errors="replace")
+                found.append(f"{pid} ({' '.join(command.split())[:100]})")
         except OSError:
             continue  # ended meanwhile, or not ours to look at
     return found
@@ -496,6 +603,12 @@ class Session:
         """problems: the list of what went wrong in the case."""
         if problems:
             self.failed += 1
+            for relay in self.relays:
+                with relay.lock:
+                    seen, relay.strangers = relay.strangers, []
+                if seen:
+                    problems.append(f"another program was at the terminal of {relay.name}: "
+                                    f"{seen[0]}; the relay's log: {relay.log_path}")
             print(f"FAIL: {case}: " + "; ".join(problems), flush=True)
         else:
             self.passed += 1
@@ -572,9 +685,9 @@ class Session:
         self.qmp = Qmp(sock("qmp"))
         # The adapter is attached once its far end is connected.
         self.relay_a = Relay("adapter A", sock("serA"), self.sim_a,
-                             os.path.join(self.logs, "relayA.log"))
+                             os.path.join(self.logs, "relayA.log"), self.qemu)
         self.relay_b = Relay("adapter B", sock("serB"), self.sim_b,
-                             os.path.join(self.logs, "relayB.log"))
+                             os.path.join(self.logs, "relayB.log"), self.qemu)
         self.relays = [self.relay_a, self.relay_b]
         booting = time.monotonic()
         self.guest.wait_ready(self.qemu, self.console)
@@ -590,6 +703,9 @@ class Session:
         for name in os.listdir("/dev"):
             if name.startswith("ttyS") and os.stat("/dev/" + name).st_rdev != null:
                 raise CheckError(f"/dev/{name} is not masked: run this through usb_check.sh")
+        if os.stat("/dev/ptmx").st_dev != os.stat("/dev/pts").st_dev:
+            raise CheckError("the pseudo-terminals are the machine's: run this through "
+                             "usb_check.sh")
 
     def healthy(self):
         for relay in self.relays:

@@ -317,7 +317,7 @@ void ServoSim::Run() {
         // since the last poll must stop the frame it discarded, not let one more of
         // its bytes through after the purge (a late thread sends several at once).
         if (fds[kMaster].revents & (POLLIN | POLLPRI) || fds[kTimer].revents & POLLIN) {
-            if (!ReadMaster())
+            if (!ReadMaster((fds[kMaster].revents & POLLHUP) != 0))
                 return;
         } else if (fds[kMaster].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             // Cannot happen while we hold the device; ending beats spinning on it.
@@ -334,13 +334,16 @@ void ServoSim::Run() {
     }
 }
 
-bool ServoSim::ReadMaster() {
+bool ServoSim::ReadMaster(bool hungUp) {
     std::array<std::uint8_t, kReadChunk> buffer{};
     for (;;) {
         const ssize_t n = ::read(master_.Get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        // Nothing to read is the end only when the terminal has hung up.
+        if (n == 0 && !hungUp)
             return true;
         if (n <= 0) {
             Fail(n == 0 ? QStringLiteral("the terminal hung up") : Failed("read failed"));
