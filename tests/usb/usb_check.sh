@@ -41,7 +41,7 @@ in_namespace() {
     mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts /dev/pts &&
       mount --bind /dev/pts/ptmx /dev/ptmx ||
       { echo "FAIL: cannot give the session pseudo-terminals of its own"; exit 1; }
-    exec /usr/bin/python3 "$@"' _ "$here/$script" "$@" "$logs" 2>&1 | tee "$logs/output.log"
+    exec /usr/bin/python3 -B "$@"' _ "$here/$script" "$@" "$logs" 2>&1 | tee "$logs/output.log"
   status=${PIPESTATUS[0]}
   failed_logs_keep "$status" "$logs"
   return "$status"
