@@ -422,18 +422,28 @@ class Relay:
 
 
 def holders(path, skip):
-    """The processes, other than those in skip, with path open: "pid (name)"."""
+    """The processes, other than those in skip, with path open: "pid (name)". The
+    device itself is compared, not its name: /dev/pts/1 of another devpts instance
+    (a process outside the check's namespace) is another terminal."""
+    try:
+        mine = os.stat(path)
+    except OSError:
+        return []
     found = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         if int(pid) in skip:
             continue
         try:
-            fds = os.listdir(f"/proc/{pid}/fd")
-            if any(os.readlink(f"/proc/{pid}/fd/{fd}") == path for fd in fds):
-                with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    argv = f.read().split(b"\0")
-                command = b" ".join(argv[:3]).decode(errors="replace")
-                found.append(f"{pid} ({' '.join(command.split())[:100]})")
+            for fd in os.listdir(f"/proc/{pid}/fd"):
+                there = os.stat(f"/proc/{pid}/fd/{fd}")
+                if (there.st_dev, there.st_ino) == (mine.st_dev, mine.st_ino):
+                    break
+            else:
+                continue
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+            command = b" ".join(argv[:3]).decode(errors="replace")
+            found.append(f"{pid} ({' '.join(command.split())[:100]})")
         except OSError:
             continue  # ended meanwhile, or not ours to look at
     return found
@@ -860,7 +870,11 @@ class Session:
         unplugged = []
 
         def pull():
+            # As in unplug(): the byte the relay has just handed QEMU must reach the
+            # device before it goes (QEMU 7.2 crashes on chardev input for a
+            # usb-serial being deleted), so the line goes quiet first.
             self.relay_a.pull()
+            time.sleep(3 * BYTE_TIME)
             unplugged.append(self.qmp.device_del("usbA"))
 
         self.healthy()
