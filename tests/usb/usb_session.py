@@ -171,7 +171,9 @@ class Simulator:
         with open(self.log, "rb") as f:
             f.seek(self.offset)
             lines = f.read().decode(errors="replace").splitlines()
-        return [int(line.split()[-1], 16) for line in lines if "] rx " in line]
+        # A late simulator reads several bytes at once and logs them on one line.
+        return [int(byte, 16) for line in lines if "] rx " in line
+                for byte in line.split("] rx ", 1)[1].split()]
 
 
 class Relay:
