@@ -61,7 +61,8 @@ status=$?
 # 75: QEMU itself crashed. That says nothing of the program, so the whole session
 # runs once more, and must pass whole; a second crash fails the check.
 if [ $status -eq 75 ]; then
-  echo "note: QEMU crashed during the session (its logs are kept above); running the whole session once more"
+  echo "note: QEMU crashed during the session (its logs are kept above);" \
+    "running the whole session once more"
   session
   status=$?
 fi
