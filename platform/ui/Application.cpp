@@ -33,6 +33,8 @@ void ShowErrorBox(const QString& message) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Latin, hiragana, katakana and kanji: the scripts of the window's texts.
+    Prepare(WindowFont(), QStringLiteral("Aあア亜"));
     InstallTranslations(*this, WindowLanguage(QLocale::system().uiLanguages()));
     // The classic look the program was designed for: flat 3-D bevels, 13-pixel
     // check marks and the system colours.
@@ -41,6 +43,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(WindowFont());
     TMouseTracker::Install(*this);
     SetExceptionReport(ShowErrorBox);
+}
+
+TApplication::~TApplication() {
     Wait();
 }
 

@@ -5,4 +5,6 @@ TFontWarmUp::TFontWarmUp() = default;
 
 TFontWarmUp::~TFontWarmUp() = default;
 
+void TFontWarmUp::Prepare(const QFont&, const QString&) {}
+
 void TFontWarmUp::Wait() {}
