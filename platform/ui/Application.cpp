@@ -33,8 +33,6 @@ void ShowErrorBox(const QString& message) {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // Latin, hiragana, katakana and kanji: the scripts of the window's texts.
-    Prepare(WindowFont(), QStringLiteral("Aあア亜"));
     InstallTranslations(*this, WindowLanguage(QLocale::system().uiLanguages()));
     // The classic look the program was designed for: flat 3-D bevels, 13-pixel
     // check marks and the system colours.
@@ -43,6 +41,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(WindowFont());
     TMouseTracker::Install(*this);
     SetExceptionReport(ShowErrorBox);
+    // Last, so that nothing can throw while the thread measures: the
+    // application object must outlive it. Latin, hiragana, katakana and kanji,
+    // the scripts of the window's texts.
+    Prepare(WindowFont(), QStringLiteral("Aあア亜"));
 }
 
 TApplication::~TApplication() {
