@@ -1,0 +1,10 @@
+#include "platform/ui/FontWarmUp.h"
+
+// Windows lists its fonts through GDI when Qt first needs one: nothing to start.
+TFontWarmUp::TFontWarmUp() = default;
+
+TFontWarmUp::~TFontWarmUp() = default;
+
+void TFontWarmUp::Prepare(const QFont&, const QString&) {}
+
+void TFontWarmUp::Wait() {}
