@@ -41,13 +41,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(WindowFont());
     TMouseTracker::Install(*this);
     SetExceptionReport(ShowErrorBox);
-    // Last, so that nothing can throw while the thread measures: the
-    // application object must outlive it. Latin, hiragana, katakana and kanji,
-    // the scripts of the window's texts.
-    Prepare(WindowFont(), QStringLiteral("Aあア亜"));
-}
-
-TApplication::~TApplication() {
     Wait();
 }
 

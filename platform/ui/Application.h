@@ -16,7 +16,6 @@
 class TApplication : private TFontWarmUp, public QApplication {
   public:
     TApplication(int& argc, char** argv);
-    ~TApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

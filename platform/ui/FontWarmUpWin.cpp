@@ -5,6 +5,4 @@ TFontWarmUp::TFontWarmUp() = default;
 
 TFontWarmUp::~TFontWarmUp() = default;
 
-void TFontWarmUp::Prepare(const QFont&, const QString&) {}
-
 void TFontWarmUp::Wait() {}
