@@ -183,6 +183,10 @@ cannot carry out a reset</translation>
         <source>情報</source>
         <translation>Information</translation>
     </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>PortTips</name>

@@ -33,6 +33,7 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"ExplanationTexts", "【Target】\r\n 通信を行う機器を設定します"},
     {"MessageBoxes", "警告"},
     {"MessageBoxes", "情報"},
+    {"MessageBoxes", "エラー"},
     {"PortTips", "使用できます"},
     {"PortTips", "他のプログラムが使用中です"},
     {"PortTips", "開く権限がありません"},
