@@ -299,6 +299,18 @@ cannot carry out a reset</translation>
         <source>このフォルダの名前はファイルダイアログで扱えません: %1</source>
         <translation>The file dialog cannot show a folder of this name: %1</translation>
     </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>%1 ファイル</source>
+        <translation>%1 File</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
