@@ -4,7 +4,7 @@
 # decode shows as '?'; the help has no question mark of its own), names the
 # dialout group, and the Japanese one is Japanese and breaks as Japanese does.
 #   man_pages_check.sh <English page> <Japanese page>
-set -uo pipefail
+set -u
 export LC_ALL=C.UTF-8 MANWIDTH=80
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
@@ -13,19 +13,19 @@ check() {
   shown=$(man -l "$page" 2>/dev/null) || { fail "$language: man -l $page failed"; return; }
   [ -n "$shown" ] || { fail "$language: $page shows nothing"; return; }
   local widest
-  widest=$(printf '%s\n' "$shown" | wc -L)
+  widest=$(wc -L <<<"$shown")
   [ "$widest" -le 80 ] || fail "$language: a line is $widest columns wide"
-  if printf '%s\n' "$shown" | grep -n '?'; then fail "$language: '?' in the page"; fi
-  printf '%s\n' "$shown" | grep -q dialout || fail "$language: dialout is not named"
+  if grep -n '?' <<<"$shown"; then fail "$language: '?' in the page"; fi
+  grep -q dialout <<<"$shown" || fail "$language: dialout is not named"
   shift 2
   for text in "$@"; do
-    printf '%s\n' "$shown" | grep -q -- "$text" || fail "$language: no \"$text\""
+    grep -q -- "$text" <<<"$shown" || fail "$language: no \"$text\""
   done
   [ "$language" = ja ] || return
-  if printf '%s\n' "$shown" | grep -nE '^ *[、。，．）」』】]'; then
+  if grep -nE '^ *[、。，．）」』】]' <<<"$shown"; then
     fail "ja: a line starts with closing punctuation"
   fi
-  if printf '%s\n' "$shown" | grep -nP '[\p{Han}\p{Hiragana}\p{Katakana}、。] [\p{Han}\p{Hiragana}\p{Katakana}「（]'; then
+  if grep -nP '[\p{Han}\p{Hiragana}\p{Katakana}、。] [\p{Han}\p{Hiragana}\p{Katakana}「（]' <<<"$shown"; then
     fail "ja: a blank between two Japanese characters (a joined line)"
   fi
 }
