@@ -64,7 +64,7 @@ run_case() {  # run_case BLOCKER REASON
   [ $ended = yes ] || { kill -KILL $app; wait $app 2>/dev/null; }
   expect "$blocker: the failed save is the exit status" $status 1
   expect "$blocker: no window left" \
-    "$(xdotool search --name '^(Kestrune Ver1.0J|Kestrune 1.0J)$' 2>/dev/null | wc -l)" 0
+    "$(xdotool search --name '^(Kestrune Ver1.0J|Kestrune 1.0J|エラー)$' 2>/dev/null | wc -l)" 0
   expect "$blocker: one line on standard error" "$(wc -l < "$dir/app.log")" 1
   expect "$blocker: the line names the file" \
     "$(grep -c "$dir/Kestrune.ini" "$dir/app.log")" 1
@@ -81,7 +81,7 @@ start read-only exit
 if win=$(wait_window '^Kestrune Ver1.0J$') && wait_painted "$win"; then
   eval "$(xdotool getwindowgeometry --shell "$win")"
   xdotool mousemove $((X + 228)) $((Y + 282)) click 1   # "Exit"
-  if box=$(wait_window '^Kestrune 1.0J$'); then
+  if box=$(wait_window '^エラー$'); then
     xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
   else
     echo "FAIL: Exit: no error box"; fail=1

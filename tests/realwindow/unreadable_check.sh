@@ -43,7 +43,7 @@ HOME=$dir XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime QT_QPA_PLATFO
   "${as_user[@]}" "$dir/Kestrune" 2>"$work/app.log" &
 app=$!
 stop_at_exit $app KILL
-answer_box "the start says the file cannot be read" '^Kestrune 1.0J$'
+answer_box "the start says the file cannot be read" '^エラー$'
 if win=$(wait_window '^Kestrune Ver1.0J$') && wait_painted "$win"; then
   eval "$(xdotool getwindowgeometry --shell "$win")"
   xdotool mousemove $((X + 228)) $((Y + 282)) click 1   # "Exit"
