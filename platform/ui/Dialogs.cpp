@@ -65,7 +65,7 @@ bool TFileDialog::Execute(QWidget* parent) {
     if (!showable)
         HandleException(
             Exception(QCoreApplication::translate(
-                          "TFileDialog", "このフォルダの名前はファイルダイアログで扱えません: %1")
+                          "TFileDialog", "このフォルダの名前はファイルダイアログで扱えません：%1")
                           .arg(FileName)));
     if (!FileName.isEmpty() && showable) {
         const QFileInfo info(FileName);

@@ -5,8 +5,10 @@
 // at commit c91a773). Since then: "%1：%2", the port tip's separator, then
 // written into the line, and the two boxes about an unreadable last-settings
 // file kept aside at exit, and the box of a port removed during an exchange,
-// as they came. The result texts of the exchanges and
-// the commands' box texts, in link/, stand as at c91a773 too.
+// as they came; the brackets of the port tip's link and of the system's reason,
+// and the number that stands for a system text the system has none for. The
+// file texts' colon before a name is the full-width one of the texts around them. The result texts
+// of the exchanges and the commands' box texts, in link/, stand as at c91a773 too.
 
 struct TSourceText {
     const char* context;
@@ -40,10 +42,13 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"PortTips", "開く権限がありません"},
     {"PortTips", "デバイスがありません"},
     {"PortTips", "%1：%2"},
-    {"SettingsFile", "ファイルが見つかりません: %1"},
-    {"SettingsFile", "アクセスが拒否されました: %1"},
-    {"SettingsFile", "ファイルを開けません: %1"},
-    {"SettingsFile", "ファイルを読み込めません: %1"},
+    {"PortTips", "%1（ports/COM%2）"},
+    {"SystemError", "%1（%2）"},
+    {"SystemError", "エラー %1"},
+    {"SettingsFile", "ファイルが見つかりません：%1"},
+    {"SettingsFile", "アクセスが拒否されました：%1"},
+    {"SettingsFile", "ファイルを開けません：%1"},
+    {"SettingsFile", "ファイルを読み込めません：%1"},
     {"SettingsFile", "ファイル %1 を作成できません"},
     {"SettingsFile", "ファイル %1 に書き込めません"},
     {"SettingsFile", "ファイル名が長すぎます: %1"},
@@ -60,7 +65,7 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"TCommX", "Ｘｏｆｆ文字の設定でエラーが発生しました"},
     {"TCommX", "送信用スレッドを生成できませんでした"},
     {"TCommX", "受信用スレッドを生成できませんでした"},
-    {"TFileDialog", "このフォルダの名前はファイルダイアログで扱えません: %1"},
+    {"TFileDialog", "このフォルダの名前はファイルダイアログで扱えません：%1"},
     {"TForm1", "テキストファイル|*.txt|すべてのファイルを表示|*.*"},
     {"TForm1", "プログラムのフォルダを特定できないため、%1 を使えません"},
     {"TForm1", "設定フォルダを決められないため、%1 を書き込めません（環境変数 HOME または XDG_CONFIG_HOME に絶対パスを設定してください）"},

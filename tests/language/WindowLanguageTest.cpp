@@ -131,7 +131,7 @@ TEST_F(WindowLanguage, FileDialogsAndFileErrorsSpeakTheLanguage) {
     TFileDialog::SetHook([&](const TFileDialog&) -> std::optional<QString> { return path; });
     f.ColorBtn11->click();
     EXPECT_EQ(errors,
-              QStringList{Expected("SettingsFile", "ファイルが見つかりません: %1").arg(path)});
+              QStringList{Expected("SettingsFile", "ファイルが見つかりません：%1").arg(path)});
 }
 
 TEST_F(WindowLanguage, ThePortComponentsErrorsSpeakTheLanguage) {
@@ -150,16 +150,16 @@ TEST_F(WindowLanguage, ThePortBoxsTipSpeaksTheLanguage) {
                                       {2, "/dev/ttyS4", true, TPortState::InUse},
                                       {3, "/dev/ttyUSB0", false, TPortState::NoPermission},
                                       {4, {}, false, TPortState::NoDevice}});
-    const QString lines = English()
-                              ? QStringLiteral(
-                                    "COM1 → usb-Servo_Cable-if00-port0: free<br>"
-                                    "COM2 → /dev/ttyS4 (ports/COM2): in use by another program<br>"
-                                    "COM3 → /dev/ttyUSB0: not yours to open<br>COM4: no device")
-                              : QStringLiteral(
-                                    "COM1 → usb-Servo_Cable-if00-port0：使用できます<br>"
-                                    "COM2 → /dev/ttyS4 (ports/COM2)：他のプログラムが使用中です<br>"
-                                    "COM3 → /dev/ttyUSB0：開く権限がありません<br>"
-                                    "COM4：デバイスがありません");
+    const QString lines =
+        English() ? QStringLiteral(
+                        "COM1 → usb-Servo_Cable-if00-port0: free<br>"
+                        "COM2 → /dev/ttyS4 (ports/COM2): in use by another program<br>"
+                        "COM3 → /dev/ttyUSB0: no permission<br>COM4: no device")
+                  : QStringLiteral(
+                        "COM1 → usb-Servo_Cable-if00-port0：使用できます<br>"
+                        "COM2 → /dev/ttyS4（ports/COM2）：他のプログラムが使用中です<br>"
+                        "COM3 → /dev/ttyUSB0：開く権限がありません<br>"
+                        "COM4：デバイスがありません");
     EXPECT_EQ(tip, QStringLiteral("<p style='white-space:pre'>") + lines + QStringLiteral("</p>"));
 }
 
