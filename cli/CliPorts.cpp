@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int kListedPorts = 8;  // COM1 to COM8, the window's port list
+#ifdef _WIN32
+constexpr int kSystemPorts = 255;  // COM1 to COM255, the numbers Windows gives
+#endif
 
 class TPorts {
   public:
@@ -56,7 +59,11 @@ class TPorts {
         QJsonArray portArray;
         QJsonArray deviceArray;
         QString text;
-        for (const TPortSurvey& port : SurveyComPorts(kListedPorts, std::string())) {
+        // The window's ports always, and every higher one the system has: USB
+        // adapters often get COM9 or more.
+        for (const TPortSurvey& port : SurveyComPorts(kSystemPorts, std::string())) {
+            if (port.number > kListedPorts && port.state == TPortState::NoDevice)
+                continue;
             const QString name = QString::fromStdString(port.name);
             const QString device = port.state == TPortState::NoDevice
                                        ? QString()

@@ -45,7 +45,7 @@ function(kestrune_speed_up_build)
     endif()
   endif()
 
-  if(KESTRUNE_UNITY)
+  if(KESTRUNE_UNITY AND KESTRUNE_BUILD_TESTS)
     kestrune_targets_below(${PROJECT_SOURCE_DIR}/tests test_targets)
     foreach(t IN LISTS test_targets)
       get_target_property(type ${t} TYPE)

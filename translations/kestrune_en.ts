@@ -193,6 +193,14 @@ Plug it in again, then retry</translation>
 <context>
     <name>PortTips</name>
     <message>
+        <source>COM9 以上のポートは kestrune-cli の --port で使えます。&#xd;
+この画面で使うには、デバイス マネージャーで&#xd;
+ポート番号を COM1～COM8 に変えてください。</source>
+        <translation>Ports from COM9 up work with kestrune-cli --port.&#xd;
+To use one in this window, give it a number&#xd;
+from COM1 to COM8 in Device Manager.</translation>
+    </message>
+    <message>
         <source>使用できます</source>
         <translation>free</translation>
     </message>

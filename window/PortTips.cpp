@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLocale>
 #include <QStringList>
 #include <QWidget>
 
 #include "platform/core/DataFolder.h"
+#include "platform/core/Language.h"
 #include "platform/core/PathBytes.h"
 
 namespace {
@@ -25,9 +27,17 @@ QString StateText(TPortState state) {
     return QCoreApplication::translate("PortTips", "デバイスがありません");
 }
 
-// A device name as the user can read it, by the rule of every name shown.
+// A device name as the user can read it, by the rule of every name shown. The
+// Japanese system font draws the backslash of Windows' device names as a yen
+// sign: right for a Japanese reader, a puzzle in the English window, where the
+// names take a font that every Windows has and that draws a backslash.
 QString Readable(const std::string& name) {
-    return ReadablePath(name).toHtmlEscaped();
+    const QString text = ReadablePath(name).toHtmlEscaped();
+#ifdef _WIN32
+    if (WindowLanguage(QLocale::system().uiLanguages()) == TLanguage::English)
+        return QStringLiteral("<span style=\"font-family:Tahoma\">%1</span>").arg(text);
+#endif
+    return text;
 }
 
 class TPortTipsFilter : public QObject {
@@ -73,6 +83,17 @@ QString PortTipsText(const std::vector<TPortSurvey>& survey) {
         // The separator follows the language: a full-width colon in Japanese.
         lines << QCoreApplication::translate("PortTips", "%1：%2").arg(line, StateText(port.state));
     }
+#ifdef _WIN32
+    // The list ends at COM8, the window's last port.
+    lines << QString()
+          << QCoreApplication::translate(
+                 "PortTips",
+                 "COM9 以上のポートは kestrune-cli の --port で使えます。\r\n"
+                 "この画面で使うには、デバイス マネージャーで\r\n"
+                 "ポート番号を COM1～COM8 に変えてください。")
+                 .toHtmlEscaped()
+                 .replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+#endif
     return QStringLiteral("<p style='white-space:pre'>") + lines.join(QStringLiteral("<br>")) +
            QStringLiteral("</p>");
 }

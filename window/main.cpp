@@ -6,6 +6,11 @@
 #include "window/MainForm.h"
 #include "window/MainFormLayout.h"
 
+// Last: its macros would clash with the framework's key names above.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr int kExitOk = 0;
@@ -40,19 +45,41 @@ const char* InfoTextAskedFor(int argc, char** argv) {
     return nullptr;
 }
 
+// Writes a text the user asked for. On Windows the window program has no
+// console of its own: the text goes where its output was sent, else to the
+// console it was started from.
+bool PutInfoText(const char* text) {
+#ifdef _WIN32
+    const HANDLE sent = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((sent == nullptr || sent == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        const HANDLE console =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (console == INVALID_HANDLE_VALUE)
+            return false;
+        const DWORD size = DWORD(std::strlen(text));
+        DWORD written = 0;
+        const bool done = WriteFile(console, text, size, &written, nullptr) && written == size;
+        CloseHandle(console);
+        return done;
+    }
+#endif
+    std::fputs(text, stdout);
+    return std::fflush(stdout) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const char* text = InfoTextAskedFor(argc, argv)) {
-        std::fputs(text, stdout);
-        return std::fflush(stdout) == 0 ? kExitOk : kExitWriteFailed;
+        return PutInfoText(text) ? kExitOk : kExitWriteFailed;
     }
     TApplication app(argc, argv);
     MarkProgramRunning();
     // The name shown for the running program; the window keeps its own caption.
     app.setApplicationName(QString::fromUtf8(kApplicationTitle));
     // The menu entry of an installed program, so the desktop shows its name and icon.
-    app.setDesktopFileName(QStringLiteral("org.kestrune.Kestrune"));
+    app.setDesktopFileName(QStringLiteral("org.kestrune.kestrune"));
     QuitOnTerminationSignals();
     TForm1 form;
     int status = kExitOk;

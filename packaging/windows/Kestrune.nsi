@@ -48,6 +48,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}; MIT L
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallDir"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${APP_KEY}"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallMode"
+; A folder given with /D= wins over the mode's default and the registry.
+!define MULTIUSER_INSTALLMODE_FUNCTION KeepChosenFolder
+Var ChosenFolder
 !include MultiUser.nsh
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -56,7 +59,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}; MIT L
 !define MUI_ICON "${STAGE}\Kestrune.ico"
 !define MUI_UNICON "${STAGE}\Kestrune.ico"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Kestrune.exe"
+; "Run Kestrune" starts it through the shell (explorer), which runs it as the
+; user who logged in, never with the setup's administrator rights: elevated it
+; would keep its settings in the administrator's %APPDATA%.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunAsTheUser
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
@@ -128,7 +135,19 @@ LangString StartMenuComment ${LANG_JAPANESE} "デジタルサーボの設定を�
 !insertmacro WaitForClosedPrograms ""
 !insertmacro WaitForClosedPrograms "un."
 
+Function RunAsTheUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\Kestrune.exe"'
+FunctionEnd
+
+Function KeepChosenFolder
+  ${If} $ChosenFolder != ""
+    StrCpy $INSTDIR $ChosenFolder
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
+  ; Set from /D= before .onInit runs; empty otherwise (no InstallDir here).
+  StrCpy $ChosenFolder $INSTDIR
   System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0 ?e'
   Pop $1
   ${If} $1 = 183 ; ERROR_ALREADY_EXISTS
@@ -153,7 +172,8 @@ Function RemovePreviousVersion
     Return
   ${EndIf}
   ClearErrors
-  ExecWait '"$2\${UNINSTALLER}" /S /$MultiUser.InstallMode _?=$2' $3
+  ; /Upgrade: this setup removes the old uninstaller itself, just below.
+  ExecWait '"$2\${UNINSTALLER}" /S /$MultiUser.InstallMode /Upgrade _?=$2' $3
   ; The exit code alone does not tell: an uninstaller that refused may end with 0.
   ${If} ${Errors}
   ${OrIf} $3 <> 0
@@ -186,7 +206,10 @@ Section "Kestrune" SecMain
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Kestrune.exe,0"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}" /$MultiUser.InstallMode'
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S /$MultiUser.InstallMode'
+  ; Run in place (_?=), so that a script or a package manager waits for the
+  ; uninstaller itself and gets its exit code: without it the uninstaller
+  ; hands over to a copy of itself and exits 0 at once, refusal or not.
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S /$MultiUser.InstallMode _?=$INSTDIR'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -197,6 +220,29 @@ Section "Uninstall"
   Call un.WaitForClosedPrograms
   !insertmacro InstalledFiles RemoveFile
   Delete "$INSTDIR\${UNINSTALLER}"
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/Upgrade" $2
+  ${IfNot} ${Errors}
+    Goto removed  ; the new setup removes it, and writes its own there
+  ${EndIf}
+  ; Run in place (_?=), the uninstaller cannot delete itself while it runs. A
+  ; running program may be renamed: it moves to the temporary folder and goes
+  ; at the next start of Windows, under a name that no later install uses.
+  ${If} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    GetTempFileName $0
+    Delete "$0"
+    ClearErrors
+    Rename "$INSTDIR\${UNINSTALLER}" "$0"
+    ${If} ${Errors}
+      ; Where it cannot move, it and then its folder (if empty by then) go at the next start.
+      Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
+      RMDir /REBOOTOK "$INSTDIR"
+    ${Else}
+      Delete /REBOOTOK "$0"
+    ${EndIf}
+  ${EndIf}
+  removed:
   ; Only when empty: a file the user put there stays.
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Kestrune.lnk"

@@ -50,7 +50,7 @@ std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& pr
 // one file of each component's own: the window's desktop entry, and the
 // command line's marker (the command line may be installed without the
 // window). Either makes bin/ an installed program's folder.
-inline constexpr char kDesktopEntryName[] = "org.kestrune.Kestrune.desktop";
+inline constexpr char kDesktopEntryName[] = "org.kestrune.kestrune.desktop";
 inline constexpr char kCliInstallMarker[] = "kestrune-cli/kestrune-cli.installed";
 
 // Makes `folder` where it is missing, with any missing parents, each new one

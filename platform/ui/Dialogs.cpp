@@ -51,6 +51,11 @@ bool TFileDialog::Execute(QWidget* parent) {
         FileName = *answer;
         return true;
     }
+    // Windows' own dialog where there is one; Qt's where it cannot be made.
+    return ShowSystemDialog(parent) || (!systemDialogShown_ && ShowQtDialog(parent));
+}
+
+bool TFileDialog::ShowQtDialog(QWidget* parent) {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(kind_ == TKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

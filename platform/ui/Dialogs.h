@@ -32,7 +32,13 @@ class TFileDialog {
     static void SetHook(THook hook);
 
   private:
+    // The system's own dialog (DialogsWin.cpp); false when it was cancelled or
+    // none could be shown (systemDialogShown_ tells which).
+    bool ShowSystemDialog(QWidget* parent);
+    bool ShowQtDialog(QWidget* parent);
+
     TKind kind_;
+    bool systemDialogShown_ = false;
     std::string native_;
     QString nativeShown_;
 };

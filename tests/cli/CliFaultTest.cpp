@@ -119,6 +119,23 @@ TEST_F(CliFaults, AReadSaysWhatTheServoHoldsAndSavesNothingInvented) {
 
 // ---- backups are never lost ----
 
+// Japanese folder and file names with blanks, as a user's own: read into one,
+// shown from it, and named right when missing.
+TEST_F(CliFaults, JapaneseFileNamesComeThroughWhole) {
+    StartSim(Fault::None, kOther);
+    ASSERT_TRUE(QDir().mkpath(Path("サーボ 設定")));
+    CliResult r = Run(Args({"read", "--port", "{dev}", "-o", "{dir}/サーボ 設定/右ひざ 1.txt"}));
+    ASSERT_EQ(r.code, kExitDone) << Show(r);
+    EXPECT_EQ(ReadRaw(Path("サーボ 設定/右ひざ 1.txt")),
+              "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2000\r\n1000\r\n");
+    r = Run(Args({"show", "{dir}/サーボ 設定/右ひざ 1.txt"}));
+    EXPECT_EQ(r.code, kExitDone) << Show(r);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Punch            3"))) << Show(r);
+    r = Run(Args({"show", "{dir}/サーボ 設定/左ひざ.txt"}));
+    EXPECT_EQ(r.code, kExitFile) << Show(r);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("左ひざ.txt"))) << Show(r);
+}
+
 TEST_F(CliFaults, ABackupIsNeverReplacedNorTheInputFile) {
     StartSim(Fault::None, kOther);
     const QByteArray input = ReadRaw(Path("good.txt"));

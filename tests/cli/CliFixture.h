@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "support/ProgramText.h"
 #include "support/SimStart.h"
 #include "support/TestProcess.h"
 #include "tools/servo-sim/ServoSim.h"
@@ -121,8 +122,8 @@ class CliFixture : public ::testing::Test {
             ADD_FAILURE() << "kestrune-cli did not end";
         }
         result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
+        result.out = ProgramText(process.readAllStandardOutput());
+        result.err = ProgramText(process.readAllStandardError());
 #ifdef _WIN32
         // A Windows console program ends its lines with CR LF.
         result.out.replace(QLatin1String("\r\n"), QLatin1String("\n"));

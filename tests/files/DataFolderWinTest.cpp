@@ -94,6 +94,13 @@ TEST_F(DataFolderWin, InstalledCopyUsesTheSystemsRoamingFolder) {
     EXPECT_TRUE(QString::fromStdString(*folder).endsWith(
         QStringLiteral("/AppData/Roaming/Kestrune/"), Qt::CaseInsensitive))
         << *folder;
+    // A user whose name has a blank and kanji (the test's prefix is made for one).
+    const QString user = qEnvironmentVariable("KESTRUNE_WINE_USER");
+    if (!user.isEmpty()) {
+        EXPECT_TRUE(QString::fromStdString(*folder).contains(QStringLiteral("/") + user +
+                                                             QStringLiteral("/AppData/")))
+            << *folder;
+    }
 }
 
 // Written at exit into a folder made then, read back at the next start;

@@ -321,6 +321,24 @@ TEST_F(WriteFileSafelyTest, TheReplacementKeepsTheOwner) {
 #endif
 
 // A read that fails once the file is open, and a file this user may not read.
+#ifdef _WIN32
+// A path longer than MAX_PATH (Japanese folders deep in a tree): written,
+// replaced and read back whole, with no neighbour left.
+TEST(ReadSettingsFile, PathLongerThanMaxPath) {
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    while (folder.size() < MAX_PATH + 20) folder += QStringLiteral("/サーボの設定 データ");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/右ひざ.txt");
+    WriteFileSafely(path, "1\r\n");
+    WriteFileSafely(path, "3\r\n2\r\n7\r\n4\r\n2\r\n9\r\n1900\r\n1100\r\n");
+    EXPECT_EQ(ReadRaw(path), QByteArray("3\r\n2\r\n7\r\n4\r\n2\r\n9\r\n1900\r\n1100\r\n"));
+    const TSettingsValues read = ReadSettingsFile(path);
+    EXPECT_EQ(read, Values(3, 2, 7, 4, 2, 9, 1900, 1100));
+    EXPECT_EQ(FolderEntries(folder), QStringList{QStringLiteral("右ひざ.txt")});
+}
+#endif
+
 TEST(ReadSettingsFile, FailuresCarryTheSystemsError) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ServoData.txt"));

@@ -32,12 +32,18 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root$prefix/bin
 check "kestrune --version in the GNU form, with the licence" test "$version" = "Kestrune 1.0
 Copyright (c) 2026 the Kestrune developers
 License: MIT <https://opensource.org/licenses/MIT>"
-check "desktop entry valid" desktop-file-validate "$share/applications/org.kestrune.Kestrune.desktop"
+check "desktop entry valid" desktop-file-validate "$share/applications/org.kestrune.kestrune.desktop"
 check "desktop entry starts the installed command" \
-  grep -qx 'Exec=kestrune' "$share/applications/org.kestrune.Kestrune.desktop"
-metainfo=$share/metainfo/org.kestrune.Kestrune.metainfo.xml
-check "AppStream metadata valid, pedantic and strict" \
-  appstreamcli validate --pedantic --strict --no-net "$metainfo"
+  grep -qx 'Exec=kestrune' "$share/applications/org.kestrune.kestrune.desktop"
+metainfo=$share/metainfo/org.kestrune.kestrune.metainfo.xml
+# Pedantic and strict, but AppStream before 1.0 (Debian 12's 0.16) does not
+# know the <developer> element yet and says so; that one note is let pass.
+appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1
+appstream_rc=$?
+check "AppStream metadata valid, pedantic" test $appstream_rc -eq 0
+check "and no other note, warning or error (strict)" test -z "$(grep -E '^[EWIP]: ' "$work/appstream.log" |
+  grep -vE '^I: [^ ]+: unknown-tag developer$')"
+[ $appstream_rc -eq 0 ] || cat "$work/appstream.log"
 # One release entry a change log entry, same versions and dates, same order.
 zcat "$share/doc/kestrune/changelog.gz" >"$work/changelog"
 from_log=$(paste -d ' ' <(dpkg-parsechangelog -l "$work/changelog" --all -S Version) \
@@ -48,14 +54,14 @@ check "a release entry for each change log entry" test "$from_metainfo" = "$from
 # Every theme icon sits in the folder of its own size, with an alpha channel
 # and a transparent background (its corner), and a scalable one beside them.
 icons=0
-for icon in "$share"/icons/hicolor/*/apps/org.kestrune.Kestrune.png; do
+for icon in "$share"/icons/hicolor/*/apps/org.kestrune.kestrune.png; do
   folder=$(basename "$(dirname "$(dirname "$icon")")")
   check "icon in $folder is $folder with a transparent background" \
     test "$(identify -format '%wx%h %A %[fx:p{0,0}.a]' "$icon")" = "$folder True 0"
   icons=$((icons + 1))
 done
 check "icons at 16 to 256 pixels" test "$icons" -eq 6
-svg=$share/icons/hicolor/scalable/apps/org.kestrune.Kestrune.svg
+svg=$share/icons/hicolor/scalable/apps/org.kestrune.kestrune.svg
 check "scalable icon is a square SVG drawing" test "$(xmllint --xpath \
   'concat(local-name(/*), " ", /*[local-name()="svg"]/@viewBox)' "$svg" 2>&1)" = "svg 0 0 256 256"
 

@@ -93,10 +93,10 @@ same "kestrune holds exactly its install tree" "$(contents "$window")" "$(listin
 same "the two packages hold the whole install tree" \
   "$(sort -u <(contents "$cli") <(contents "$window"))" "$(listing "$work/tree-all")"
 
-for f in /usr/bin/kestrune /usr/share/applications/org.kestrune.Kestrune.desktop \
-         /usr/share/metainfo/org.kestrune.Kestrune.metainfo.xml \
-         /usr/share/icons/hicolor/16x16/apps/org.kestrune.Kestrune.png \
-         /usr/share/icons/hicolor/scalable/apps/org.kestrune.Kestrune.svg \
+for f in /usr/bin/kestrune /usr/share/applications/org.kestrune.kestrune.desktop \
+         /usr/share/metainfo/org.kestrune.kestrune.metainfo.xml \
+         /usr/share/icons/hicolor/16x16/apps/org.kestrune.kestrune.png \
+         /usr/share/icons/hicolor/scalable/apps/org.kestrune.kestrune.svg \
          /usr/share/man/man1/kestrune.1.gz /usr/share/doc/kestrune/copyright; do
   check "kestrune holds $f" grep -qxF "$f" <(contents "$window")
 done

@@ -478,6 +478,8 @@ const TFormatExemption kFormatExemptions[] = {
      "<https://opensource.org/licenses/MIT>\n",
      "the version and licence notice, in English as licences are"},
     {"platform/comm/PortResolver.cpp", ":", "a device number in sysfs, major:minor"},
+    {"window/PortTips.cpp", "<span style=\"font-family:Tahoma\">%1</span>",
+     "markup around a device name"},
     {"window/MainFormBindings.cpp", "handler table: a row of %1 names no control",
      "a wiring fault, found before the window shows"},
     {"window/MainFormBindings.cpp", "\"%1\" with %2", "a wiring fault"},

@@ -45,6 +45,10 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"PortTips", "%1（ports/COM%2）"},
     {"SystemError", "%1（%2）"},
     {"SystemError", "エラー %1"},
+    {"PortTips",
+     "COM9 以上のポートは kestrune-cli の --port で使えます。\r\n"
+     "この画面で使うには、デバイス マネージャーで\r\n"
+     "ポート番号を COM1～COM8 に変えてください。"},
     {"SettingsFile", "ファイルが見つかりません：%1"},
     {"SettingsFile", "アクセスが拒否されました：%1"},
     {"SettingsFile", "ファイルを開けません：%1"},

@@ -150,16 +150,38 @@ TEST_F(WindowLanguage, ThePortBoxsTipSpeaksTheLanguage) {
                                       {2, "/dev/ttyS4", true, TPortState::InUse},
                                       {3, "/dev/ttyUSB0", false, TPortState::NoPermission},
                                       {4, {}, false, TPortState::NoDevice}});
+#ifdef _WIN32
+    // Windows' device names keep their backslashes in English (a font that
+    // draws them), and the tip says how to reach the ports above COM8.
     const QString lines =
-        English() ? QStringLiteral(
-                        "COM1 → usb-Servo_Cable-if00-port0: free<br>"
-                        "COM2 → /dev/ttyS4 (ports/COM2): in use by another program<br>"
-                        "COM3 → /dev/ttyUSB0: no permission<br>COM4: no device")
-                  : QStringLiteral(
-                        "COM1 → usb-Servo_Cable-if00-port0：使用できます<br>"
-                        "COM2 → /dev/ttyS4（ports/COM2）：他のプログラムが使用中です<br>"
-                        "COM3 → /dev/ttyUSB0：開く権限がありません<br>"
-                        "COM4：デバイスがありません");
+        English()
+            ? QStringLiteral(
+                  "COM1 → <span style=\"font-family:Tahoma\">usb-Servo_Cable-if00-port0"
+                  "</span>: free<br>COM2 → <span style=\"font-family:Tahoma\">/dev/ttyS4"
+                  "</span> (ports/COM2): in use by another program<br>COM3 → <span "
+                  "style=\"font-family:Tahoma\">/dev/ttyUSB0</span>: no permission<br>"
+                  "COM4: no device<br><br>Ports from COM9 up work with kestrune-cli "
+                  "--port.<br>To use one in this window, give it a number<br>from COM1 "
+                  "to COM8 in Device Manager.")
+            : QStringLiteral(
+                  "COM1 → usb-Servo_Cable-if00-port0：使用できます<br>"
+                  "COM2 → /dev/ttyS4（ports/COM2）：他のプログラムが使用中です<br>"
+                  "COM3 → /dev/ttyUSB0：開く権限がありません<br>"
+                  "COM4：デバイスがありません<br><br>COM9 以上のポートは kestrune-cli の --port "
+                  "で使えます。<br>この画面で使うには、デバイス マネージャーで<br>ポート番号を "
+                  "COM1～COM8 に変えてください。");
+#else
+    const QString lines = English()
+                              ? QStringLiteral(
+                                    "COM1 → usb-Servo_Cable-if00-port0: free<br>"
+                                    "COM2 → /dev/ttyS4 (ports/COM2): in use by another program<br>"
+                                    "COM3 → /dev/ttyUSB0: no permission<br>COM4: no device")
+                              : QStringLiteral(
+                                    "COM1 → usb-Servo_Cable-if00-port0：使用できます<br>"
+                                    "COM2 → /dev/ttyS4（ports/COM2）：他のプログラムが使用中です<br>"
+                                    "COM3 → /dev/ttyUSB0：開く権限がありません<br>"
+                                    "COM4：デバイスがありません");
+#endif
     EXPECT_EQ(tip, QStringLiteral("<p style='white-space:pre'>") + lines + QStringLiteral("</p>"));
 }
 

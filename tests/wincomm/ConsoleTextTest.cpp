@@ -1,5 +1,6 @@
 // kestrune-cli's text on Windows: the console gets the characters themselves,
-// a file or a pipe UTF-8 bytes.
+// a file or a pipe the text in the console's code page, as a Japanese
+// Windows's type, more and PowerShell read it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -44,15 +45,40 @@ TEST(ConsoleText, ConsoleGetsTheCharacters) {
     std::fclose(console);
 }
 
-TEST(ConsoleText, FileGetsUtf8Bytes) {
+std::string WrittenToAFile(const QByteArray& utf8) {
     std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    ASSERT_TRUE(WriteText(file, kText.toUtf8()));
+    EXPECT_NE(file, nullptr);
+    if (!file)
+        return {};
+    EXPECT_TRUE(WriteText(file, utf8));
     std::rewind(file);
     std::string bytes(256, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
-    EXPECT_EQ(bytes, kText.toUtf8().toStdString());
+    return bytes;
+}
+
+// The test runs with a Japanese display language: code page 932 (Shift_JIS)
+// for the console and for the system.
+TEST(ConsoleText, FileGetsTheConsolesCodePage) {
+    const UINT before = GetConsoleOutputCP();
+    ASSERT_TRUE(before == 0 || before == 932) << before;
+    // 読込み完了 in Shift_JIS; ASCII unchanged.
+    EXPECT_EQ(WrittenToAFile(QStringLiteral("読込み完了 COM3 \\Device").toUtf8()),
+              "\x93\xC7\x8D\x9E\x82\xDD\x8A\xAE\x97\xB9 COM3 \\Device");
+    // The dash of the messages in the code page's own form (―).
+    EXPECT_EQ(WrittenToAFile(QStringLiteral("完了 — 次").toUtf8()),
+              "\x8A\xAE\x97\xB9 \x81\x5C \x8E\x9F");
+    // A text the code page cannot carry exactly (𝄞) stays UTF-8, as before.
+    EXPECT_EQ(WrittenToAFile(kText.toUtf8()), kText.toUtf8().toStdString());
+    // Bytes that are no UTF-8 (a file's own content) pass as they are.
+    EXPECT_EQ(WrittenToAFile(QByteArray("a\xff\xfe\r\n")), std::string("a\xff\xfe\r\n"));
+    // A console switched to UTF-8 (chcp 65001) reads UTF-8.
+    if (before != 0) {
+        ASSERT_TRUE(SetConsoleOutputCP(CP_UTF8));
+        EXPECT_EQ(WrittenToAFile(kText.toUtf8()), kText.toUtf8().toStdString());
+        SetConsoleOutputCP(before);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "controls/ComboBox2.h"
@@ -28,6 +29,8 @@ std::vector<TSerialCommValue> Listed() {
         {L"\\Device\\Serial0", true, L"COM2"},
         {L"\\Device\\VCP0", true, L"COM7"},
         {L"\\Device\\ProlificSerial3", true, L"com8"},
+        {L"\\Device\\VCP12", true, L"COM12"},
+        {L"\\Device\\VCP255", true, L"COM255"},
         {L"\\Device\\Serial1", true, L"COM2"},
         {L"\\Device\\Parallel0", true, L"LPT1"},
         {L"\\Device\\Zero", true, L"COM0"},
@@ -84,6 +87,11 @@ TEST_F(PortListTest, PortBoxTipsShowThem) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("COM4：デバイスがありません"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("COM1：デバイスがありません"))) << text.toStdString();
+    // COM12 is the system's but not the window's: the tip says how to reach it.
+    EXPECT_FALSE(text.contains(QStringLiteral("COM12"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("COM9 以上のポートは kestrune-cli の --port で使えます。")))
+        << text.toStdString();
 }
 
 // Through --json, whose states and names are the same in every display language.
@@ -95,7 +103,12 @@ TEST_F(PortListTest, CliPortsShowsThem) {
     EXPECT_EQ(cli.exitCode(), 0);
     const QByteArray out = cli.readAllStandardOutput();
     const QJsonArray ports = QJsonDocument::fromJson(out).object().value(u"ports").toArray();
-    ASSERT_EQ(ports.size(), 8) << out.toStdString();
+    // COM1 to COM8 as the window lists them, then every higher port there is.
+    ASSERT_EQ(ports.size(), 10) << out.toStdString();
+    EXPECT_EQ(ports[8].toObject().value(u"port").toString(), QStringLiteral("COM12"));
+    EXPECT_EQ(ports[8].toObject().value(u"device").toString(), QStringLiteral("\\\\.\\COM12"));
+    EXPECT_EQ(ports[9].toObject().value(u"port").toString(), QStringLiteral("COM255"));
+    EXPECT_EQ(ports[9].toObject().value(u"byId").toString(), QStringLiteral("\\Device\\VCP255"));
     const auto state = [&](int n) { return ports[n - 1].toObject().value(u"state").toString(); };
     const auto name = [&](int n) { return ports[n - 1].toObject().value(u"byId").toString(); };
     for (int n : {1, 3, 4, 5, 6}) {
@@ -106,6 +119,22 @@ TEST_F(PortListTest, CliPortsShowsThem) {
     EXPECT_TRUE(name(2).startsWith(QStringLiteral("\\Device\\Serial"))) << name(2).toStdString();
     EXPECT_EQ(name(7), QStringLiteral("\\Device\\VCP0"));
     EXPECT_EQ(name(8), QStringLiteral("\\Device\\ProlificSerial3"));
+}
+
+TEST_F(PortListTest, CliPortsTextShowsPortsAboveCom8) {
+    QProcess cli;
+    cli.start(QStringLiteral(KESTRUNE_CLI_PATH), {QStringLiteral("ports")});
+    ASSERT_TRUE(cli.waitForFinished(30'000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("^COM12 .*\\\\Device\\\\VCP12\\r?$"),
+                                                QRegularExpression::MultilineOption)))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(
+        QStringLiteral("^COM255.*\\\\Device\\\\VCP255\\r?$"), QRegularExpression::MultilineOption)))
+        << out.toStdString();
+    // A number the system does not have is not listed.
+    EXPECT_FALSE(out.contains(QStringLiteral("COM9"))) << out.toStdString();
 }
 
 }  // namespace

@@ -41,6 +41,16 @@ files=(Kestrune.exe kestrune-cli.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.
 
 reg_value() { win reg query "$key" /v "$1" | tr -d '\r' | awk -v v="$1" '$1 == v { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
 
+# quiet_uninstall: runs the uninstall entry's QuietUninstallString as a
+# package manager does (through cmd, the line as written) and exits with its code.
+quiet_uninstall() {
+  local line
+  line="$(reg_value QuietUninstallString)"
+  [ -n "$line" ] || fail "no QuietUninstallString"
+  printf '%s\r\nexit /b %%ERRORLEVEL%%\r\n' "$line" >"$prefix/drive_c/quiet-uninstall.bat"
+  win cmd /c 'C:\quiet-uninstall.bat' >/dev/null
+}
+
 # start_program EXE: runs it in the background; its pid in $app.
 start_program() {
   wine "$1" </dev/null >>"$work/program.log" 2>&1 &
@@ -95,12 +105,13 @@ before="$(cd "$installed" && ls -l --time-style=+%s.%N)"
 status=0
 win "$setup" /S || status=$?
 [ "$status" -ne 0 ] || fail "the setup went ahead while the program ran"
-# (The uninstaller's exit code says nothing here: under Wine it is 0 either way.)
-win "$installed/Uninstall Kestrune.exe" /S '_?=C:\Program Files\Kestrune' || true
+ustatus=0
+quiet_uninstall || ustatus=$?
+[ "$ustatus" -ne 0 ] || fail "the silent uninstall exited 0 while the program ran"
 [ "$(cd "$installed" && ls -l --time-style=+%s.%N)" = "$before" ] || fail "installed files changed"
 [ "$(reg_value DisplayVersion)" = 0.9 ] || fail "the uninstall entry changed"
 close_program
-pass "setup (exit $status) and uninstaller refuse while the program runs"
+pass "setup (exit $status) and silent uninstall (exit $ustatus) refuse while the program runs"
 
 # 4. This version over the older one: the settings stay.
 win "$setup" /S || fail "silent upgrade exited $?"
@@ -119,7 +130,11 @@ pass "upgrade: files, Start menu link and uninstall entry ($((size)) KB); settin
 
 # 5. The silent uninstall, as "Apps & features" runs it: every installed file
 # goes, the settings stay.
-win "$installed/Uninstall Kestrune.exe" /S /AllUsers || fail "silent uninstall exited $?"
+quiet_uninstall || fail "silent uninstall exited $?"
+wineserver -w
+# Run in place, the uninstaller goes at the next start of the system: under
+# Wine, where a running program cannot be moved away, the next session.
+win cmd /c exit
 wineserver -w
 [ ! -e "$installed" ] || fail "left behind: $(ls -A "$installed")"
 [ ! -e "$link" ] || fail "the Start menu link is left"
@@ -141,6 +156,19 @@ wineserver -w
 [ ! -e "$user_installed" ] || fail "left behind per user: $(ls -A "$user_installed")"
 win reg query "$user_key" >/dev/null 2>&1 && fail "the per-user uninstall entry is left"
 pass "per-user install into the user's programs folder, and its uninstall"
+
+# 6b. /D= names the folder, for either kind of install.
+for mode in AllUsers CurrentUser; do
+  # NSIS takes /D= unquoted: no blank in the folder given from here.
+  chosen="$prefix/drive_c/サーボツール-$mode/Kestrune"
+  win "$setup" /S /$mode "/D=$(winepath -w "$chosen" 2>/dev/null)" || fail "/D= install ($mode) exited $?"
+  wineserver -w
+  for f in "${files[@]}"; do [ -f "$chosen/$f" ] || fail "/D= ($mode): $f is not in the folder given"; done
+  win "$chosen/Uninstall Kestrune.exe" /S /$mode || fail "/D= uninstall ($mode) exited $?"
+  wineserver -w
+  [ ! -e "$chosen" ] || fail "/D= ($mode): left behind: $(ls -A "$chosen")"
+done
+pass "/D= installs into the folder given, per machine and per user"
 
 # 7. A portable copy (what the zip holds) keeps Kestrune.ini beside itself.
 portable="$work/portable"

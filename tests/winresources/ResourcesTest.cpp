@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,9 +89,34 @@ TEST(Resources, Manifest) {
         for (const char* entry :
              {"level=\"asInvoker\"", "name=\"Microsoft.Windows.Common-Controls\"",
               "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
-              ">UTF-8</activeCodePage>"})
+              ">UTF-8</activeCodePage>", ">true</longPathAware>"})
             EXPECT_NE(manifest.find(entry), std::string::npos) << entry;
         EXPECT_EQ(manifest.find(">PerMonitorV2</dpiAwareness>") != std::string::npos, p.window);
+    }
+}
+
+// The subsystem field of the optional header: Windows opens a console for a
+// console program (3), none for a window program (2).
+int Subsystem(const wchar_t* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> head(4096);
+    file.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(std::size_t(file.gcount()));
+    if (head.size() < 0x40 || head[0] != 'M' || head[1] != 'Z')
+        return -1;
+    const std::size_t pe = head[0x3C] | head[0x3D] << 8 | head[0x3E] << 16 | head[0x3F] << 24;
+    // The signature, the file header (20 bytes), then the subsystem at 68.
+    const std::size_t field = pe + 4 + 20 + 68;
+    if (field + 2 > head.size() || head[pe] != 'P' || head[pe + 1] != 'E')
+        return -1;
+    return head[field] | head[field + 1] << 8;
+}
+
+TEST(Resources, Subsystem) {
+    for (const TProgram& p : kPrograms) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(Subsystem(p.path),
+                  p.window ? IMAGE_SUBSYSTEM_WINDOWS_GUI : IMAGE_SUBSYSTEM_WINDOWS_CUI);
     }
 }
 
