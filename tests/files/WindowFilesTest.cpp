@@ -403,7 +403,7 @@ TEST_F(WindowFiles, LastSettingsThatCannotBeWrittenAtExitKeepOldFile) {
     EXPECT_EQ(
         errors,
         QStringList{
-            QString::fromUtf8("ファイル %1 に書き込めません (%2)").arg(IniPath(), diskFull.text)});
+            QString::fromUtf8("ファイル %1 に書き込めません（%2）").arg(IniPath(), diskFull.text)});
     EXPECT_EQ(ReadRaw(IniPath()), kStartIni);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
 }
