@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         oursKib = std::max(oursKib, k.kib);
     }
     const double ratio = Median(ours) / Median(bare);
-    std::printf("startup_first_paint: %.2f (target <= 1.5; %.1f ms against %.1f ms)\n", ratio,
+    std::printf("startup_first_paint: %.2f (target <= 1.2; %.1f ms against %.1f ms)\n", ratio,
                 Median(ours), Median(bare));
     std::printf("startup_peak_memory: %.2f (no target; %ld KiB against %ld KiB)\n",
                 double(oursKib) / double(bareKib), oursKib, bareKib);

@@ -15,6 +15,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/Outcome.h"
 #include "cli/SettingsCheck.h"
+#include "cli/TerminalText.h"
 #include "link/AdapterLink.h"
 #include "link/CommandTexts.h"
 #include "link/LinkTexts.h"
@@ -949,9 +950,8 @@ int RunCli(const std::vector<std::string>& args, const TCliStreams& streams) {
     if (options.help || options.version) {
         const TCliReport report(streams, false);
         if (options.help)
-            report.Out(options.helpSettings                   ? SettingsHelp()
-                       : options.command == TCliCommand::None ? MainHelp()
-                                                              : CommandHelp(options.command));
+            report.Out(options.helpSettings ? SettingsHelp(HelpWidth())
+                                            : CommandHelp(options.command, HelpWidth()));
         else
             report.Out(VersionText());
         return Ended(report, TOutcome::Done);

@@ -2,98 +2,165 @@
 
 #include <functional>
 
+#include "cli/CliText.h"
+#include "cli/TerminalText.h"
+
 namespace {
 
-const char kIntro[] = R"(Usage: kestrune-cli COMMAND [options]
+// The help's texts, one logical line a paragraph or table row: they are
+// wrapped at the terminal's width when shown. Continuation lines start after
+// the last run of two or more blanks in a row (a table's last column) or under
+// the line's first character. {device}, {folder}, {eof} and {stop} are the
+// system's own words (THelpSystem).
 
-Reads, programs and resets the seven settings of a servo on a serial line at
-1200 bit/s, and shows and compares settings files, from a shell: the settings
-job of the Kestrune window, for scripts and for setting many servos alike.
-)";
+const char kIntro[] = QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli COMMAND [options]
 
-const char kExitCodes[] = R"(Exit codes:
+Reads, programs and resets the seven settings of a servo on a serial line at 1200 bit/s, and shows and compares settings files, from a shell: the settings job of the Kestrune window, for scripts and for setting many servos alike.
+)");
+
+const char kCommandsHeading[] = QT_TRANSLATE_NOOP("CliText", "Commands:\n");
+const char kCommonHeading[] =
+    QT_TRANSLATE_NOOP("CliText", "Options for read, program and reset:\n");
+const char kOneCommandHeading[] =
+    QT_TRANSLATE_NOOP("CliText", "Options of one command (see kestrune-cli COMMAND --help):\n");
+const char kEveryHeading[] = QT_TRANSLATE_NOOP("CliText", "Options for every command:\n");
+
+const char kExitCodes[] = QT_TRANSLATE_NOOP("CliText", R"(Exit codes:
   0  done
   1  diff found differences
   2  bad usage or a bad value
-  3  port missing (or no serial device at its name), busy or not permitted,
-     or removed during the command
+  3  port missing (or no serial device at its name), busy or not permitted, or removed during the command
   4  no answer (check the cable and the servo's power)
   5  the exchange failed (bad checksum, refusal, short reply)
   6  --verify found a difference
-  7  a file (or standard output) could not be read or written, or a settings
-     file has lines that Load would replace
+  7  a file (or standard output) could not be read or written, or a settings file has lines that Load would replace
   8  the servo's settings are outside the ranges
-  9  written; the check could not be read: the servo holds the new settings
-     unless it says otherwise
-  130  stopped by Ctrl-C, SIGTERM or SIGHUP: the exchange under way ended,
-       nothing more was sent, the port was closed as after every command;
-       the error says what had been written by then (to the servo, or to a
-       file: whole, or not at all)
+  9  written; the check could not be read: the servo holds the new settings unless it says otherwise
+  130  stopped by {stop}: the exchange under way ended, nothing more was sent, the port was closed as after every command; the error says what had been written by then (to the servo, or to a file: whole, or not at all)
 
-Nothing is sent to the servo unless the whole command line and its files are
-valid. A FILE of - is standard input (read -o -: standard output).
-"kestrune-cli COMMAND --help" explains each command, with an example;
-"kestrune-cli --help settings" explains the seven settings.
-)";
+Nothing is sent to the servo unless the whole command line and its files are valid. A FILE of - is standard input (read -o -: standard output).
+"kestrune-cli COMMAND --help" explains each command, with an example; "kestrune-cli --help settings" explains the seven settings.
+)");
 
-const char kSettings[] = R"(The seven settings (kestrune-cli program --set NAME=VALUE):
+const char kSettings[] =
+    QT_TRANSLATE_NOOP("CliText", R"(The seven settings (kestrune-cli program --set NAME=VALUE):
 
 setting          range    factory  what it sets; which end is which
-PulseStretch     1 to 3   3        the holding characteristic: how
-                                   firmly the servo holds its place;
-                                   1 low, 3 high
-Speed            1 to 3   3        the operating speed; 1 low
-                                   (slowest), 3 high (fastest)
-Punch            1 to 10  1        the initial response, the push a
-                                   move starts with; 1 low, 10 high
-DeadBandWidth    1 to 5   2        the neutral band: how far the pulse
-                                   may change before the servo moves;
-                                   1 the narrowest, 5 the widest
-Damping          1 or 2   1        the braking characteristic as the
-                                   servo stops at its place
-ProtectionTimer  1 to 10  10       the time until the protection starts;
-                                   1 the shortest, 10 the longest
-Limit            0 to 50  50       the greatest travel angle; 0 the
-                                   least, 50 the most
+PulseStretch     1 to 3   3        the holding characteristic: how firmly the servo holds its place; 1 low, 3 high
+Speed            1 to 3   3        the operating speed; 1 low (slowest), 3 high (fastest)
+Punch            1 to 10  1        the initial response, the push a move starts with; 1 low, 10 high
+DeadBandWidth    1 to 5   2        the neutral band: how far the pulse may change before the servo moves; 1 the narrowest, 5 the widest
+Damping          1 or 2   1        the braking characteristic as the servo stops at its place
+ProtectionTimer  1 to 10  10       the time until the protection starts; 1 the shortest, 10 the longest
+Limit            0 to 50  50       the greatest travel angle; 0 the least, 50 the most
 
-Limit is held as two pulse widths, symmetrical about 1500 us: the upper
-limit is 1700 + 10 x Limit us (1700 to 2200), the lower 1300 - 10 x
-Limit us (1300 to 800); the factory Limit 50 is 2200 and 800 us.
---set Limit=45, --set LimitHigh=2150 and --set LimitLow=850 all give
-the same: a limit is given on a step of 10 and the other one follows.
+Limit is held as two pulse widths, symmetrical about 1500 us: the upper limit is 1700 + 10 x Limit us (1700 to 2200), the lower 1300 - 10 x Limit us (1300 to 800); the factory Limit 50 is 2200 and 800 us. --set Limit=45, --set LimitHigh=2150 and --set LimitLow=850 all give the same: a limit is given on a step of 10 and the other one follows.
 
-A settings file holds them as 8 lines: the six numbers above in this
-order, then the upper and the lower limit in us (the factory file reads
-3, 3, 1, 2, 1, 10, 2200, 800).
-)";
+A settings file holds them as 8 lines: the six numbers above in this order, then the upper and the lower limit in us (the factory file reads 3, 3, 1, 2, 1, 10, 2200, 800).
+)");
 
-// Text wrapped to the column at which the option's help starts.
-QString Wrapped(const QString& text, int indent, int width) {
-    QString result;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > width) {
-            result += line + QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    return result + line + QLatin1Char('\n');
+const char kPorts[] = QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli ports [--json]
+
+Lists COM1 to COM8 with the device each stands for and its state (free, in use, no permission, no device), then every serial device of the machine that has hardware behind it. The names resolve as in the window: a link ports/COMn in the data folder (beside the program when run from where it was built or unpacked, else {folder}) names the device; without one, COMn is the n-th serial device. --port takes COM1 to COM255 and device paths as well.
+
+Example:
+  kestrune-cli ports
+)");
+
+const char kRead[] = QT_TRANSLATE_NOOP(
+    "CliText", R"(Usage: kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
+                        [--adapter] [--retries N] [--timeout MS] [--json]
+                        [--hex]
+
+Reads the settings from the servo (with --adapter: waits for the adapter to send them) and prints them with the result. With -o FILE (--output FILE) it first writes them as a settings file that the window's "Load" reads; -o - writes that file to standard output and the rest to standard error. A servo that holds a setting outside its range is shown as it is, each such setting marked, no file is written, and the exit code is 8. FILE is checked before the servo is asked: a file you may not write, or a folder you may not write in, is refused (exit 7); --force replaces such a file where its folder allows.
+
+Example:
+  kestrune-cli read --port COM3 -o servo-left-knee.txt
+)");
+
+const char kProgram[] = QT_TRANSLATE_NOOP(
+    "CliText", R"(Usage: kestrune-cli program FILE [--set NAME=VALUE ...] [options]
+       kestrune-cli program --set NAME=VALUE ... [options]
+
+Programs the servo with the settings of FILE (a settings file as the window's "Save" writes it; - reads it from standard input), or with the settings read from the servo first, in both cases changed by each --set. NAME is PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit (the index 0 to 50), LimitHigh or LimitLow (the limit in microseconds); a value outside its range is refused (exit 2), and so is a file with a line that Load would replace (exit 7). --set alone never writes a value the servo did not hold: when the servo holds a setting outside its range, give that setting too (else exit 8). When the servo is read first (--set alone, --backup, --verify, --dry-run), each setting is printed as old → new.
+  --verify       read the settings back after the write and compare all seven; exit 9 when the write was acknowledged but the check could not be read
+  --backup FILE  read the servo's settings and save them to FILE first; FILE must be new (or --force), never FILE itself
+  --backup DIR/  the same into DIR/<port>-<date>-<time>.txt, a new file for every servo
+  --dry-run      read the servo and print old → new; send nothing
+  --each         a batch: after each servo, connect the next and press Enter ({eof} to stop); one line per servo, then a summary
+With --adapter, the adapter asks for the settings of FILE when you start it.
+
+Examples:
+  kestrune-cli program walker.txt --verify --backup before.txt
+  kestrune-cli program --set Punch=5 --set Limit=40 --port {device}
+  kestrune-cli program walker.txt --each --verify --backup backups/
+)");
+
+const char kReset[] = QT_TRANSLATE_NOOP(
+    "CliText", R"(Usage: kestrune-cli reset [--backup FILE|DIR/] [--verify] [options]
+
+Gives the servo its factory settings (PulseStretch 3, Speed 3, Punch 1, DeadBandWidth 2, Damping 1, ProtectionTimer 10, Limit 50), as the window's "Reset". The adapter cannot reset a servo: --adapter is refused.
+  --backup FILE  read and save the servo's settings first to a new FILE (or DIR/<port>-<date>-<time>.txt); no reset if that fails
+  --verify       read the settings back afterwards and compare them
+
+Example:
+  kestrune-cli reset --backup old.txt --verify
+)");
+
+const char kShow[] = QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli show FILE [--json]
+
+Prints the settings of a settings file (- reads standard input) as the window's "Load" takes them, and says which lines Load would replace or keep (an unusable line, or a value outside its range); then the exit code is 7, so that a script can tell a clean file from a repaired one. No port is opened.
+
+Example:
+  kestrune-cli show ServoData.txt
+)");
+
+const char kDiff[] = QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli diff FILE_A FILE_B [--json]
+
+Compares the settings of two settings files (one of them may be - for standard input) as the window's "Load" takes them and prints each setting that differs. Exits with 1 when they differ, 0 when they are the same, 7 when Load would replace or keep a line of either file. No port is opened.
+
+Example:
+  kestrune-cli diff left-knee.txt right-knee.txt
+)");
+
+// The words of the help that differ from system to system.
+struct THelpSystem {
+    const char* device;  // a serial device's name
+    const char* folder;  // the data folder of an installed program
+    const char* eof;     // the key that ends standard input on a terminal
+    const char* stop;    // what ends a command as Ctrl-C does (a text in the run's language)
+};
+
+constexpr THelpSystem kThisSystem = {"/dev/ttyUSB0", "~/.config/Kestrune", "Ctrl-D",
+                                     QT_TRANSLATE_NOOP("CliText", "Ctrl-C, SIGTERM or SIGHUP")};
+
+// A text of the help with the system's words, wrapped.
+QString ForSystem(QString text, int width, const THelpSystem& system = kThisSystem) {
+    text.replace(QLatin1String("{device}"), QLatin1String(system.device))
+        .replace(QLatin1String("{folder}"), QLatin1String(system.folder))
+        .replace(QLatin1String("{eof}"), QLatin1String(system.eof))
+        .replace(QLatin1String("{stop}"), CliText::tr(system.stop));
+    return WrappedToWidth(text, width);
 }
 
-constexpr int kHelpWidth = 79;
+// A text of the help in the run's language.
+QString Shown(const char* text, int width) {
+    return ForSystem(CliText::tr(text), width);
+}
+
 constexpr int kHelpColumn = 26;
 
-QString Entry(const QString& head, const QString& help) {
+// One command or option: its name at the margin, what it does from the help column.
+QString Entry(const QString& head, const char* help, int width) {
     QString line = QStringLiteral("  ") + head;
-    if (line.size() + 2 > kHelpColumn)
+    if (DisplayWidth(line) + 2 > kHelpColumn)
         line += QLatin1Char('\n') + QString(kHelpColumn, QLatin1Char(' '));
     else
-        line = line.leftJustified(kHelpColumn);
-    return line + Wrapped(help, kHelpColumn, kHelpWidth);
+        line = PaddedToWidth(line, kHelpColumn);
+    return ForSystem(line + QLatin1Char('\t') + CliText::tr(help), width) + QLatin1Char('\n');
 }
 
-QString OptionsFor(const std::function<bool(const TCliOptionInfo&)>& which) {
+QString OptionsFor(const std::function<bool(const TCliOptionInfo&)>& which, int width) {
     QString text;
     for (const TCliOptionInfo& option : CliOptionTable()) {
         if (!which(option))
@@ -103,162 +170,55 @@ QString OptionsFor(const std::function<bool(const TCliOptionInfo&)>& which) {
             head = QLatin1String(option.shortName) + QStringLiteral(", ") + head;
         if (*option.value)
             head += QLatin1Char(' ') + QString::fromUtf8(option.value);
-        text += Entry(head, QString::fromUtf8(option.help));
+        text += Entry(head, option.help, width);
     }
     return text;
 }
 
-const char kPorts[] = R"(Usage: kestrune-cli ports [--json]
-
-Lists COM1 to COM8 with the device each stands for and its state (free,
-in use, no permission, no device), then every serial device of the
-machine that has hardware behind it. The names resolve as in the window:
-a link ports/COMn in the data folder (beside the program when run from
-where it was built or unpacked, else ~/.config/Kestrune) names the
-device; without one, COMn is the n-th serial device. --port takes COM1
-to COM255 and device paths as well.
-
-Example:
-  kestrune-cli ports
-)";
-
-const char kRead[] = R"(Usage: kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
-                        [--adapter] [--retries N] [--timeout MS] [--json]
-                        [--hex]
-
-Reads the settings from the servo (with --adapter: waits for the adapter
-to send them) and prints them with the result. With -o FILE (--output
-FILE) it first writes them as a settings file that the window's "Load"
-reads; -o - writes that file to standard output and the rest to standard
-error. A servo that holds a setting outside its range is shown as it is,
-each such setting marked, no file is written, and the exit code is 8.
-FILE is checked before the servo is asked: a file you may not write, or
-a folder you may not write in, is refused (exit 7); --force replaces
-such a file where its folder allows.
-
-Example:
-  kestrune-cli read --port COM3 -o servo-left-knee.txt
-)";
-
-const char kProgram[] = R"(Usage: kestrune-cli program FILE [--set NAME=VALUE ...] [options]
-       kestrune-cli program --set NAME=VALUE ... [options]
-
-Programs the servo with the settings of FILE (a settings file as the
-window's "Save" writes it; - reads it from standard input), or with the
-settings read from the servo first, in both cases changed by each --set.
-NAME is PulseStretch, Speed, Punch, DeadBandWidth, Damping,
-ProtectionTimer, Limit (the index 0 to 50), LimitHigh or LimitLow (the
-limit in microseconds); a value outside its range is refused (exit 2),
-and so is a file with a line that Load would replace (exit 7). --set
-alone never writes a value the servo did not hold: when the servo holds
-a setting outside its range, give that setting too (else exit 8).
-When the servo is read first (--set alone, --backup, --verify,
---dry-run), each setting is printed as old → new.
-  --verify       read the settings back after the write and compare all
-                 seven; exit 9 when the write was acknowledged but the
-                 check could not be read
-  --backup FILE  read the servo's settings and save them to FILE first;
-                 FILE must be new (or --force), never FILE itself
-  --backup DIR/  the same into DIR/<port>-<date>-<time>.txt, a new file
-                 for every servo
-  --dry-run      read the servo and print old → new; send nothing
-  --each         a batch: after each servo, connect the next and press
-                 Enter (Ctrl-D to stop); one line per servo, then a
-                 summary
-With --adapter, the adapter asks for the settings of FILE when you start
-it.
-
-Examples:
-  kestrune-cli program walker.txt --verify --backup before.txt
-  kestrune-cli program --set Punch=5 --set Limit=40 --port /dev/ttyUSB0
-  kestrune-cli program walker.txt --each --verify --backup backups/
-)";
-
-const char kReset[] = R"(Usage: kestrune-cli reset [--backup FILE|DIR/] [--verify] [options]
-
-Gives the servo its factory settings (PulseStretch 3, Speed 3, Punch 1,
-DeadBandWidth 2, Damping 1, ProtectionTimer 10, Limit 50), as the
-window's "Reset". The adapter cannot reset a servo: --adapter is
-refused.
-  --backup FILE  read and save the servo's settings first to a new
-                 FILE (or DIR/<port>-<date>-<time>.txt); no reset if
-                 that fails
-  --verify       read the settings back afterwards and compare them
-
-Example:
-  kestrune-cli reset --backup old.txt --verify
-)";
-
-const char kShow[] = R"(Usage: kestrune-cli show FILE [--json]
-
-Prints the settings of a settings file (- reads standard input) as the
-window's "Load" takes them, and says which lines Load would replace or
-keep (an unusable line, or a value outside its range); then the exit
-code is 7, so that a script can tell a clean file from a repaired one.
-No port is opened.
-
-Example:
-  kestrune-cli show ServoData.txt
-)";
-
-const char kDiff[] = R"(Usage: kestrune-cli diff FILE_A FILE_B [--json]
-
-Compares the settings of two settings files (one of them may be - for
-standard input) as the window's "Load" takes them and prints each
-setting that differs. Exits with 1 when they differ, 0 when they are
-the same, 7 when Load would replace or keep a line of either file.
-No port is opened.
-
-Example:
-  kestrune-cli diff left-knee.txt right-knee.txt
-)";
-
 }  // namespace
 
-QString MainHelp() {
-    QString text = QString::fromUtf8(kIntro) + QStringLiteral("\nCommands:\n");
+QString MainHelp(int width) {
+    QString text = Shown(kIntro, width) + QLatin1Char('\n') + Shown(kCommandsHeading, width);
     for (const TCliCommandInfo& command : CliCommandTable()) {
         QString head = QLatin1String(command.name);
         if (*command.arguments)
             head += QLatin1Char(' ') + QString::fromUtf8(command.arguments);
-        text += Entry(head, QString::fromUtf8(command.help));
+        text += Entry(head, command.help, width);
     }
     const auto forEvery = [](const TCliOptionInfo& o) {
         return QString::fromLatin1(o.commands).split(QLatin1Char(' ')).size() == 6;
     };
-    text += QStringLiteral("\nOptions for read, program and reset:\n") +
-            OptionsFor([](const TCliOptionInfo& o) {
-                return QLatin1String(o.commands) == QLatin1String("read program reset");
-            });
-    text +=
-        QStringLiteral("\nOptions of one command (see kestrune-cli COMMAND --help):\n") +
-        OptionsFor([&](const TCliOptionInfo& o) {
-            return !forEvery(o) && QLatin1String(o.commands) != QLatin1String("read program reset");
-        });
-    text += QStringLiteral("\nOptions for every command:\n") + OptionsFor(forEvery);
-    return text + QLatin1Char('\n') + QString::fromUtf8(kExitCodes);
+    const auto forExchanges = [](const TCliOptionInfo& o) {
+        return QLatin1String(o.commands) == QLatin1String("read program reset");
+    };
+    text += QLatin1Char('\n') + Shown(kCommonHeading, width) + OptionsFor(forExchanges, width);
+    text += QLatin1Char('\n') + Shown(kOneCommandHeading, width) +
+            OptionsFor([&](const TCliOptionInfo& o) { return !forEvery(o) && !forExchanges(o); },
+                       width);
+    text += QLatin1Char('\n') + Shown(kEveryHeading, width) + OptionsFor(forEvery, width);
+    return text + QLatin1Char('\n') + Shown(kExitCodes, width);
 }
 
-QString SettingsHelp() {
-    return QString::fromUtf8(kSettings);
+QString SettingsHelp(int width) {
+    return Shown(kSettings, width);
 }
 
-QString CommandHelp(TCliCommand command) {
+QString CommandHelp(TCliCommand command, int width) {
     switch (command) {
         case TCliCommand::Ports:
-            return QString::fromUtf8(kPorts);
+            return Shown(kPorts, width);
         case TCliCommand::Read:
-            return QString::fromUtf8(kRead);
+            return Shown(kRead, width);
         case TCliCommand::Program:
-            return QString::fromUtf8(kProgram);
+            return Shown(kProgram, width);
         case TCliCommand::Reset:
-            return QString::fromUtf8(kReset);
+            return Shown(kReset, width);
         case TCliCommand::Show:
-            return QString::fromUtf8(kShow);
+            return Shown(kShow, width);
         case TCliCommand::Diff:
-            return QString::fromUtf8(kDiff);
+            return Shown(kDiff, width);
         case TCliCommand::None:
             break;
     }
-    return MainHelp();
+    return MainHelp(width);
 }

@@ -3,8 +3,9 @@
 
 #include "cli/CliOptions.h"
 
-// The texts of --help: the whole program, and one command.
-QString MainHelp();
-QString CommandHelp(TCliCommand command);
+// The texts of --help in the run's language, wrapped to lines of at most
+// `width` columns: the whole program, and one command.
+QString MainHelp(int width);
+QString CommandHelp(TCliCommand command, int width);
 // The table of the seven settings: meaning, range, factory value, which end is which.
-QString SettingsHelp();
+QString SettingsHelp(int width);

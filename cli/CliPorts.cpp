@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "cli/CliText.h"
+#include "cli/TerminalText.h"
 
 #ifdef _WIN32
 #include "platform/comm/PortSurvey.h"
@@ -39,6 +40,13 @@ class TPorts {
         return QT_TRANSLATE_NOOP("CliText", "no device");
     }
 
+    // A line's port and state columns, padded by the columns they take on a
+    // terminal: the Japanese states are wide characters.
+    static QString PortColumns(int number, TPortState state) {
+        return PaddedToWidth(QStringLiteral("COM%1").arg(number), 6) +
+               PaddedToWidth(CliText::tr(StateName(state)), 15);
+    }
+
     // The port list as JSON or as text, whichever the user asked for.
     TOutcome ReportPorts(const QJsonArray& portArray, const QJsonArray& deviceArray,
                          const QString& text) {
@@ -68,10 +76,7 @@ class TPorts {
             const QString device = port.state == TPortState::NoDevice
                                        ? QString()
                                        : QStringLiteral("\\\\.\\COM%1").arg(port.number);
-            text += (QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
-                     CliText::tr(StateName(port.state)).leftJustified(15) + name)
-                        .trimmed() +
-                    QLatin1Char('\n');
+            text += (PortColumns(port.number, port.state) + name).trimmed() + QLatin1Char('\n');
             portArray.append(
                 QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},
                             {QStringLiteral("device"), device},
@@ -99,8 +104,7 @@ class TPorts {
         QString text;
         for (const TResolvedPort& port : ports) {
             const TPortState state = ProbePortState(port.device);
-            QString line = QStringLiteral("COM%1").arg(port.number).leftJustified(6) +
-                           CliText::tr(StateName(state)).leftJustified(15);
+            QString line = PortColumns(port.number, state);
             // What the port stands for: what its link names, else the device found.
             const std::string& device = !port.linkTarget.empty() ? port.linkTarget : port.device;
             line += ReadablePath(device);

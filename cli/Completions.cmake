@@ -1,19 +1,37 @@
 # Makes the bash, zsh and fish completions of kestrune-cli from cli/CliTable.def,
 # the table that the parser and --help are made from.
 #   cmake -DTABLE=cli/CliTable.def -DOUT_DIR=<folder> -P cli/Completions.cmake
+cmake_minimum_required(VERSION 3.25)
+# The system's words that the table leaves to --help, as a Linux shell has them.
+macro(system_words variable)
+  string(REPLACE "{device}" "/dev/ttyUSB0" ${variable} "${${variable}}")
+  string(REPLACE "{eof}" "Ctrl-D" ${variable} "${${variable}}")
+endmacro()
 file(STRINGS "${TABLE}" lines ENCODING UTF-8)
 set(commands "")
+set(file_commands "")
 set(all_options "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^KESTRUNE_CLI_COMMAND\\(\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"\\)")
-    list(APPEND commands "${CMAKE_MATCH_1}")
-    set("help_${CMAKE_MATCH_1}" "${CMAKE_MATCH_3}")
-  elseif(line MATCHES "^KESTRUNE_CLI_OPTION\\(\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\"\\)")
+  if(line MATCHES "^KESTRUNE_CLI_COMMAND\\(\"([^\"]*)\", \"([^\"]*)\", QT_TRANSLATE_NOOP\\(\"CliText\", \"([^\"]*)\"\\)\\)")
+    set(name "${CMAKE_MATCH_1}")
+    set(arguments "${CMAKE_MATCH_2}")
+    set(help "${CMAKE_MATCH_3}")
+    list(APPEND commands "${name}")
+    system_words(help)
+    set("help_${name}" "${help}")
+    # A command takes files when its arguments, options aside, name one.
+    string(REGEX REPLACE "\\[[^]]*\\]" "" arguments "${arguments}")
+    if(arguments MATCHES "FILE")
+      list(APPEND file_commands "${name}")
+    endif()
+  elseif(line MATCHES "^KESTRUNE_CLI_OPTION\\(\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", QT_TRANSLATE_NOOP\\(\"CliText\", \"([^\"]*)\"\\)\\)")
     set(name "${CMAKE_MATCH_1}")
     list(APPEND all_options "${name}")
     set("short_${name}" "${CMAKE_MATCH_2}")
     set("value_${name}" "${CMAKE_MATCH_3}")
-    set("help_${name}" "${CMAKE_MATCH_5}")
+    set(help "${CMAKE_MATCH_5}")
+    system_words(help)
+    set("help_${name}" "${help}")
     string(REPLACE " " ";" takers "${CMAKE_MATCH_4}")
     foreach(command IN LISTS takers)
       list(APPEND "options_${command}" "${name}")
@@ -35,6 +53,13 @@ endforeach()
 set(ports "COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8")
 string(REPLACE ";" " " command_words "${commands}")
 string(REPLACE ";" "|" command_alternatives "${commands}")
+string(REPLACE ";" " " file_command_words "${file_commands}")
+# A file command with a word that is no option, or none yet (bash's case).
+set(file_word_patterns "")
+foreach(command IN LISTS file_commands)
+  list(APPEND file_word_patterns "${command}/[!-]*" "${command}/")
+endforeach()
+string(REPLACE ";" "|" file_word_patterns "${file_word_patterns}")
 
 # Options whose value is a file, a port, a setting, or a number.
 set(file_options "")
@@ -54,9 +79,17 @@ string(REPLACE ";" "|" file_case "${file_options}")
 string(REPLACE ";" "|" number_case "${number_options}")
 
 # ---- bash ----
+# Each list goes through mapfile, one entry a line, so that a name with blanks
+# stays one entry; -o filenames then quotes it on the command line.
 set(bash "# bash completion for kestrune-cli, made from its table of commands and options.
 _kestrune_cli() {
     local cur=\${COMP_WORDS[COMP_CWORD]} prev=\${COMP_WORDS[COMP_CWORD-1]}
+    # bash splits --name=value at the = (COMP_WORDBREAKS): complete the value.
+    if [[ \$cur == = ]]; then
+        cur=
+    elif [[ \$prev == = && COMP_CWORD -ge 2 ]]; then
+        prev=\${COMP_WORDS[COMP_CWORD-2]}
+    fi
     local command= word
     for word in \"\${COMP_WORDS[@]:1:COMP_CWORD-1}\"; do
         case \$word in
@@ -64,10 +97,24 @@ _kestrune_cli() {
         esac
     done
     case \$prev in
-        --port) COMPREPLY=(\$(compgen -W \"${ports}\" -- \"\$cur\") \$(compgen -f -- \"\$cur\")); return ;;
-        --set) compopt -o nospace 2>/dev/null; COMPREPLY=(\$(compgen -W \"${set_words}\" -- \"\$cur\")); return ;;
-        ${file_case}) compopt -o filenames 2>/dev/null; COMPREPLY=(\$(compgen -f -- \"\$cur\")); return ;;
+        --port)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -W \"${ports}\" -- \"\$cur\"; compgen -f -- \"\$cur\")
+            return ;;
+        --set)
+            compopt -o nospace 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -W \"${set_words}\" -- \"\$cur\")
+            return ;;
+        ${file_case})
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- \"\$cur\")
+            return ;;
         ${number_case}) COMPREPLY=(); return ;;
+        --help|-h)
+            if [[ -z \$command ]]; then
+                mapfile -t COMPREPLY < <(compgen -W \"settings ${command_words}\" -- \"\$cur\")
+                return
+            fi ;;
     esac
     local options
     case \$command in
@@ -76,14 +123,17 @@ foreach(command IN LISTS commands)
   string(REPLACE ";" " " words "${options_${command}}")
   string(APPEND bash "        ${command}) options=\"${words}\" ;;\n")
 endforeach()
-string(APPEND bash "        '') COMPREPLY=(\$(compgen -W \"${command_words} --help -h --version -V\" -- \"\$cur\")); return ;;
+string(APPEND bash "        '')
+            mapfile -t COMPREPLY < <(compgen -W \"${command_words} --help -h --version -V\" -- \"\$cur\")
+            return ;;
     esac
-    if [[ \$cur == -* ]]; then
-        COMPREPLY=(\$(compgen -W \"\$options\" -- \"\$cur\"))
-    else
-        compopt -o filenames 2>/dev/null
-        COMPREPLY=(\$(compgen -f -- \"\$cur\"))
-    fi
+    # Only ${file_command_words} take files; the others, their options alone.
+    case \$command/\$cur in
+        ${file_word_patterns})
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- \"\$cur\") ;;
+        *) mapfile -t COMPREPLY < <(compgen -W \"\$options\" -- \"\$cur\") ;;
+    esac
 }
 complete -F _kestrune_cli kestrune-cli
 ")
@@ -99,6 +149,14 @@ function(zsh_quote text out)
 endfunction()
 set(zsh "#compdef kestrune-cli
 # zsh completion for kestrune-cli, made from its table of commands and options.
+# A port is COMn or a device's path.
+_kestrune-cli-port() {
+  _alternative 'ports:COM port:(${ports})' 'devices:device:_files'
+}
+# NAME= with no blank after it: the value follows in the same word.
+_kestrune-cli-setting() {
+  compadd -S '' -- ${set_words}
+}
 _kestrune-cli() {
   local -a commands
   commands=(
@@ -109,11 +167,18 @@ foreach(command IN LISTS commands)
 endforeach()
 string(APPEND zsh "  )
   local command word
-  for word in \${words[2,CURRENT-1]}; do
-    if (( \${commands[(I)\$word:*]} )); then command=\$word; break; fi
+  local -i at
+  for (( at = 2; at < CURRENT; ++at )); do
+    if (( \${commands[(I)\${words[at]}:*]} )); then command=\${words[at]}; break; fi
   done
   if [[ -z \$command ]]; then
-    _describe -t commands 'kestrune-cli command' commands
+    if [[ \$PREFIX == -* ]]; then
+      compadd -- --help -h --version -V
+    else
+      # --help settings explains the settings.
+      (( \${words[(I)(--help|-h)]} )) && commands+=('settings:the seven settings')
+      _describe -t commands 'kestrune-cli command' commands
+    fi
     return
   fi
   local -a specs
@@ -131,21 +196,32 @@ foreach(command IN LISTS commands)
     if(value MATCHES "FILE|DIR")
       set(action ":file:_files")
     elseif(value MATCHES "COMn")
-      set(action ":port:(${ports})")
+      set(action ":port:_kestrune-cli-port")
     elseif(value MATCHES "NAME")
-      set(action ":setting:(${set_words})")
+      set(action ":setting:_kestrune-cli-setting")
     elseif(NOT value STREQUAL "")
       set(action ":${value}: ")
     endif()
+    # A long option's value may also follow it after an = in the same word.
+    set(long "${option}")
+    if(NOT value STREQUAL "")
+      set(long "${option}=")
+    endif()
     if(short_${option} STREQUAL "")
-      string(APPEND zsh "      '${option}[${help}]${action}'\n")
+      string(APPEND zsh "      '${long}[${help}]${action}'\n")
     else()
-      string(APPEND zsh "      '(${short_${option}} ${option})'{${short_${option}},${option}}'[${help}]${action}'\n")
+      string(APPEND zsh "      '(${short_${option}} ${option})'{${short_${option}},${long}}'[${help}]${action}'\n")
     endif()
   endforeach()
-  string(APPEND zsh "      '*:file:_files') ;;\n")
+  if(command IN_LIST file_commands)
+    string(APPEND zsh "      '*:file:_files'\n")
+  endif()
+  string(APPEND zsh ") ;;\n")
 endforeach()
 string(APPEND zsh "  esac
+  # The options and files after the command, as if it were the program.
+  words[at]=()
+  (( CURRENT-- ))
   _arguments -s \$specs
 }
 if [[ \$zsh_eval_context[-1] == loadautofunc ]]; then
@@ -194,5 +270,7 @@ foreach(command IN LISTS commands)
     string(APPEND fish "${line} -d '${help}'\n")
   endforeach()
 endforeach()
-string(APPEND fish "complete -c kestrune-cli -n '__fish_seen_subcommand_from program show diff' -F\n")
+string(APPEND fish "complete -c kestrune-cli -n '__fish_seen_subcommand_from ${file_command_words}' -F\n")
+# --help settings explains the settings.
+string(APPEND fish "complete -c kestrune-cli -n 'not __fish_seen_subcommand_from ${command_words}; and __fish_seen_argument -l help -s h' -a settings -d 'the seven settings'\n")
 file(WRITE "${OUT_DIR}/kestrune-cli.fish" "${fish}")

@@ -397,12 +397,15 @@ void DrawPictureFrame(QImage& bitmap) {
 void RotatePoints(int angleDegrees, bool relative, QPoint centre, std::span<QPoint> points) {
     // The angle in radians rounded once from the exact product: 30 degrees then has a
     // sine of exactly one half, and the points at exact halves round alike on every
-    // machine, whatever the width of its long double. pi/180 is split into a double
-    // and the remainder, and the fused multiply-add rounds the sum only once.
-    constexpr double kRadiansPerDegreeHigh = 0x1.1df46a2529d39p-6;
-    constexpr double kRadiansPerDegreeLow = 0x1.5c1d8becdd291p-62;
+    // machine, whatever the width of its long double or the quality of its fma. pi/180
+    // is split into three parts, the first two of 41 bits, so that their products with
+    // any angle up to 4096 degrees are exact and only the final sum rounds.
+    constexpr double kRadiansPerDegree1 = 0x1.1df46a252a000p-6;
+    constexpr double kRadiansPerDegree2 = -0x1.63751f13a1000p-49;
+    constexpr double kRadiansPerDegree3 = 0x1.9ba5217136403p-91;
     const double degrees = angleDegrees;
-    const double radians = std::fma(degrees, kRadiansPerDegreeHigh, degrees * kRadiansPerDegreeLow);
+    const double radians =
+        degrees * kRadiansPerDegree1 + (degrees * kRadiansPerDegree2 + degrees * kRadiansPerDegree3);
     const double cosA = std::cos(radians);
     const double sinA = std::sin(radians);
     const QPoint origin = relative ? QPoint(0, 0) : centre;

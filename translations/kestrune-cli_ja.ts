@@ -669,5 +669,322 @@ B：%2
         <source>written, then stopped (exit %1), %2</source>
         <translation>書込み後に停止しました（終了コード %1）、%2</translation>
     </message>
+    <message>
+        <source>COM1 to COM8, the device each stands for and its state, then every serial device of the machine</source>
+        <translation>COM1 ～ COM8 がそれぞれ指すデバイスとその状態、続いてこのコンピューターのシリアルデバイスをすべて表示します</translation>
+    </message>
+    <message>
+        <source>read the servo&apos;s settings and print them (-o - prints the settings file)</source>
+        <translation>サーボの設定を読込んで表示します（-o - では設定ファイルを出力します）</translation>
+    </message>
+    <message>
+        <source>program the servo with a settings file (- reads standard input), changed by each --set</source>
+        <translation>設定ファイル（- で標準入力）の設定を、各 --set で変更してサーボに書込みます</translation>
+    </message>
+    <message>
+        <source>give the servo its factory settings</source>
+        <translation>サーボを出荷時の設定に戻します</translation>
+    </message>
+    <message>
+        <source>print a settings file as the window&apos;s Load reads it</source>
+        <translation>設定ファイルを、ウィンドウの Load が読むとおりに表示します</translation>
+    </message>
+    <message>
+        <source>compare two settings files</source>
+        <translation>2 つの設定ファイルを比較します</translation>
+    </message>
+    <message>
+        <source>the port (default COM1, as the window): COM1 to COM255, or a device such as {device}</source>
+        <translation>ポート（既定はウィンドウと同じ COM1）：COM1 ～ COM255、または {device} のようなデバイス</translation>
+    </message>
+    <message>
+        <source>talk to the Ombrivax adapter box instead of a servo</source>
+        <translation>サーボではなくアダプター Ombrivax と通信します</translation>
+    </message>
+    <message>
+        <source>try a failed exchange again N more times (default 0)</source>
+        <translation>失敗した通信をさらに N 回やり直します（既定は 0）</translation>
+    </message>
+    <message>
+        <source>wait at most MS milliseconds for a reply (default 3000)</source>
+        <translation>応答を最大 MS ミリ秒待ちます（既定は 3000）</translation>
+    </message>
+    <message>
+        <source>every byte sent and received, with milliseconds since the port opened, on standard error</source>
+        <translation>送受信したすべてのバイトを、ポートのオープンからのミリ秒とともに標準エラー出力に表示します</translation>
+    </message>
+    <message>
+        <source>also write the settings as a settings file; - writes it to standard output</source>
+        <translation>設定を設定ファイルにも書き込みます。- では標準出力に書き込みます</translation>
+    </message>
+    <message>
+        <source>change one setting: PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit (the index 0 to 50), LimitHigh or LimitLow (microseconds)</source>
+        <translation>設定を 1 つ変更します：PulseStretch、Speed、Punch、DeadBandWidth、Damping、ProtectionTimer、Limit（0 ～ 50 の番号）、LimitHigh または LimitLow（マイクロ秒）</translation>
+    </message>
+    <message>
+        <source>read the settings back after the write and compare all seven</source>
+        <translation>書込みのあと設定を読込み、7 つすべてを照合します</translation>
+    </message>
+    <message>
+        <source>read the servo&apos;s settings and save them first: to a new FILE, or to DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt</source>
+        <translation>先にサーボの設定を読込んで保存します：新しい FILE に、または DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt に</translation>
+    </message>
+    <message>
+        <source>let -o and --backup replace a FILE you may not write, and --backup an existing one (never the settings file being programmed)</source>
+        <translation>書き込む権限のない FILE を -o と --backup で、既存の FILE を --backup で置き換えます（書込みに使う設定ファイルそのものは置き換えません）</translation>
+    </message>
+    <message>
+        <source>read the servo and print each setting as old → new; send nothing</source>
+        <translation>サーボを読込み、各設定を「旧 → 新」の形で表示します。何も送信しません</translation>
+    </message>
+    <message>
+        <source>a batch: after each servo, connect the next and press Enter ({eof} to stop)</source>
+        <translation>一括処理：サーボ 1 台ごとに、次のサーボをつないで Enter を押します（{eof} で終了）</translation>
+    </message>
+    <message>
+        <source>one JSON object on standard output per result or error</source>
+        <translation>結果やエラーごとに JSON オブジェクトを 1 つ標準出力に出力します</translation>
+    </message>
+    <message>
+        <source>print errors only</source>
+        <translation>エラーだけを表示します</translation>
+    </message>
+    <message>
+        <source>say every exchange step on standard error</source>
+        <translation>通信の各段階を標準エラー出力に表示します</translation>
+    </message>
+    <message>
+        <source>explain the program, the command given with it, or (--help settings) the seven settings</source>
+        <translation>プログラム、一緒に指定したコマンド、または 7 つの設定（--help settings）を説明します</translation>
+    </message>
+    <message>
+        <source>the program&apos;s version, copyright and licence</source>
+        <translation>プログラムのバージョン、著作権、ライセンスを表示します</translation>
+    </message>
+    <message>
+        <source>Ctrl-C, SIGTERM or SIGHUP</source>
+        <translation>Ctrl-C、SIGTERM または SIGHUP</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli COMMAND [options]
+
+Reads, programs and resets the seven settings of a servo on a serial line at 1200 bit/s, and shows and compares settings files, from a shell: the settings job of the Kestrune window, for scripts and for setting many servos alike.
+</source>
+        <translation>使い方：kestrune-cli コマンド [オプション]
+
+シリアル回線（1200 bit/s）でサーボの 7 つの設定を読込み、書込み、出荷時の設定に戻し、設定ファイルを表示・比較します。Kestrune のウィンドウと同じ設定の作業をシェルから行うもので、スクリプトや、多くのサーボを同じ設定にするときに使います。
+</translation>
+    </message>
+    <message>
+        <source>Commands:
+</source>
+        <translation>コマンド：
+</translation>
+    </message>
+    <message>
+        <source>Options for read, program and reset:
+</source>
+        <translation>read、program、reset のオプション：
+</translation>
+    </message>
+    <message>
+        <source>Options of one command (see kestrune-cli COMMAND --help):
+</source>
+        <translation>コマンドごとのオプション（kestrune-cli コマンド --help を参照）：
+</translation>
+    </message>
+    <message>
+        <source>Options for every command:
+</source>
+        <translation>すべてのコマンドのオプション：
+</translation>
+    </message>
+    <message>
+        <source>Exit codes:
+  0  done
+  1  diff found differences
+  2  bad usage or a bad value
+  3  port missing (or no serial device at its name), busy or not permitted, or removed during the command
+  4  no answer (check the cable and the servo&apos;s power)
+  5  the exchange failed (bad checksum, refusal, short reply)
+  6  --verify found a difference
+  7  a file (or standard output) could not be read or written, or a settings file has lines that Load would replace
+  8  the servo&apos;s settings are outside the ranges
+  9  written; the check could not be read: the servo holds the new settings unless it says otherwise
+  130  stopped by {stop}: the exchange under way ended, nothing more was sent, the port was closed as after every command; the error says what had been written by then (to the servo, or to a file: whole, or not at all)
+
+Nothing is sent to the servo unless the whole command line and its files are valid. A FILE of - is standard input (read -o -: standard output).
+&quot;kestrune-cli COMMAND --help&quot; explains each command, with an example; &quot;kestrune-cli --help settings&quot; explains the seven settings.
+</source>
+        <translation>終了コード：
+  0  完了
+  1  diff で違いが見つかった
+  2  使い方か値の誤り
+  3  ポートがない（またはその名前がシリアル機器ではない）、使用中、開く権限がない、またはコマンドの途中で取り外された
+  4  応答なし（ケーブルとサーボの電源を確認してください）
+  5  通信の失敗（チェックサムの誤り、拒否、応答の不足）
+  6  --verify の照合で違いが見つかった
+  7  ファイル（または標準出力）を読み書きできなかった、または設定ファイルに Load で置き換えられる行がある
+  8  サーボの設定が範囲外
+  9  書込みは受け付けられたが、照合のための読込みができなかった（サーボは新しい設定を保持しているはず）
+  130  {stop} で停止した：実行中の通信を打ち切り、それ以上は何も送信せず、いつもどおりポートを閉じた。それまでに何が書き込まれたか（サーボに、またはファイルに：全部か、まったくか）をエラーが伝えます
+
+コマンドラインとそのファイルがすべて正しいときにだけ、サーボに送信します。FILE に - を指定すると標準入力です（read -o - では標準出力）。「kestrune-cli コマンド --help」で各コマンドを例とともに、「kestrune-cli --help settings」で 7 つの設定を説明します。
+</translation>
+    </message>
+    <message>
+        <source>The seven settings (kestrune-cli program --set NAME=VALUE):
+
+setting          range    factory  what it sets; which end is which
+PulseStretch     1 to 3   3        the holding characteristic: how firmly the servo holds its place; 1 low, 3 high
+Speed            1 to 3   3        the operating speed; 1 low (slowest), 3 high (fastest)
+Punch            1 to 10  1        the initial response, the push a move starts with; 1 low, 10 high
+DeadBandWidth    1 to 5   2        the neutral band: how far the pulse may change before the servo moves; 1 the narrowest, 5 the widest
+Damping          1 or 2   1        the braking characteristic as the servo stops at its place
+ProtectionTimer  1 to 10  10       the time until the protection starts; 1 the shortest, 10 the longest
+Limit            0 to 50  50       the greatest travel angle; 0 the least, 50 the most
+
+Limit is held as two pulse widths, symmetrical about 1500 us: the upper limit is 1700 + 10 x Limit us (1700 to 2200), the lower 1300 - 10 x Limit us (1300 to 800); the factory Limit 50 is 2200 and 800 us. --set Limit=45, --set LimitHigh=2150 and --set LimitLow=850 all give the same: a limit is given on a step of 10 and the other one follows.
+
+A settings file holds them as 8 lines: the six numbers above in this order, then the upper and the lower limit in us (the factory file reads 3, 3, 1, 2, 1, 10, 2200, 800).
+</source>
+        <translation>7 つの設定（kestrune-cli program --set 名前=値）：
+
+設定             範囲     出荷時   設定するもの（どちらの端が何か）
+PulseStretch     1 ～ 3   3        保持特性：サーボが位置を保持する強さ。1 が弱く、3 が強い
+Speed            1 ～ 3   3        動作スピード。1 が最も遅く、3 が最も速い
+Punch            1 ～ 10  1        初期反応：動き始めの押しの強さ。1 が弱く、10 が強い
+DeadBandWidth    1 ～ 5   2        ニュートラル帯域：サーボが動き出すまでにパルスが変化できる幅。1 が最も狭く、5 が最も広い
+Damping          1 か 2   1        停止のブレーキ特性：サーボが位置に止まるときのブレーキのかけ方
+ProtectionTimer  1 ～ 10  10       プロテクション動作開始までの時間。1 が最も短く、10 が最も長い
+Limit            0 ～ 50  50       最大動作角。0 が最も小さく、50 が最も大きい
+
+Limit は 1500 マイクロ秒を中心に対称な 2 つのパルス幅として保持されます：上限は 1700 + 10 × Limit マイクロ秒（1700 ～ 2200）、下限は 1300 - 10 × Limit マイクロ秒（1300 ～ 800）で、出荷時の Limit 50 は 2200 と 800 マイクロ秒です。--set Limit=45、--set LimitHigh=2150、--set LimitLow=850 はどれも同じ結果になります：一方の限界を 10 刻みで指定すると、もう一方はそれに合わせて決まります。
+
+設定ファイルには 8 行で保存されます：上の 6 つの数値をこの順に、続いて上限と下限（マイクロ秒）。出荷時の設定のファイルは 3、3、1、2、1、10、2200、800 です。
+</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli ports [--json]
+
+Lists COM1 to COM8 with the device each stands for and its state (free, in use, no permission, no device), then every serial device of the machine that has hardware behind it. The names resolve as in the window: a link ports/COMn in the data folder (beside the program when run from where it was built or unpacked, else {folder}) names the device; without one, COMn is the n-th serial device. --port takes COM1 to COM255 and device paths as well.
+
+Example:
+  kestrune-cli ports
+</source>
+        <translation>使い方：kestrune-cli ports [--json]
+
+COM1 ～ COM8 を、それぞれが指すデバイスとその状態（空き、使用中、権限なし、デバイスなし）とともに一覧表示し、続いて実際の機器がつながっているこのコンピューターのシリアルデバイスをすべて表示します。名前はウィンドウと同じ規則で決まります：データフォルダー（ビルドした場所や展開した場所から実行したときはプログラムと同じフォルダー、それ以外は {folder}）のリンク ports/COMn がデバイスを指し、リンクがなければ COMn は n 番目のシリアルデバイスです。--port には COM1 ～ COM255 とデバイスのパスも指定できます。
+
+例：
+  kestrune-cli ports
+</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
+                        [--adapter] [--retries N] [--timeout MS] [--json]
+                        [--hex]
+
+Reads the settings from the servo (with --adapter: waits for the adapter to send them) and prints them with the result. With -o FILE (--output FILE) it first writes them as a settings file that the window&apos;s &quot;Load&quot; reads; -o - writes that file to standard output and the rest to standard error. A servo that holds a setting outside its range is shown as it is, each such setting marked, no file is written, and the exit code is 8. FILE is checked before the servo is asked: a file you may not write, or a folder you may not write in, is refused (exit 7); --force replaces such a file where its folder allows.
+
+Example:
+  kestrune-cli read --port COM3 -o servo-left-knee.txt
+</source>
+        <translation>使い方：kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
+                         [--adapter] [--retries N] [--timeout MS] [--json]
+                         [--hex]
+
+サーボから設定を読込み（--adapter では、アダプターが設定を送ってくるのを待ち）、結果とともに表示します。-o FILE（--output FILE）を指定すると、先にウィンドウの「Load」で読める設定ファイルとして書き込みます。-o - ではそのファイルを標準出力に、それ以外を標準エラー出力に書きます。範囲外の設定を保持しているサーボは、そのまま表示して該当する設定に印を付け、ファイルは書き込まず、終了コード 8 で終わります。FILE はサーボに問い合わせる前に確かめます。書き込む権限のないファイルや、書き込む権限のないフォルダーは断ります（終了コード 7）。--force を付けると、フォルダーが許す限りそのファイルを置き換えます。
+
+例：
+  kestrune-cli read --port COM3 -o servo-left-knee.txt
+</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli program FILE [--set NAME=VALUE ...] [options]
+       kestrune-cli program --set NAME=VALUE ... [options]
+
+Programs the servo with the settings of FILE (a settings file as the window&apos;s &quot;Save&quot; writes it; - reads it from standard input), or with the settings read from the servo first, in both cases changed by each --set. NAME is PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit (the index 0 to 50), LimitHigh or LimitLow (the limit in microseconds); a value outside its range is refused (exit 2), and so is a file with a line that Load would replace (exit 7). --set alone never writes a value the servo did not hold: when the servo holds a setting outside its range, give that setting too (else exit 8). When the servo is read first (--set alone, --backup, --verify, --dry-run), each setting is printed as old → new.
+  --verify       read the settings back after the write and compare all seven; exit 9 when the write was acknowledged but the check could not be read
+  --backup FILE  read the servo&apos;s settings and save them to FILE first; FILE must be new (or --force), never FILE itself
+  --backup DIR/  the same into DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt, a new file for every servo
+  --dry-run      read the servo and print old → new; send nothing
+  --each         a batch: after each servo, connect the next and press Enter ({eof} to stop); one line per servo, then a summary
+With --adapter, the adapter asks for the settings of FILE when you start it.
+
+Examples:
+  kestrune-cli program walker.txt --verify --backup before.txt
+  kestrune-cli program --set Punch=5 --set Limit=40 --port {device}
+  kestrune-cli program walker.txt --each --verify --backup backups/
+</source>
+        <translation>使い方：kestrune-cli program FILE [--set NAME=VALUE ...] [オプション]
+        kestrune-cli program --set NAME=VALUE ... [オプション]
+
+FILE（ウィンドウの「Save」が書く設定ファイル。- で標準入力から読みます）の設定、または先にサーボから読込んだ設定を、各 --set で変更してサーボに書込みます。NAME は PulseStretch、Speed、Punch、DeadBandWidth、Damping、ProtectionTimer、Limit（0 ～ 50 の番号）、LimitHigh、LimitLow（マイクロ秒での限界）のどれかです。範囲外の値は受け付けず（終了コード 2）、Load で置き換えられる行のあるファイルも受け付けません（終了コード 7）。--set だけのときは、サーボが保持していなかった値を書込むことはありません：サーボが範囲外の設定を保持しているときは、その設定も指定してください（指定しないと終了コード 8）。先にサーボを読込むとき（--set だけ、--backup、--verify、--dry-run）は、各設定を「旧 → 新」の形で表示します。
+  --verify       書込みのあと設定を読込み、7 つすべてを照合します。書込みは受け付けられたが照合のための読込みができなかったときは終了コード 9
+  --backup FILE  先にサーボの設定を読込んで FILE に保存します。FILE は新しいファイルに限り（--force で既存のものも可）、書込みに使う FILE そのものは指定できません
+  --backup DIR/  同じく DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt に保存します。サーボごとに新しいファイルになります
+  --dry-run      サーボを読込み、「旧 → 新」を表示します。何も送信しません
+  --each         一括処理：サーボ 1 台ごとに、次のサーボをつないで Enter を押します（{eof} で終了）。サーボごとに 1 行、最後にまとめを表示します
+--adapter では、アダプターの転送を開始すると、アダプターが FILE の設定を求めます。
+
+例：
+  kestrune-cli program walker.txt --verify --backup before.txt
+  kestrune-cli program --set Punch=5 --set Limit=40 --port {device}
+  kestrune-cli program walker.txt --each --verify --backup backups/
+</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli reset [--backup FILE|DIR/] [--verify] [options]
+
+Gives the servo its factory settings (PulseStretch 3, Speed 3, Punch 1, DeadBandWidth 2, Damping 1, ProtectionTimer 10, Limit 50), as the window&apos;s &quot;Reset&quot;. The adapter cannot reset a servo: --adapter is refused.
+  --backup FILE  read and save the servo&apos;s settings first to a new FILE (or DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt); no reset if that fails
+  --verify       read the settings back afterwards and compare them
+
+Example:
+  kestrune-cli reset --backup old.txt --verify
+</source>
+        <translation>使い方：kestrune-cli reset [--backup FILE|DIR/] [--verify] [オプション]
+
+ウィンドウの「Reset」と同じく、サーボを出荷時の設定（PulseStretch 3、Speed 3、Punch 1、DeadBandWidth 2、Damping 1、ProtectionTimer 10、Limit 50）に戻します。アダプターはサーボを出荷時の設定に戻せないので、--adapter は受け付けません。
+  --backup FILE  先にサーボの設定を読込んで新しい FILE（または DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt）に保存します。保存できなかったときは戻しません
+  --verify       戻したあと設定を読込み、照合します
+
+例：
+  kestrune-cli reset --backup old.txt --verify
+</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli show FILE [--json]
+
+Prints the settings of a settings file (- reads standard input) as the window&apos;s &quot;Load&quot; takes them, and says which lines Load would replace or keep (an unusable line, or a value outside its range); then the exit code is 7, so that a script can tell a clean file from a repaired one. No port is opened.
+
+Example:
+  kestrune-cli show ServoData.txt
+</source>
+        <translation>使い方：kestrune-cli show FILE [--json]
+
+設定ファイル（- で標準入力）の設定を、ウィンドウの「Load」が読むとおりに表示し、Load が置き換えるか現在の値のままにする行（使えない行や範囲外の値）があればそれを示します。そのときの終了コードは 7 なので、スクリプトで問題のないファイルと直されるファイルを区別できます。ポートは開きません。
+
+例：
+  kestrune-cli show ServoData.txt
+</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli diff FILE_A FILE_B [--json]
+
+Compares the settings of two settings files (one of them may be - for standard input) as the window&apos;s &quot;Load&quot; takes them and prints each setting that differs. Exits with 1 when they differ, 0 when they are the same, 7 when Load would replace or keep a line of either file. No port is opened.
+
+Example:
+  kestrune-cli diff left-knee.txt right-knee.txt
+</source>
+        <translation>使い方：kestrune-cli diff FILE_A FILE_B [--json]
+
+2 つの設定ファイル（一方は - で標準入力にできます）の設定を、ウィンドウの「Load」が読むとおりに比較し、違う設定を表示します。違いがあれば終了コード 1、同じなら 0、どちらかのファイルに Load が置き換えるか現在の値のままにする行があれば 7 で終わります。ポートは開きません。
+
+例：
+  kestrune-cli diff left-knee.txt right-knee.txt
+</translation>
+    </message>
 </context>
 </TS>

@@ -53,7 +53,7 @@ Plug it in again, then retry</translation>
         <source>【PulseStrerch】<byte value="xd"/>
  保持特性の設定<byte value="xd"/>
   １(Low) ～ ３(High)</source>
-        <translation>【PulseStretch】<byte value="xd"/>
+        <translation>[PulseStretch]<byte value="xd"/>
  How firmly the servo holds its position<byte value="xd"/>
   1 (Low) to 3 (High)</translation>
     </message>
@@ -61,7 +61,7 @@ Plug it in again, then retry</translation>
         <source>【Speed】<byte value="xd"/>
  動作スピードの設定<byte value="xd"/>
   １(Low) ～ ３(High)</source>
-        <translation>【Speed】<byte value="xd"/>
+        <translation>[Speed]<byte value="xd"/>
  How fast the servo moves<byte value="xd"/>
   1 (Low) to 3 (High)</translation>
     </message>
@@ -69,7 +69,7 @@ Plug it in again, then retry</translation>
         <source>【Punch】<byte value="xd"/>
  サーボの初期反応の設定<byte value="xd"/>
   １(Low) ～ 10(High)</source>
-        <translation>【Punch】<byte value="xd"/>
+        <translation>[Punch]<byte value="xd"/>
  How hard the servo starts to move<byte value="xd"/>
   1 (Low) to 10 (High)</translation>
     </message>
@@ -77,21 +77,21 @@ Plug it in again, then retry</translation>
         <source>【DeadBandWidth】<byte value="xd"/>
  ニュートラル帯域の設定<byte value="xd"/>
   １(Min) ～ ５(Max)</source>
-        <translation>【DeadBandWidth】<byte value="xd"/>
+        <translation>[DeadBandWidth]<byte value="xd"/>
  How wide the neutral band is<byte value="xd"/>
   1 (Min) to 5 (Max)</translation>
     </message>
     <message>
         <source>【Damping】<byte value="xd"/>
  停止のブレーキ特性を設定</source>
-        <translation>【Damping】<byte value="xd"/>
+        <translation>[Damping]<byte value="xd"/>
  How the servo brakes as it stops</translation>
     </message>
     <message>
         <source>【ProtectionTimer】<byte value="xd"/>
  プロテクション動作開始までの時間を設定<byte value="xd"/>
  １(Min) ～ 10(Max)</source>
-        <translation>【ProtectionTimer】<byte value="xd"/>
+        <translation>[ProtectionTimer]<byte value="xd"/>
  Time until the protection starts<byte value="xd"/>
  1 (Min) to 10 (Max)</translation>
     </message>
@@ -99,56 +99,56 @@ Plug it in again, then retry</translation>
         <source>【Limit】<byte value="xd"/>
  最大動作角の設定<byte value="xd"/>
   ０(Min) ～ 50(Max)</source>
-        <translation>【Limit】<byte value="xd"/>
+        <translation>[Limit]<byte value="xd"/>
  How far the servo may turn at most<byte value="xd"/>
   0 (Min) to 50 (Max)</translation>
     </message>
     <message>
         <source>【Read】<byte value="xd"/>
  ターゲットからデータを読込みます</source>
-        <translation>【Read】<byte value="xd"/>
+        <translation>[Read]<byte value="xd"/>
  Reads the settings from the target</translation>
     </message>
     <message>
         <source>【Program】<byte value="xd"/>
  ターゲットにデータを書込みます</source>
-        <translation>【Program】<byte value="xd"/>
+        <translation>[Program]<byte value="xd"/>
  Writes the settings to the target</translation>
     </message>
     <message>
         <source>【Erase】<byte value="xd"/>
  サーボの設定を出荷時の状態に戻します</source>
-        <translation>【Reset】<byte value="xd"/>
+        <translation>[Reset]<byte value="xd"/>
  Returns the servo to its factory settings</translation>
     </message>
     <message>
         <source>【Load】<byte value="xd"/>
  設定ファイルを開きます</source>
-        <translation>【Load】<byte value="xd"/>
+        <translation>[Load]<byte value="xd"/>
  Opens a settings file</translation>
     </message>
     <message>
         <source>【Save】<byte value="xd"/>
  現在の設定をファイルに保存します</source>
-        <translation>【Save】<byte value="xd"/>
+        <translation>[Save]<byte value="xd"/>
  Saves the current settings to a file</translation>
     </message>
     <message>
         <source>【Exit】<byte value="xd"/>
  アプリケーションを終了します</source>
-        <translation>【Exit】<byte value="xd"/>
+        <translation>[Exit]<byte value="xd"/>
  Closes the program</translation>
     </message>
     <message>
         <source>【CommPort】<byte value="xd"/>
  パソコンのシリアルポート番号を設定します</source>
-        <translation>【CommPort】<byte value="xd"/>
+        <translation>[CommPort]<byte value="xd"/>
  Chooses the PC&apos;s serial port</translation>
     </message>
     <message>
         <source>【Target】<byte value="xd"/>
  通信を行う機器を設定します</source>
-        <translation>【Target】<byte value="xd"/>
+        <translation>[Target]<byte value="xd"/>
  Chooses the device to talk to</translation>
     </message>
 </context>
@@ -188,6 +188,10 @@ Plug it in again, then retry</translation>
     <message>
         <source>情報</source>
         <translation>Information</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
@@ -327,6 +331,18 @@ from COM1 to COM8 in Device Manager.</translation>
     <message>
         <source>このフォルダの名前はファイルダイアログで扱えません：%1</source>
         <translation>The file dialog cannot show a folder of this name: %1</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>%1 ファイル</source>
+        <translation>%1 File</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "window/Logo.h"
 
+#include <QImageReader>
 #include <QPixmap>
 #include <QtMath>
 
@@ -14,6 +15,14 @@ static void RegisterWindowResources() {
     (void)registered;
 }
 
+// A picture of the resources, PNG by its name: said so, the reader probes no
+// image plugin, which would load the plugins of every other format first.
+static QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // The pictures are kept as files of the window's resources (drawn by
 // tools/logo-maker), so that starting the program at the description's own
 // resolution draws no artwork; any other resolution draws it afresh.
@@ -21,7 +30,7 @@ QImage MakeLogoPicture(qreal ratio) {
     if (ratio != 1)
         return DrawLogoArt(ratio);
     RegisterWindowResources();
-    return QImage(QStringLiteral(":/window/logo.png"));
+    return ReadPng(QStringLiteral(":/window/logo.png"));
 }
 
 QImage MakeIconPicture(int size, qreal ratio) {
@@ -31,8 +40,8 @@ QImage MakeIconPicture(int size, qreal ratio) {
         return picture;
     }
     RegisterWindowResources();
-    return QImage(size <= 16 ? QStringLiteral(":/window/icon16.png")
-                             : QStringLiteral(":/window/icon32.png"));
+    return ReadPng(size <= 16 ? QStringLiteral(":/window/icon16.png")
+                              : QStringLiteral(":/window/icon32.png"));
 }
 
 QIcon MakeWindowIcon() {

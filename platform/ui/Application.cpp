@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "platform/ui/MessageBoxes.h"
 #include "platform/ui/MouseTracker.h"
 
 namespace {
@@ -27,7 +28,7 @@ void ShowErrorBox(const QString& message) {
         ErrorHook()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+    ShowErrorOk(QApplication::activeWindow(), message);
 }
 
 }  // namespace
@@ -41,6 +42,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(WindowFont());
     TMouseTracker::Install(*this);
     SetExceptionReport(ShowErrorBox);
+    Wait();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
@@ -57,10 +59,13 @@ QFont WindowFont() {
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
                       QStringLiteral("IPAPGothic")});
     font.setPixelSize(12);
-    font.setStyleStrategy(QFont::NoAntialias);
-    // Fully hinted glyphs take whole pixels each: at 12 pixels without
-    // antialiasing anything less spaces the letters unevenly.
-    font.setHintingPreference(QFont::PreferFullHinting);
+    // The window's text is drawn as the desktop draws text: antialiased and
+    // hinted as the system's font settings say. Without antialiasing, word
+    // spaces shrank to a pixel at 100 % and letter weights went uneven when
+    // scaled. The owner-drawn buttons, the pictures and the logo draw their
+    // own text pixel-exact, unantialiased.
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setHintingPreference(QFont::PreferDefaultHinting);
     return font;
 }
 

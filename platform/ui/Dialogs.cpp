@@ -8,6 +8,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/PathBytes.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogTexts.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool TFileDialog::Execute(QWidget* parent) {
 bool TFileDialog::ShowQtDialog(QWidget* parent) {
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new TDialogTexts(&dialog));
     dialog.setAcceptMode(kind_ == TKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // The open dialog lets the user name a file that does not exist yet.
     dialog.setFileMode(QFileDialog::AnyFile);

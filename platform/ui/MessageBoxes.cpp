@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProxyStyle>
@@ -13,6 +15,7 @@
 
 const char kWarningTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "警告");
 const char kInformationTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "情報");
+const char kErrorTitle[] = QT_TRANSLATE_NOOP("MessageBoxes", "エラー");
 
 namespace {
 
@@ -33,6 +36,22 @@ struct TOpenBox {
     TOpenBox& operator=(const TOpenBox&) = delete;
 };
 
+// One rule for every box: its kind as its title, the kind's icon, and wide
+// enough that a window manager shows the whole title (a short text made the
+// English "Information" box so narrow that its title was cut).
+void Prepare(QMessageBox& box, QMessageBox::Icon icon, const char* title) {
+    box.setIcon(icon);
+    box.setWindowTitle(BoxTitle(title));
+    // Room for the title and for the title bar's icon and buttons.
+    constexpr int kTitleBarControls = 120;
+    const int titleWidth =
+        QFontMetrics(QApplication::font()).horizontalAdvance(box.windowTitle()) * 3 / 2 +
+        kTitleBarControls;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QString& text,
          QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     if (TerminationRequested()) {
@@ -40,6 +59,7 @@ void Run(QWidget* parent, QMessageBox::Icon icon, const char* title, const QStri
         return;
     }
     QMessageBox box(icon, BoxTitle(title), text, buttons, parent);
+    Prepare(box, icon, title);
     box.setDefaultButton(defaultButton);
     const TOpenBox open(box);
     box.exec();
@@ -54,6 +74,10 @@ void ShowWarningOk(QWidget* parent, const QString& text) {
 void ShowInformationOk(QWidget* parent, const QString& text) {
     Run(parent, QMessageBox::Information, kInformationTitle, text, QMessageBox::Ok,
         QMessageBox::Ok);
+}
+
+void ShowErrorOk(QWidget* parent, const QString& text) {
+    Run(parent, QMessageBox::Critical, kErrorTitle, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 namespace {
@@ -97,6 +121,7 @@ bool AskAbortRetry(QWidget* parent, const QString& text) {
     TRejectFirstStyle buttonOrder;  // outlives the box
     TAbortRetryBox box(QMessageBox::Warning, BoxTitle(kWarningTitle), text,
                        QMessageBox::Abort | QMessageBox::Retry, parent);
+    Prepare(box, QMessageBox::Warning, kWarningTitle);
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
         buttons->setStyle(&buttonOrder);
     box.setDefaultButton(QMessageBox::Retry);

@@ -9,6 +9,8 @@ class QWidget;
 // to standard error as one line, and AskAbortRetry answers Abort.
 void ShowWarningOk(QWidget* parent, const QString& text);
 void ShowInformationOk(QWidget* parent, const QString& text);
+// The default error box of exceptions (platform/ui/Application.h).
+void ShowErrorOk(QWidget* parent, const QString& text);
 // Abort and Retry, Retry the default and no cancel button. Returns true for Abort.
 bool AskAbortRetry(QWidget* parent, const QString& text);
 
@@ -19,3 +21,4 @@ void CloseOpenBoxesAsAbort();
 // The titles' Japanese source texts (translated when shown).
 extern const char kWarningTitle[];      // "警告"
 extern const char kInformationTitle[];  // "情報"
+extern const char kErrorTitle[];        // "エラー"

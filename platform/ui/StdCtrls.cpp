@@ -65,10 +65,13 @@ void SetFittedFont(QWidget* control, const QFont& fitted, const QFont& inherited
     }
 }
 
-// Gives a control the font it inherits, condensed where the lines do not fit.
-void FitControlFont(QWidget* control, const QStringList& lines, int room) {
+// Gives a control the font it inherits, condensed where the lines do not fit;
+// last is the control's own fit, worked out again only when its terms change.
+void FitControlFont(QWidget* control, const QStringList& lines, int room, TFittedFont& last) {
     const QFont inherited = InheritedFont(control);
-    SetFittedFont(control, FittingFont(inherited, lines, room), inherited);
+    if (lines != last.lines || room != last.room || inherited != last.base)
+        last = {lines, room, inherited, FittingFont(inherited, lines, room)};
+    SetFittedFont(control, last.font, inherited);
 }
 
 // The text panel shows the same few texts again and again.
@@ -119,7 +122,7 @@ void TLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void TLabel::FitCaption() {
-    FitControlFont(this, {text()}, contentsRect().width());
+    FitControlFont(this, {text()}, contentsRect().width(), fit_);
     const bool tall = fontMetrics().height() > contentsRect().height();
     setAlignment(Qt::AlignLeft | (tall ? Qt::AlignBottom : Qt::AlignTop));
 }
@@ -202,7 +205,7 @@ void TRadioButton::FitCaption() {
     QStyleOptionButton option;
     initStyleOption(&option);
     const QRect room = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-    FitControlFont(this, {text()}, room.width());
+    FitControlFont(this, {text()}, room.width(), fit_);
 }
 
 void TRadioButton::SetChecked(bool on) {

@@ -32,6 +32,16 @@ int VirtualKeyOf(int qtKey);
 // the lines to take at most room pixels; the font itself when they fit.
 QFont FittingFont(const QFont& font, const QStringList& lines, int room);
 
+// The font last worked out for a control's lines, kept while the lines, the
+// room and the inherited font stay the same: a control is fitted again on every
+// resize, and Qt sends the first one only when the window is shown.
+struct TFittedFont {
+    QStringList lines;
+    int room = -1;
+    QFont base;
+    QFont font;
+};
+
 // A label keeps the size it is given. A caption wider than that is condensed;
 // one whose line is taller than the label sits on its bottom edge, so that only
 // the empty space above the letters is lost, never their descenders.
@@ -48,6 +58,7 @@ class TLabel : public QLabel {
 
   private:
     void FitCaption();
+    TFittedFont fit_;
 };
 
 // A text panel whose caption may hold CR LF line breaks. Each line of a caption
@@ -122,6 +133,7 @@ class TRadioButton : public QRadioButton {
   private:
     void Toggled(bool checked);
     void FitCaption();
+    TFittedFont fit_;
 };
 
 // Getting the focus selects the whole text, unless a click on the text placed

@@ -8,7 +8,12 @@
 
 #include "cli/CliFixture.h"
 #include "cli/CliText.h"
+#include "cli/TerminalText.h"
 #include "link/LinkTexts.h"
+#ifndef _WIN32
+#include "platform/comm/PortResolver.h"
+#include "platform/core/ProgramFolder.h"
+#endif
 
 namespace {
 
@@ -152,6 +157,85 @@ TEST_F(CliFixture, JsonCodesAreTheSameInEveryLanguage) {
         EXPECT_NE(seen[0].value("error").toObject().value("message"),
                   seen[1].value("error").toObject().value("message"));
     }
+}
+#endif
+
+#ifndef _WIN32
+// Help in the run's language, wrapped by the columns it takes: at 80 columns
+// when no terminal says otherwise, at COLUMNS when given, and on a terminal
+// narrower than 40 columns still in whole words.
+TEST_F(CliFixture, HelpSpeaksTheLanguageAndKeepsToTheWidth) {
+    const std::vector<QStringList> helps = {{QStringLiteral("--help")},
+                                            {QStringLiteral("program"), QStringLiteral("--help")},
+                                            {QStringLiteral("--help"), QStringLiteral("settings")},
+                                            {QStringLiteral("ports"), QStringLiteral("--help")}};
+    const QString closing = QStringLiteral("、。，．）」』】");
+    for (const bool japanese : {true, false}) {
+        for (const int columns : {0, 100, 30}) {
+            SCOPED_TRACE(columns);
+            QStringList environment{
+                japanese ? QStringLiteral("LANGUAGE=ja") : QStringLiteral("LANGUAGE=en"),
+                QStringLiteral("LANG=C.UTF-8")};
+            if (columns)
+                environment << QStringLiteral("COLUMNS=%1").arg(columns);
+            SetLanguage(environment);
+            const int width = (columns ? columns : 80) - 1;
+            for (const QStringList& args : helps) {
+                SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+                const CliResult r = Run(args);
+                EXPECT_EQ(r.code, 0) << Show(r);
+                EXPECT_EQ(HasJapanese(r.out), japanese) << Show(r);
+                if (japanese) {
+                    EXPECT_FALSE(r.out.contains(QStringLiteral("Usage")) ||
+                                 r.out.contains(QStringLiteral(" the ")))
+                        << Show(r);
+                }
+                for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+                    const QString content = line.trimmed();
+                    if (DisplayWidth(line) > width) {
+                        EXPECT_FALSE(content.contains(QLatin1Char(' ')) || HasJapanese(content))
+                            << "too wide: " << line.toStdString();
+                    }
+                    EXPECT_FALSE(!content.isEmpty() && closing.contains(content.front()))
+                        << line.toStdString();
+                }
+            }
+        }
+    }
+    SetLanguage({QStringLiteral("LANGUAGE=ja"), QStringLiteral("LANG=C.UTF-8")});
+    const CliResult settings = Run({QStringLiteral("--help"), QStringLiteral("settings")});
+    EXPECT_TRUE(settings.out.contains(QStringLiteral("ニュートラル帯域"))) << Show(settings);
+    EXPECT_TRUE(Run({QStringLiteral("--help")}).out.contains(QStringLiteral("終了コード：")));
+}
+
+// The Japanese port list keeps its columns: padded by display width, each
+// device starts in the same column whatever the state's text.
+TEST_F(CliFixture, JapanesePortsAreInColumns) {
+    StartSim(Fault::None, servosim::kFactorySettings, Role::Servo, 3);
+    const QString tree = Path("tree");
+    ASSERT_TRUE(QDir().mkpath(tree + "/sys/class/tty"));
+    ASSERT_TRUE(QDir().mkpath(tree + "/dev"));
+    const TDeviceTree saved = MachineDeviceTree();
+    SetMachineDeviceTree({(tree + "/sys").toStdString(), (tree + "/dev").toStdString()});
+    SetProgramFolder(dir.path());
+    const QList<QTranslator*> before = qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(InstallCliTranslation(*qApp, TLanguage::Japanese));
+    const CliResult r = RunHere({QStringLiteral("ports")});
+    for (QTranslator* t : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(t)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    SetMachineDeviceTree(saved);
+    SetProgramFolder(QString());
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 5) << Show(r);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("COM3  空き           /"))) << Show(r);
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("COM5  デバイスなし   /"))) << Show(r);
+    for (const QString& line : lines.mid(0, 5))
+        if (line.contains(QLatin1Char('/'))) {
+            EXPECT_EQ(DisplayWidth(line.left(line.indexOf(QLatin1Char('/')))), 21) << Show(r);
+        }
 }
 #endif
 

@@ -20,8 +20,11 @@ command -v mmdebstrap >/dev/null || skip "mmdebstrap is not installed (scripts/i
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 [ -n "$suite" ] || skip "/etc/os-release names no release to make the tree of"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The work folder in the build tree, kept with its logs when the check fails
+# (a skip, 77, is no failure).
+. "$(dirname "$0")/../../scripts/failed-logs"
+work=$(failed_logs_folder install-cli-alone) || exit 1
+trap 'status=$?; [ $status -ne 77 ] || status=0; failed_logs_keep $status "$work"' EXIT
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/kestrune-cli_*.deb) || exit 1

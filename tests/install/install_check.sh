@@ -11,8 +11,10 @@ build=$2
 program=$3
 sim=$4
 here=$(dirname "$0")
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+# The work folder in the build tree, kept with its logs when the check fails.
+. "$here/../../scripts/failed-logs"
+work=$(failed_logs_folder install-tree) || exit 1
+trap 'status=$?; chmod -R u+w "$work"; failed_logs_keep $status "$work"' EXIT
 root=$work/root
 prefix=/usr
 DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||

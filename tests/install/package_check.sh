@@ -9,8 +9,10 @@ cpack=$1
 cmake=$2
 build=$3
 source=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The work folder in the build tree, kept with its logs when the check fails.
+. "$(dirname "$0")/../../scripts/failed-logs"
+work=$(failed_logs_folder install-package) || exit 1
+trap 'failed_logs_keep $? "$work"' EXIT
 out=$work/out
 fail=0
 check() {  # check WHAT COMMAND...: runs the command, reports it

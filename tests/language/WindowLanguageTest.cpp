@@ -4,13 +4,17 @@
 // "en" or "ja".
 #include <QAbstractButton>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 
 #include "controls/ColorBtn.h"
 #include "language/SourceTexts.h"
 #include "platform/core/Language.h"
+#include "platform/ui/DialogTexts.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/MessageBoxes.h"
 #include "serial/CommX.h"
@@ -132,6 +136,28 @@ TEST_F(WindowLanguage, FileDialogsAndFileErrorsSpeakTheLanguage) {
     f.ColorBtn11->click();
     EXPECT_EQ(errors,
               QStringList{Expected("SettingsFile", "ファイルが見つかりません：%1").arg(path)});
+}
+
+// The file dialog's own columns: a folder's type and a file's date in the
+// window's language, whatever the system's locale (C.UTF-8 in these runs).
+TEST_F(WindowLanguage, TheFileDialogsColumnsSpeakTheLanguage) {
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    QFileSystemModel files;
+    QEventLoop loop;
+    QObject::connect(&files, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);  // a bound, not a measure
+    files.setRootPath(folder.path());
+    loop.exec();
+    TDialogTexts texts;
+    texts.setSourceModel(&files);
+    const QModelIndex sub = files.index(folder.filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(sub.isValid());
+    EXPECT_EQ(texts.mapFromSource(sub.siblingAtColumn(2)).data().toString(),
+              Expected("TFileDialog", "フォルダ"));
+    const QLocale window = English() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                     : QLocale(QLocale::Japanese, QLocale::Japan);
+    EXPECT_EQ(texts.mapFromSource(sub.siblingAtColumn(3)).data().toString(),
+              window.toString(files.lastModified(sub), QLocale::ShortFormat));
 }
 
 TEST_F(WindowLanguage, ThePortComponentsErrorsSpeakTheLanguage) {

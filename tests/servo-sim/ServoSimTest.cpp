@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <numeric>
 
 #include "ProgramPort.h"
@@ -372,6 +374,66 @@ TEST_F(ServoSimTest, PortCanBeReopenedAfterAnExclusiveClose) {
     port.Write({0xC5});
     EXPECT_EQ(port.Read(14, kReplyTimeout), kFactoryReply);
     EXPECT_TRUE(sim_.Status().failure.isEmpty());
+}
+
+TEST_F(ServoSimTest, ASecondOpenerLeavesTheHolderAlone) {
+    // Root passes TIOCEXCL: a second program may open the device, set it to return
+    // at once (VMIN and VTIME 0), read and close. The holder (both locks, as the
+    // program and the USB check's relay hold it) keeps its port, its exclusive hold
+    // and its line.
+    StartSim(Unpaced());
+    ProgramPort holder(Link());
+    ASSERT_TRUE(holder.IsOpen());
+    ASSERT_EQ(::flock(holder.Fd(), LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::ioctl(holder.Fd(), TIOCEXCL), 0);
+
+    const int second = ::open(Link().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (second < 0) {
+        EXPECT_EQ(errno, EBUSY) << "not root: the exclusive hold itself keeps it out";
+    } else {
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(second, &tio), 0);
+        tio.c_cc[VMIN] = 0;
+        tio.c_cc[VTIME] = 0;
+        ASSERT_EQ(::tcsetattr(second, TCSANOW, &tio), 0);
+        std::uint8_t byte = 0;
+        EXPECT_LE(::read(second, &byte, 1), 0);
+        ::close(second);
+    }
+    // The close is queued before this request: once the reply is back, the
+    // simulator has seen it.
+    holder.Write({0xC5});
+    EXPECT_EQ(holder.Read(14, kReplyTimeout), kFactoryReply);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(holder.Fd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1) << "a second opener's close ended the holder's exclusive hold";
+    EXPECT_TRUE(sim_.Status().failure.isEmpty()) << sim_.Status().failure.toStdString();
+}
+
+TEST_F(ServoSimTest, DeviceIsRawAgainWhenItsLastOpenerLeaves) {
+    // A program that was killed leaves the settings it set; the next one must
+    // still find the device raw, as at the start.
+    StartSim(Unpaced());
+    {
+        const int fd = ::open(Link().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+        tio.c_lflag |= ECHO | ICANON;
+        tio.c_iflag |= ICRNL;
+        tio.c_oflag |= OPOST;
+        ASSERT_EQ(::tcsetattr(fd, TCSANOW, &tio), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(sim_.WaitFor([](const SimStatus& s) { return s.portCloses >= 1; }, kReplyTimeout));
+    const int fd = ::open(Link().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios found{};
+    ASSERT_EQ(::tcgetattr(fd, &found), 0);
+    ::close(fd);
+    EXPECT_EQ(found.c_lflag & (ECHO | ICANON), 0u);
+    EXPECT_EQ(found.c_iflag & ICRNL, 0u);
+    EXPECT_EQ(found.c_oflag & OPOST, 0u);
 }
 
 TEST_F(ServoSimTest, StopIsPromptAndRemovesTheLink) {

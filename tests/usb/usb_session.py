@@ -7,7 +7,11 @@ the line's pace. The cases run kestrune-cli in the guest as an ordinary user in
 dialout, unplug and re-plug the adapters through QMP, and compare exit codes,
 output and the bytes the simulator received.
 
-usb_session.py IMAGE-FOLDER KESTRUNE-CLI SERVO-SIM WORK-FOLDER
+usb_session.py IMAGE-FOLDER KESTRUNE-CLI SERVO-SIM WORK-FOLDER LOG-FOLDER
+
+The logs (the simulators' logs and standard error, each relay's view, QEMU's
+output and the guest's console) go to LOG-FOLDER, which usb_check.sh keeps when
+the session fails; the sockets and the disk go to WORK-FOLDER.
 
 Prints "ok:" or "FAIL:" a case and "N passed, N failed" at the end; exits 1 on any
 failure. KESTRUNE_USB_BREAK=case,case,... (or "all") breaks the expectation of
@@ -17,6 +21,8 @@ those cases on purpose, to show that each can fail.
 import base64
 import collections
 import ctypes
+import errno
+import fcntl
 import json
 import os
 import select
@@ -27,9 +33,9 @@ import sys
 import termios
 import threading
 import time
-import tty
 
 BYTE_TIME = 10 / 1200  # start, 8 data and stop bits at 1200 bit/s
+TIOCGEXCL = 0x80045440  # _IOR('T', 0x40, int): whether a terminal is held exclusively
 BOOT_BOUND = float(os.environ.get("KESTRUNE_USB_BOOT_SECONDS", "240"))
 COMMAND_BOUND = 60.0  # on the host, for any one guest command
 UNPLUG_BOUND = 0.5  # an unplugged command must have ended by then
@@ -51,6 +57,10 @@ def broken(case):
 
 class CheckError(Exception):
     """A fault of the set-up (not of a case): the session cannot go on."""
+
+
+class Ended(Exception):
+    """A side of a relay has ended: the line says which, and where its log is."""
 
 
 def block(values):
@@ -88,6 +98,7 @@ class Child:
 
     def __init__(self, name, argv, log):
         self.name = name
+        self.log = log
         with open(log, "ab") as out:
             self.proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out,
                                          stderr=subprocess.STDOUT, start_new_session=True,
@@ -99,6 +110,10 @@ class Child:
     def ending(self):
         status = self.proc.returncode
         return f"signal {-status}" if status < 0 else f"exit {status}"
+
+    def state(self):
+        """Whether it still runs, or how it ended, for a failure's line."""
+        return "still runs" if self.alive() else f"has ended ({self.ending()})"
 
     def kill(self):
         try:
@@ -156,18 +171,32 @@ class Simulator:
         with open(self.log, "rb") as f:
             f.seek(self.offset)
             lines = f.read().decode(errors="replace").splitlines()
-        return [int(line.split()[-1], 16) for line in lines if "] rx " in line]
+        # A late simulator reads several bytes at once and logs them on one line.
+        return [int(byte, 16) for line in lines if "] rx " in line
+                for byte in line.split("] rx ", 1)[1].split()]
 
 
 class Relay:
     """Joins QEMU's chardev socket to a simulator's pseudo-terminal, passing each
     byte 8.33 ms after the one before it in both directions, as the line would.
-    Counts the bytes each way since the last mark and fires a trigger on a count."""
+    Counts the bytes each way since the last mark and fires a trigger on a count.
 
-    def __init__(self, name, sock_path, sim):
+    It holds the terminal as a serial program holds its port: both locks (no
+    ordinary user passes TIOCEXCL, and no program that asks for the flock, as
+    kestrune-cli does, root included) and the settings it relies on, set by itself.
+    The terminal has ended only when it hangs up (POLLHUP, EIO) or the simulator's
+    process is gone: a read that finds nothing is another opener's doing (one that
+    set VMIN 0 and took the byte), noted in the relay's log, never the end."""
+
+    def __init__(self, name, sock_path, sim, log, peer=None):
         self.name = name
         self.sim = sim
+        self.peer = peer  # QEMU, whose end the socket is
+        self.log_path = log
+        self.log_file = open(log, "a", buffering=1)
+        self.log_lock = threading.Lock()
         self.failure = None
+        self.strangers = []  # what the relay saw of other programs on its terminal
         self.stopping = False
         self.lock = threading.Lock()
         self.hold = False  # drop what the guest sends: the servo hears nothing
@@ -175,21 +204,78 @@ class Relay:
         self.flushes = 0
         self.counts = {"up": 0, "down": 0}
         self.arrived_up = 0
+        self.arrived_down = 0
         self.trigger = None
         self.sock = connect_unix(f"QEMU's socket {sock_path}", sock_path)
-        self.pty = os.open(sim.pty, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
-        tty.setraw(self.pty, termios.TCSANOW)
+        try:
+            self.pty = self._hold(sim.pty)
+        except CheckError:
+            self.sock.close()
+            raise
+        self.note(f"joined {sock_path} to {sim.pty}: {self.view()}")
         self.threads = [
             threading.Thread(target=self._pump, args=("up",), daemon=True),
             threading.Thread(target=self._pump, args=("down",), daemon=True)]
         for t in self.threads:
             t.start()
 
+    def _hold(self, path):
+        fd = os.open(path, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK | os.O_CLOEXEC)
+        try:
+            # Root passes TIOCEXCL: ask, and stay out of a terminal someone holds.
+            held = int.from_bytes(fcntl.ioctl(fd, TIOCGEXCL, bytes(4)), sys.byteorder)
+            if held:
+                raise CheckError(f"the simulator's terminal {path} is held by another "
+                                 f"program ({', '.join(self._others()) or 'not seen'})")
+            try:
+                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                raise CheckError(f"the simulator's terminal {path} is locked by another "
+                                 f"program ({', '.join(self._others()) or 'not seen'})")
+            fcntl.ioctl(fd, termios.TIOCEXCL)
+            self._set_line(fd)
+        except BaseException:
+            os.close(fd)
+            raise
+        return fd
+
+    @staticmethod
+    def _line(fd):
+        attrs = termios.tcgetattr(fd)
+        attrs[0] = attrs[1] = attrs[3] = 0  # no input, output or local processing
+        attrs[2] = termios.CS8 | termios.CREAD | termios.CLOCAL
+        attrs[4] = attrs[5] = termios.B1200
+        attrs[6][termios.VMIN] = 1  # a read waits for a byte: nothing read is no answer
+        attrs[6][termios.VTIME] = 0
+        return attrs
+
+    def _set_line(self, fd):
+        termios.tcsetattr(fd, termios.TCSANOW, self._line(fd))
+
+    def _others(self):
+        return holders(self.sim.pty, {os.getpid(), self.sim.child.proc.pid})
+
+    def _stranger(self, what):
+        """Another program has been at the terminal: noted, and the line set again."""
+        view = self.view()
+        self.note(f"{what}; {view}")
+        with self.lock:
+            self.strangers.append(f"{what} ({view})")
+        try:
+            attrs = termios.tcgetattr(self.pty)
+            cc = [c if isinstance(c, int) else c[0] for c in attrs[6]]
+            if attrs[0] or attrs[1] or attrs[3] or (cc[termios.VMIN], cc[termios.VTIME]) != (1, 0):
+                self._set_line(self.pty)
+                self.note("the terminal's settings were changed; set again")
+        except termios.error as error:
+            self.note(f"cannot set the terminal again: {error}")
+
     def mark(self, trigger=None):
         """Counts anew; trigger = (direction, count, action)."""
         with self.lock:
             self.counts = {"up": 0, "down": 0}
             self.arrived_up = 0
+            self.arrived_down = 0
             self.trigger = trigger
 
     def pull(self):
@@ -198,11 +284,35 @@ class Relay:
         with self.lock:
             self.flushes += 1
             self.cut = True
+        self.note("pulled out")
 
     def plugged(self):
         with self.lock:
             self.flushes += 1
             self.cut = False
+        self.note("plugged in")
+
+    def note(self, text):
+        with self.log_lock:
+            if not self.log_file.closed:
+                self.log_file.write(f"{time.monotonic():.3f} {text}\n")
+
+    def view(self):
+        """The pseudo-terminal as the relay finds it: its settings and who else holds it."""
+        parts = []
+        try:
+            attrs = termios.tcgetattr(self.pty)
+            cc = [c if isinstance(c, int) else c[0] for c in attrs[6]]
+            lflag = attrs[3]
+            parts.append(f"VMIN {cc[termios.VMIN]} VTIME {cc[termios.VTIME]}"
+                         f"{' ICANON' if lflag & termios.ICANON else ''}"
+                         f"{' ECHO' if lflag & termios.ECHO else ''}")
+        except termios.error as error:
+            parts.append(f"settings unreadable ({error})")
+        others = self._others()
+        parts.append(f"also open in {', '.join(others)}" if others else "open nowhere else")
+        parts.append(f"the simulator {self.sim.child.state()}")
+        return "; ".join(parts)
 
     def _fail(self, text):
         if not self.stopping and self.failure is None:
@@ -215,20 +325,25 @@ class Relay:
         else:
             src, read = self.pty, lambda: os.read(self.pty, 4096)
             write = self.sock.sendall
+        poller = select.poll()
+        poller.register(src, select.POLLIN)
         pending = collections.deque()
         due = 0.0
         flushes = self.flushes
         while not self.stopping:
             timeout = 0.2 if not pending else max(0.0, due - time.monotonic())
-            ready, _, _ = select.select([src], [], [], timeout)
+            events = poller.poll(timeout * 1000)
+            hung_up = any(e & (select.POLLHUP | select.POLLERR) for _, e in events)
             try:
-                if ready:
-                    data = read()
-                    if not data:
-                        raise OSError("end of stream")
+                if events:
+                    data = self._read(direction, read, hung_up)
+                    if data:
+                        self.note(f"{direction} {data.hex(' ')}")
                     with self.lock:
                         if direction == "up":
                             self.arrived_up += len(data)
+                        else:
+                            self.arrived_down += len(data)
                         if not (self.cut or direction == "up" and self.hold):
                             pending.extend(data)
                 with self.lock:
@@ -240,13 +355,49 @@ class Relay:
                     write(bytes([pending.popleft()]))
                     due = max(now, due) + BYTE_TIME
                     self._count(direction)
-            except OSError as error:
-                if direction == "down":
-                    self._fail(f"the simulator behind {self.name} has gone ({error}); "
-                               f"its log: {self.sim.log}")
-                else:
-                    self._fail(f"QEMU closed the socket of {self.name} ({error})")
+            except Ended as end:
+                self.note(f"{direction}: {end}")
+                self._fail(str(end))
                 return
+            except OSError as error:
+                self.note(f"{direction}: {error}")
+                self._fail(f"the relay of {self.name} failed ({error}); its log: {self.log_path}")
+                return
+
+    def _read(self, direction, read, hung_up):
+        """What came, possibly nothing; raises Ended when that side has ended."""
+        if direction == "up":
+            try:
+                data = read()
+            except ConnectionError:
+                data = b""
+            if data:
+                return data
+            qemu = f"QEMU {self.peer.state()}; its output: {self.peer.log}" if self.peer else ""
+            raise Ended(f"QEMU closed the socket of {self.name} ({qemu}); "
+                        f"the relay's log: {self.log_path}")
+        try:
+            data = read()
+        except BlockingIOError:
+            data = b""
+        except OSError as error:
+            if error.errno != errno.EIO:
+                raise
+            data, hung_up = b"", True  # the terminal's other side has closed
+        if data:
+            return data
+        if hung_up or not self.sim.child.alive():
+            # A moment for a process that has just closed its terminal to be reaped.
+            if self.sim.child.alive():
+                try:
+                    self.sim.child.proc.wait(timeout=1)
+                except subprocess.TimeoutExpired:
+                    pass
+            raise Ended(f"the terminal of the simulator behind {self.name} hung up; the "
+                        f"simulator {self.sim.child.state()}; its log: {self.sim.log}, its "
+                        f"standard error: {self.sim.child.log}, the relay's: {self.log_path}")
+        self._stranger("a read of the terminal found nothing after poll saw input")
+        return b""
 
     def _count(self, direction):
         with self.lock:
@@ -268,6 +419,36 @@ class Relay:
             t.join(1)
         self.sock.close()
         os.close(self.pty)
+        with self.log_lock:
+            self.log_file.close()
+
+
+def holders(path, skip):
+    """The processes, other than those in skip, with path open: "pid (name)". The
+    device itself is compared, not its name: /dev/pts/1 of another devpts instance
+    (a process outside the check's namespace) is another terminal."""
+    try:
+        mine = os.stat(path)
+    except OSError:
+        return []
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) in skip:
+            continue
+        try:
+            for fd in os.listdir(f"/proc/{pid}/fd"):
+                there = os.stat(f"/proc/{pid}/fd/{fd}")
+                if (there.st_dev, there.st_ino) == (mine.st_dev, mine.st_ino):
+                    break
+            else:
+                continue
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                argv = f.read().split(b"\0")
+            command = b" ".join(argv[:3]).decode(errors="replace")
+            found.append(f"{pid} ({' '.join(command.split())[:100]})")
+        except OSError:
+            continue  # ended meanwhile, or not ours to look at
+    return found
 
 
 class Qmp:
@@ -381,14 +562,16 @@ class Guest:
                     self.results[parts[1]] = (int(parts[2]), out, err)
                 self.cond.notify_all()
 
-    def wait_ready(self, qemu):
+    def wait_ready(self, qemu, console):
         deadline = time.monotonic() + BOOT_BOUND
         with self.cond:
             while not self.ready:
                 if not qemu.alive():
-                    raise CheckError("QEMU ended before the guest was up")
+                    raise CheckError(f"QEMU ended before the guest was up; its output: "
+                                     f"{qemu.log}, the guest's console: {console}")
                 if time.monotonic() > deadline:
-                    raise CheckError(f"the guest did not boot within {BOOT_BOUND:.0f} s")
+                    raise CheckError(f"the guest did not boot within {BOOT_BOUND:.0f} s "
+                                     f"(KESTRUNE_USB_BOOT_SECONDS); its console: {console}")
                 self.cond.wait(0.5)
 
     def start(self, command):
@@ -418,13 +601,13 @@ CLI = ("setpriv --reuid=tester --regid=tester --init-groups "
 
 
 class Session:
-    def __init__(self, image, cli, sim, work):
-        self.image, self.cli, self.sim_exe, self.work = image, cli, sim, work
+    def __init__(self, image, cli, sim, work, logs):
+        self.image, self.cli, self.sim_exe, self.work, self.logs = image, cli, sim, work, logs
         self.children = []
         self.relays = []
         self.passed = 0
         self.failed = 0
-        self.console = os.path.join(work, "console.log")
+        self.console = os.path.join(logs, "console.log")
 
     # ---- reporting ----
 
@@ -432,6 +615,12 @@ class Session:
         """problems: the list of what went wrong in the case."""
         if problems:
             self.failed += 1
+            for relay in self.relays:
+                with relay.lock:
+                    seen, relay.strangers = relay.strangers, []
+                if seen:
+                    problems.append(f"another program was at the terminal of {relay.name}: "
+                                    f"{seen[0]}; the relay's log: {relay.log_path}")
             print(f"FAIL: {case}: " + "; ".join(problems), flush=True)
         else:
             self.passed += 1
@@ -473,9 +662,9 @@ class Session:
             f.truncate(64 << 20)
         subprocess.run(["mkfs.ext4", "-q", "-F", "-d", prog, disk], check=True)
 
-        self.sim_a = Simulator(self.sim_exe, os.path.join(self.work, "simA"), SIM_A,
+        self.sim_a = Simulator(self.sim_exe, os.path.join(self.logs, "simA"), SIM_A,
                                self.children)
-        self.sim_b = Simulator(self.sim_exe, os.path.join(self.work, "simB"), SIM_B,
+        self.sim_b = Simulator(self.sim_exe, os.path.join(self.logs, "simB"), SIM_B,
                                self.children)
         sock = lambda name: os.path.join(self.work, name + ".sock")
         argv = [
@@ -498,7 +687,7 @@ class Session:
             "-device", f"usb-serial,bus=xhci.0,chardev=serA,serial={SERIAL_A},id=usbA",
             "-qmp", f"unix:{sock('qmp')},server=on,wait=off",
         ]
-        self.qemu = Child("QEMU", argv, os.path.join(self.work, "qemu.log"))
+        self.qemu = Child("QEMU", argv, os.path.join(self.logs, "qemu.log"))
         self.children.append(self.qemu)
         wait_for("QEMU's sockets", lambda: not self.qemu.alive() or all(
             os.path.exists(sock(n)) for n in ("agent", "qmp", "serA", "serB")), 30)
@@ -507,11 +696,13 @@ class Session:
         self.guest = Guest(sock("agent"))
         self.qmp = Qmp(sock("qmp"))
         # The adapter is attached once its far end is connected.
-        self.relay_a = Relay("adapter A", sock("serA"), self.sim_a)
-        self.relay_b = Relay("adapter B", sock("serB"), self.sim_b)
+        self.relay_a = Relay("adapter A", sock("serA"), self.sim_a,
+                             os.path.join(self.logs, "relayA.log"), self.qemu)
+        self.relay_b = Relay("adapter B", sock("serB"), self.sim_b,
+                             os.path.join(self.logs, "relayB.log"), self.qemu)
         self.relays = [self.relay_a, self.relay_b]
         booting = time.monotonic()
-        self.guest.wait_ready(self.qemu)
+        self.guest.wait_ready(self.qemu, self.console)
         print(f"guest up in {time.monotonic() - booting:.1f} s", flush=True)
         missing = self.guest.run("ldd /opt/kestrune/kestrune-cli | grep 'not found' || true")
         if missing.out.strip():
@@ -524,6 +715,9 @@ class Session:
         for name in os.listdir("/dev"):
             if name.startswith("ttyS") and os.stat("/dev/" + name).st_rdev != null:
                 raise CheckError(f"/dev/{name} is not masked: run this through usb_check.sh")
+        if os.stat("/dev/ptmx").st_dev != os.stat("/dev/pts").st_dev:
+            raise CheckError("the pseudo-terminals are the machine's: run this through "
+                             "usb_check.sh")
 
     def healthy(self):
         for relay in self.relays:
@@ -531,7 +725,8 @@ class Session:
                 raise CheckError(relay.failure)
         for child in self.children:
             if not child.alive():
-                raise CheckError(f"{child.name} has ended ({child.ending()})")
+                raise CheckError(f"{child.name} has ended ({child.ending()}); "
+                                 f"its output: {child.log}")
 
     def stop(self):
         for relay in self.relays:
@@ -677,7 +872,11 @@ class Session:
         unplugged = []
 
         def pull():
+            # As in unplug(): the byte the relay has just handed QEMU must reach the
+            # device before it goes (QEMU 7.2 crashes on chardev input for a
+            # usb-serial being deleted), so the line goes quiet first.
             self.relay_a.pull()
+            time.sleep(3 * BYTE_TIME)
             unplugged.append(self.qmp.device_del("usbA"))
 
         self.healthy()
@@ -817,10 +1016,10 @@ EXIT_EMULATOR_CRASHED = 75
 
 
 def main():
-    image, cli, sim, work = sys.argv[1:5]
+    image, cli, sim, work, logs = sys.argv[1:6]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGINT, lambda *_: sys.exit(130))
-    session = Session(image, cli, sim, work)
+    session = Session(image, cli, sim, work, logs)
     started = time.monotonic()
     crashed = False
     try:
@@ -838,11 +1037,11 @@ def main():
         crashed = bool(qemu and not qemu.alive() and qemu.proc.returncode in CRASH_SIGNALS)
         print(f"FAIL: {error}{gone}", flush=True)
         for name in ("console.log", "qemu.log"):
-            path = os.path.join(work, name)
+            path = os.path.join(logs, name)
             if os.path.exists(path):
                 with open(path, errors="replace") as f:
                     tail = f.read().splitlines()[-15:] or ["(empty)"]
-                print(f"{name} (last lines):\n  " + "\n  ".join(tail), flush=True)
+                print(f"{path} (last lines):\n  " + "\n  ".join(tail), flush=True)
     finally:
         session.stop()
     print(f"session {time.monotonic() - started:.0f} s", flush=True)

@@ -151,10 +151,12 @@ QRect DarkBounds(const QImage& image, const QRect& area) {
 }
 
 // The ink of a text drawn where nothing can cut it off.
-int InkOf(const QString& text, const QFont& font) {
+// The dark pixels of a text drawn whole on the background it has in the
+// window: antialiased edges blend into that background.
+int InkOf(const QString& text, const QFont& font, const QColor& background) {
     const QFontMetrics metrics(font);
     QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 20, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(background);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
@@ -174,7 +176,9 @@ TEST_F(MainForm, EveryCaptionShowsInFullWithinItsControl) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
         const QImage shown = label->grab().toImage();
-        EXPECT_EQ(DarkPixels(shown, shown.rect()), InkOf(label->text(), label->font()));
+        EXPECT_EQ(
+            DarkPixels(shown, shown.rect()),
+            InkOf(label->text(), label->font(), label->palette().color(label->backgroundRole())));
         ++checked;
     }
     for (TRadioButton2* radio : form.findChildren<TRadioButton2*>()) {

@@ -25,7 +25,9 @@ prefix="$work/prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;mountmgr.sys=d"
 unset DISPLAY WAYLAND_DISPLAY
 wineserver -p60 </dev/null >>"$work/server.log" 2>&1 || true
-trap 'wineserver -k 2>/dev/null || true' EXIT
+. "$root/scripts/failed-logs"
+# The work folder stays for the next run; a failure says so and shows its logs.
+trap 'status=$?; wineserver -k 2>/dev/null || true; failed_logs_report $status "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }

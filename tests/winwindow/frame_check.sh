@@ -17,6 +17,9 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;mou
 # A portable copy of its own: its Kestrune.ini stays in the work folder.
 cp "$exe" "$work/Kestrune.exe"
 . "$root/scripts/virtual-display"
+. "$root/scripts/failed-logs"
+# The work folder stays for the next run; a failure says so and shows its logs.
+trap 'failed_logs_report $? "$work"' EXIT
 
 # The program on a display of its own: its X properties and its size.
 probe() {

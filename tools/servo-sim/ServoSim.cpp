@@ -7,6 +7,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,6 +50,29 @@ bool MakeRaw(int fd) {
     ::cfsetispeed(&tio, B1200);
     ::cfsetospeed(&tio, B1200);
     return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+// Whether a process holds the device's flock, as the program and the relay do for
+// as long as they have it open. /proc/locks names a lock by the device's
+// filesystem and inode: "1: FLOCK  ADVISORY  WRITE 2310 00:1a:5 0 EOF".
+bool DeviceLocked(const QString& device) {
+    struct stat info {};
+    if (::stat(device.toLocal8Bit().constData(), &info) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray id = QStringLiteral("%1:%2:%3")
+                              .arg(major(info.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(minor(info.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(quint64(info.st_ino))
+                              .toLatin1();
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.contains("FLOCK") && fields.contains(id))
+            return true;
+    }
+    return false;
 }
 
 QString ReadLink(const QString& path) {
@@ -296,7 +320,7 @@ void ServoSim::Run() {
         // since the last poll must stop the frame it discarded, not let one more of
         // its bytes through after the purge (a late thread sends several at once).
         if (fds[kMaster].revents & (POLLIN | POLLPRI) || fds[kTimer].revents & POLLIN) {
-            if (!ReadMaster())
+            if (!ReadMaster((fds[kMaster].revents & POLLHUP) != 0))
                 return;
         } else if (fds[kMaster].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             // Cannot happen while we hold the device; ending beats spinning on it.
@@ -313,13 +337,16 @@ void ServoSim::Run() {
     }
 }
 
-bool ServoSim::ReadMaster() {
+bool ServoSim::ReadMaster(bool hungUp) {
     std::array<std::uint8_t, kReadChunk> buffer{};
     for (;;) {
         const ssize_t n = ::read(master_.Get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        // Nothing to read is the end only when the terminal has hung up.
+        if (n == 0 && !hungUp)
             return true;
         if (n <= 0) {
             Fail(n == 0 ? QStringLiteral("the terminal hung up") : Failed("read failed"));
@@ -362,9 +389,19 @@ void ServoSim::OnDeviceClosed() {
     }
     if (closes == 0)
         return;
-    ::ioctl(slave_.Get(), TIOCNXCL);
-    log_.Write(QStringLiteral("the program closed the port"));
     freshCloses_ += closes;
+    // A second opener (root passes the exclusive flag) closing is not the holder
+    // leaving: the port stays the holder's, its flag and its settings with it.
+    if (DeviceLocked(devicePath_)) {
+        log_.Write(QStringLiteral("the program closed the port (another opener still holds it)"));
+        return;
+    }
+    // Nobody holds the device now: the next program must find it free and raw, as
+    // at the start, whatever the last one left (a killed program puts nothing back).
+    ::ioctl(slave_.Get(), TIOCNXCL);
+    if (!MakeRaw(slave_.Get()))
+        log_.Write(Failed("cannot set the device raw again"));
+    log_.Write(QStringLiteral("the program closed the port"));
 }
 
 void ServoSim::WriteDue() {

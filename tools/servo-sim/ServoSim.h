@@ -69,7 +69,7 @@ class ServoSim {
     void CloseAll();
 
     void Run();
-    bool ReadMaster();
+    bool ReadMaster(bool hungUp);
     void OnDeviceClosed();
     void WriteDue();
     void ArmTimer();
