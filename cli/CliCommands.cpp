@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <algorithm>
+#include <numeric>
 
 #include "cli/CliDevice.h"
 #include "cli/CliFiles.h"
@@ -102,8 +103,7 @@ class TCli {
     // when it can (a file this user may not write, with --force).
     QString UnwritableReason(const TWriteCheck& check) const {
         const QString folder = ReadablePath(check.folder);
-        const QString system =
-            check.why.Reported() ? QStringLiteral(" (%1)").arg(check.why.text) : QString();
+        const QString system = ReasonSuffix(check.why.Reported() ? check.why.text : QString());
         switch (check.target) {
             case TWriteTarget::Ok:
                 return {};
@@ -265,9 +265,9 @@ class TCli {
         for (const TReplacedLine& line : file->replaced) report_.Out(line.text + QLatin1Char('\n'));
         if (!file->replaced.empty()) {
             result.outcome = TOutcome::File;
-            result.message = CliText::tr("%1: Load would replace or keep %2 line(s)")
-                                 .arg(shown)
-                                 .arg(file->replaced.size());
+            result.message = CliText::tr("%1: Load would replace or keep %n line(s)", nullptr,
+                                         int(file->replaced.size()))
+                                 .arg(shown);
             report_.Error(result.message);
         }
         return Finish(std::move(result));
@@ -316,17 +316,17 @@ class TCli {
                        {}};
         for (const auto& [file, loaded] : {std::pair{nameA, &*a}, std::pair{nameB, &*b}})
             for (const TReplacedLine& line : loaded->replaced)
-                report_.Out(QStringLiteral("%1: %2\n").arg(file, line.text));
+                report_.Out(CliText::tr("%1: %2").arg(file, line.text) + QLatin1Char('\n'));
         if (differences.isEmpty())
             report_.Out(CliText::tr("the settings are the same\n"));
         else
-            report_.Out(QStringLiteral("A: %1\nB: %2\n").arg(nameA, nameB) + text);
+            report_.Out(CliText::tr("A: %1\nB: %2\n").arg(nameA, nameB) + text);
         if (!a->replaced.empty() || !b->replaced.empty()) {
             result.outcome = TOutcome::File;
-            result.message = CliText::tr("Load would replace or keep lines of %1")
-                                 .arg(!a->replaced.empty() && !b->replaced.empty()
-                                          ? CliText::tr("both files")
-                                          : (a->replaced.empty() ? nameB : nameA));
+            result.message = !a->replaced.empty() && !b->replaced.empty()
+                                 ? CliText::tr("Load would replace or keep lines of both files")
+                                 : CliText::tr("Load would replace or keep lines of %1")
+                                       .arg(a->replaced.empty() ? nameB : nameA);
             report_.Error(result.message);
         }
         return Finish(std::move(result));
@@ -355,10 +355,11 @@ class TCli {
         result.json.insert(QStringLiteral("result"), record.StatusText);
         if (result.outcome != TOutcome::Done)
             return;
-        const QString where = run.Device() == o_.port.text || run.Device().isEmpty()
-                                  ? o_.port.text
-                                  : o_.port.text + QStringLiteral(", ") + run.Device();
-        report_.Out(QStringLiteral("%1 (%2)\n").arg(record.StatusText, where));
+        const QString line =
+            run.Device() == o_.port.text || run.Device().isEmpty()
+                ? CliText::tr("%1 (%2)").arg(record.StatusText, o_.port.text)
+                : CliText::tr("%1 (%2, %3)").arg(record.StatusText, o_.port.text, run.Device());
+        report_.Out(line + QLatin1Char('\n'));
     }
 
     TOutcome Finish(TResult result) const {
@@ -369,8 +370,8 @@ class TCli {
 
     void TellAdapter() const {
         report_.Note(
-            CommandText(kPrepareAdapter) +
-            CliText::tr(": start its transfer now (waiting up to %1 ms)").arg(o_.timeoutMs));
+            CliText::tr("get Ombrivax ready and start its transfer now (waiting up to %1 ms)")
+                .arg(o_.timeoutMs));
     }
 
     // Reads the servo's settings; on failure the result holds the outcome.
@@ -481,7 +482,7 @@ class TCli {
                 "them now (kestrune-cli read shows what it holds)")
                 .arg(o_.port.text);
         report_.Error(line);
-        result.message += QStringLiteral("; ") + line;
+        result.message = Joined(result.message, line);
     }
 
     // A termination request that came while the write was acknowledged ends the
@@ -531,16 +532,16 @@ class TCli {
     // The summary's error of a batch that a termination request ended.
     static QString StoppedBatchLine(int servos, int programmed, int failed, bool atPrompt) {
         return atPrompt ? CliText::tr(
-                              "stopped before the next servo, after %1 servo(s): %2 "
-                              "programmed, %3 failed")
-                              .arg(servos)
+                              "stopped before the next servo, after %n servo(s): %1 "
+                              "programmed, %2 failed",
+                              nullptr, servos)
                               .arg(programmed)
                               .arg(failed)
                         : CliText::tr(
-                              "stopped during servo %1: %2 servo(s) programmed, %3 "
-                              "failed or not finished")
+                              "stopped during servo %1: %n servo(s) programmed, %2 "
+                              "failed or not finished",
+                              nullptr, programmed)
                               .arg(servos)
-                              .arg(programmed)
                               .arg(failed);
     }
 
@@ -557,8 +558,9 @@ class TCli {
             }
             result.outcome = TOutcome::WrittenNotVerified;
             result.message = CliText::tr(
-                                 "%1: written; the check could not be read: the servo holds the "
-                                 "new settings unless it says otherwise (%2)")
+                                 "%1: written and acknowledged, but the settings could not be "
+                                 "read back, so the write is unconfirmed (%2); kestrune-cli "
+                                 "read shows what the servo holds")
                                  .arg(o_.port.text, check.message);
             report_.Error(result.message);
             return;
@@ -591,14 +593,14 @@ class TCli {
         }
         result.json.insert(QStringLiteral("verified"), differ.isEmpty());
         if (differ.isEmpty()) {
-            report_.Out(CliText::tr("verified: the servo holds all seven settings\n"));
+            report_.Out(CliText::tr("verified: the servo holds all seven settings as written\n"));
             return;
         }
         result.outcome = TOutcome::VerifyMismatch;
         result.message = CliText::tr(
-                             "%1: verify failed, the servo holds other settings: %2; "
-                             "the write did not land, program it again")
-                             .arg(o_.port.text, differ.join(QStringLiteral(", ")));
+                             "%1: verify failed: the servo holds other settings: %2; "
+                             "the new settings did not take effect, program it again")
+                             .arg(o_.port.text, ListText(differ));
         report_.Error(result.message);
         result.json.insert(QStringLiteral("differences"), differences);
         result.json.insert(QStringLiteral("readBack"), HeldSettingsObject(back.held));
@@ -626,12 +628,12 @@ class TCli {
             result.outcome = TOutcome::OutOfRange;
             result.message = CliText::tr(
                                  "%1: the servo's settings are outside the ranges: %2; nothing "
-                                 "was saved (program --set gives them values)")
+                                 "was saved (give them values with program --set)")
                                  .arg(o_.port.text, SettingsWithRanges(reading.outside));
             if (Contains(reading.outside, TSettingName::Limit))
                 result.message += CliText::tr(
                                       " (upper %1 and lower %2 are not one Limit; "
-                                      "program --set Limit=N gives both)")
+                                      "give both with program --set Limit=N)")
                                       .arg(reading.held.LimitHigh)
                                       .arg(reading.held.LimitLow);
             report_.Error(result.message);
@@ -664,13 +666,14 @@ class TCli {
         if (!file->replaced.empty()) {
             QStringList lines;
             for (const TReplacedLine& line : file->replaced)
-                lines << QStringLiteral("%1: %2").arg(Shown(o_.files[0]), line.text);
+                lines << CliText::tr("%1: %2").arg(Shown(o_.files[0]), line.text);
             for (const QString& line : lines)
                 report_.Error(line + CliText::tr("; nothing was sent, fix the file"));
             failure = {TOutcome::File,
                        {{QStringLiteral("command"), QStringLiteral("program")},
                         {QStringLiteral("replaced"), ReplacedArray(*file)}},
-                       lines.join(QStringLiteral("; ")) + CliText::tr("; nothing was sent")};
+                       std::accumulate(lines.begin(), lines.end(), QString(), Joined) +
+                           CliText::tr("; nothing was sent")};
             return false;
         }
         base = file->record;
@@ -814,10 +817,11 @@ class TCli {
         }
         const int failed = servos - (o_.verify ? verified : programmed);
         const TOutcome outcome = stopped ? TOutcome::Stopped : firstFailure;
-        const QString summary = stopped ? StoppedBatchLine(servos, programmed, failed, atPrompt)
-                                : IsSuccess(outcome)
-                                    ? QString()
-                                    : CliText::tr("%1 of %2 servos failed").arg(failed).arg(servos);
+        const QString summary =
+            stopped ? StoppedBatchLine(servos, programmed, failed, atPrompt)
+            : IsSuccess(outcome)
+                ? QString()
+                : CliText::tr("%1 of %n servo(s) failed", nullptr, servos).arg(failed);
         if (report_.Json())
             report_.Object(
                 {{QStringLiteral("command"), QStringLiteral("program")},
@@ -828,11 +832,15 @@ class TCli {
                                                          {QStringLiteral("stopped"), stopped}}}},
                 outcome, summary);
         else
-            report_.Out(CliText::tr("%1 servos: %2 programmed, %3 verified, %4 failed\n")
-                            .arg(servos)
-                            .arg(programmed)
-                            .arg(o_.verify ? QString::number(verified) : CliText::tr("none"))
-                            .arg(failed));
+            report_.Out(
+                o_.verify ? CliText::tr("%n servo(s): %1 programmed, %2 verified, %3 failed\n",
+                                        nullptr, servos)
+                                .arg(programmed)
+                                .arg(verified)
+                                .arg(failed)
+                          : CliText::tr("%n servo(s): %1 programmed, %2 failed\n", nullptr, servos)
+                                .arg(programmed)
+                                .arg(failed));
         return outcome;
     }
 
@@ -841,7 +849,7 @@ class TCli {
         if (o_.verify && checked)
             verifiedText = CliText::tr("verified");
         else if (o_.verify && result.outcome == TOutcome::WrittenNotVerified)
-            verifiedText = CliText::tr("the check could not be read");
+            verifiedText = CliText::tr("unconfirmed: the read-back failed");
         else if (o_.verify && written && result.outcome != TOutcome::Stopped)
             verifiedText = CliText::tr("verify failed");
         QString line = CliText::tr("servo %1: ").arg(servo);
@@ -851,7 +859,7 @@ class TCli {
         if (written && result.outcome == TOutcome::Stopped)
             line += CliText::tr("written, then stopped (exit %1), %2").arg(code).arg(verifiedText);
         else if (result.outcome == TOutcome::Done || written)
-            line += QStringLiteral("%1, %2").arg(::ResultText(programmed), verifiedText);
+            line += ListText({::ResultText(programmed), verifiedText});
         else if (result.outcome == TOutcome::Stopped)
             line += CliText::tr("stopped (exit %1), %2").arg(code).arg(verifiedText);
         else

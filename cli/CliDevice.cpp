@@ -29,7 +29,7 @@ TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
         comm_.SetTrace([this](const QByteArray& line) { report_.Trace(line); });
     if (report.IsVerbose())
         comm_.SetSteps([this](const QString& line) {
-            report_.Step(QStringLiteral("%1: %2").arg(options_.port.text, line));
+            report_.Step(CliText::tr("%1: %2").arg(options_.port.text, line));
         });
     if (options.port.number > 0) {
         const std::string com = "\\\\.\\COM" + std::to_string(options.port.number);
@@ -123,7 +123,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
         // No retry brings back a port that has gone.
         if (outcome.removed || attempt >= options_.retries)
             break;
-        report_.Note(CliText::tr("attempt %1 failed: %2; trying again (%3 of %4)")
+        report_.Note(CliText::tr("attempt %1: %2; trying again (%3 of %4)")
                          .arg(attempt + 1)
                          .arg(resultText)
                          .arg(attempt + 1)
@@ -138,7 +138,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
         return TOutcome::PortRemoved;
     }
     // The result text as the window shows it, and what it came to.
-    error_ = QStringLiteral("%1: %2 (%3)")
+    error_ = CliText::tr("%1: %2 (%3)")
                  .arg(options_.port.text, resultText,
                       outcome.result == TLinkResult::BadReply
                           ? CliText::tr("the reply was wrong: bad checksum, refusal or short reply")
@@ -146,7 +146,7 @@ TOutcome TDeviceRun::Exchange(const std::function<TLinkOutcome(TCustomCommX&)>& 
     if (outcome.result == TLinkResult::BadReply)
         error_ += CliText::tr("; --hex shows the bytes, --retries N tries again");
     else if (options_.adapter)
-        error_ += CliText::tr("; start the adapter's transfer within %1 ms (--timeout)")
+        error_ += CliText::tr("; start Ombrivax's transfer within %1 ms (--timeout)")
                       .arg(options_.timeoutMs);
     report_.Error(error_);
     return OutcomeOf(outcome);
@@ -215,23 +215,20 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
         tail = kPortNoPermission;
         hint = CliText::tr("sudo usermod -aG dialout \"$USER\", then log in again");
     }
-    QString line = name + CommandText(tail, QStringLiteral(" — "));
+    // Its first line only: the hint says what the rest of the window's text says.
+    QString line = name + CommandTextFirstLine(tail);
     // The device and what the system said, in one pair of brackets.
-    QStringList details;
-    if (where != name)
-        details << device_;
-    if (system.Reported())
-        details << system.text;
-    if (!details.isEmpty())
-        line += QStringLiteral(" (%1)").arg(details.join(QStringLiteral(": ")));
-    return line + QStringLiteral(" — ") + hint;
+    if (where != name && system.Reported())
+        line = WithDetail(line, CliText::tr("%1: %2").arg(device_, system.text));
+    else if (where != name || system.Reported())
+        line = WithDetail(line, where != name ? device_ : system.text);
+    return CliText::tr("%1 — %2").arg(line, hint);
 }
 
 QString TDeviceRun::Where() const {
     const QString name =
         options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
-    return device_.isEmpty() || device_ == name ? name
-                                                : QStringLiteral("%1 (%2)").arg(name, device_);
+    return device_.isEmpty() || device_ == name ? name : WithDetail(name, device_);
 }
 
 QString TDeviceRun::NotSerialDevice(TDeviceKind kind, const QString& systemText) const {
@@ -257,13 +254,13 @@ QString TDeviceRun::NotSerialDevice(TDeviceKind kind, const QString& systemText)
             break;
     }
     if (!systemText.isEmpty())
-        line += QStringLiteral(" (%1)").arg(systemText);
-    return line + QStringLiteral(" — ") +
-           (options_.port.number > 0
-                ? CliText::tr("point ports/%1 at a serial device such as /dev/ttyUSB0 "
-                              "(kestrune-cli ports lists the ports)")
-                      .arg(options_.port.text)
-                : CliText::tr("give COMn or a device such as /dev/ttyUSB0"));
+        line = WithDetail(line, systemText);
+    return CliText::tr("%1 — %2").arg(
+        line, options_.port.number > 0
+                  ? CliText::tr("make ports/%1 a link to a serial device such as "
+                                "/dev/ttyUSB0 (kestrune-cli ports lists the ports)")
+                        .arg(options_.port.text)
+                  : CliText::tr("give COMn or a device such as /dev/ttyUSB0"));
 }
 
 void TDeviceRun::StartProgress() {

@@ -381,11 +381,11 @@ class TParser {
             if (o.files.empty())
                 return Fail(CliText::tr(
                     "with --adapter, program needs a settings FILE: --set alone reads the "
-                    "settings first, which the adapter cannot be asked for"));
+                    "settings first, and Ombrivax cannot be asked for them"));
             if (o.verify || !o.backup.empty() || o.dryRun)
                 return Fail(CliText::tr(
-                    "--verify, --backup and --dry-run need a servo wired to the port, not the "
-                    "adapter"));
+                    "--verify, --backup and --dry-run need a servo wired to the port, not "
+                    "Ombrivax"));
         }
         return Done();
     }

@@ -72,7 +72,7 @@ void TCliReport::Object(QJsonObject object, TOutcome outcome, const QString& mes
     QString said = message;
     if (const QString failure = StreamFailure(); !failure.isEmpty()) {
         if (!IsSuccess(outcome) && !message.isEmpty())
-            said = failure + QStringLiteral("; ") + message;
+            said = Joined(failure, message);
         else
             said = failure;
         outcome = TOutcome::OutputFailed;
@@ -144,7 +144,7 @@ QString MessageWithSystemText(const std::exception& error) {
     const auto* own = dynamic_cast<const Exception*>(&error);
     if (!own || !own->SystemError().Reported())
         return message;
-    return QStringLiteral("%1 (%2)").arg(message, own->SystemError().text);
+    return WithDetail(message, own->SystemError().text);
 }
 
 QString SettingsText(const TExServo& record) {
@@ -202,7 +202,6 @@ QJsonArray SettingNames(const std::vector<TSettingName>& names) {
 
 QString SettingsWithRanges(const std::vector<TSettingName>& names) {
     QStringList parts;
-    for (TSettingName name : names)
-        parts << QStringLiteral("%1 (%2)").arg(SettingName(name), SettingRange(name));
-    return parts.join(QStringLiteral(", "));
+    for (TSettingName name : names) parts << WithDetail(SettingName(name), SettingRange(name));
+    return ListText(parts);
 }

@@ -16,14 +16,32 @@ inline QString CommandText(const char* text, const QString& joint = QStringLiter
     return QCoreApplication::translate("CommandTexts", text).replace(QLatin1String("\r\n"), joint);
 }
 
-// The command line's Japanese, built into kestrune-cli.
+// The first line of a text of the commands, where the command line says the
+// rest in its own words.
+inline QString CommandTextFirstLine(const char* text) {
+    return QCoreApplication::translate("CommandTexts", text).section(QLatin1String("\r\n"), 0, 0);
+}
+
+// Texts put together as the run's language does it: a line and what follows
+// it ("; " in English, "。" in Japanese), a list, a text and its detail in
+// brackets, and the system's reason after a text.
+QString Joined(const QString& first, const QString& then);
+QString ListText(const QStringList& items);
+QString WithDetail(const QString& text, const QString& detail);
+QString ReasonSuffix(const QString& reason);
+
+// The command line's Japanese, and the English plural forms of its texts that
+// count something ("1 servo", "2 servos"), built into kestrune-cli.
 extern const char kCliJapaneseTranslation[];
+extern const char kCliEnglishPlurals[];
 
 // Installs what the run's language needs: for English the program's English
-// texts, for Japanese the command line's Japanese. False when that file cannot
-// be loaded; every text then stays as written (English for the command line's,
+// texts and the command line's plural forms, for Japanese the command line's
+// Japanese. False when a file cannot be loaded; every text then stays as
+// written (English for the command line's, with "(s)" where it counts,
 // Japanese for the system's), never empty.
 bool InstallCliTranslation(
     QCoreApplication& app, TLanguage language,
     const QString& englishFile = QString::fromLatin1(kEnglishTranslation),
-    const QString& japaneseFile = QString::fromLatin1(kCliJapaneseTranslation));
+    const QString& japaneseFile = QString::fromLatin1(kCliJapaneseTranslation),
+    const QString& pluralsFile = QString::fromLatin1(kCliEnglishPlurals));

@@ -7,9 +7,16 @@
 
 namespace {
 
+// The settings' names are the same in every language; the limits' are words.
 constexpr std::array<const char*, kSettingsLineCount> kLineNames = {
-    "PulseStretch", "Speed",           "Punch",       "DeadBandWidth",
-    "Damping",      "ProtectionTimer", "upper limit", "lower limit"};
+    "PulseStretch",
+    "Speed",
+    "Punch",
+    "DeadBandWidth",
+    "Damping",
+    "ProtectionTimer",
+    QT_TRANSLATE_NOOP("CliText", "upper limit"),
+    QT_TRANSLATE_NOOP("CliText", "lower limit")};
 
 constexpr std::array<TSettingName, 6> kLineSettings = {
     TSettingName::PulseStretch,  TSettingName::Speed,   TSettingName::Punch,
@@ -24,12 +31,12 @@ QString Rule(int line) {
     if (line <= 6)
         return SettingRange(kLineSettings[std::size_t(line - 1)]);
     if (line == 7)
-        return CliText::tr("%1 to %2 in steps of %3, with line 8 making %4")
+        return CliText::tr("%1 to %2 in steps of %3, adding up to %4 with line 8")
             .arg(kLimitHighMin)
             .arg(kLimitHighMax)
             .arg(kLimitStep)
             .arg(kLimitHighMin + kLimitLowMax);
-    return CliText::tr("%1 to %2 in steps of %3, with line 7 making %4")
+    return CliText::tr("%1 to %2 in steps of %3, adding up to %4 with line 7")
         .arg(kLimitLowMin)
         .arg(kLimitLowMax)
         .arg(kLimitStep)
@@ -48,11 +55,12 @@ TReplacedLine Replaced(int line, int value, int stored) {
         r.value = value;
     if (!KeepsValue(line))
         r.becomes = stored;
-    const QString name = QLatin1String(kLineNames[static_cast<std::size_t>(line - 1)]);
-    const QString what = r.value ? CliText::tr("%1 is not %2").arg(value).arg(Rule(line))
-                                 : CliText::tr("no usable number (%1)").arg(Rule(line));
+    const QString name = CliText::tr(kLineNames[static_cast<std::size_t>(line - 1)]);
+    const QString what =
+        r.value ? CliText::tr("%1 is outside the range (%2)").arg(value).arg(Rule(line))
+                : CliText::tr("no usable number (range: %1)").arg(Rule(line));
     const QString load = KeepsValue(line) ? CliText::tr("Load keeps the current %1").arg(name)
-                                          : CliText::tr("Load takes %1").arg(stored);
+                                          : CliText::tr("Load would use %1").arg(stored);
     r.text = CliText::tr("line %1 (%2): %3; %4").arg(line).arg(name, what, load);
     return r;
 }

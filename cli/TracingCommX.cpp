@@ -14,13 +14,14 @@ bool TTracingCommX::Send(const void* data, int count) {
     lastSent_ = count > 0 ? QByteArray(static_cast<const char*>(data), count) : QByteArray();
     Line('>', data, count, count);
     if (steps_)
-        steps_(CliText::tr("sending %1 byte(s)").arg(count));
+        steps_(CliText::tr("sending %n byte(s)", nullptr, count));
     return TCommX::Send(data, count);
 }
 
 int TTracingCommX::Receive(void* buffer, int count) {
     if (steps_)
-        steps_(CliText::tr("waiting up to %1 ms for %2 byte(s)").arg(TimeOutReceive()).arg(count));
+        steps_(CliText::tr("waiting up to %1 ms for %n byte(s)", nullptr, count)
+                   .arg(TimeOutReceive()));
     const auto started = std::chrono::steady_clock::now();
     // A read that ends early (a termination request aborts it) returns -1; what
     // had come by then is in the buffer, counted by the read's record.
@@ -33,8 +34,10 @@ int TTracingCommX::Receive(void* buffer, int count) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();
-        steps_(n < 0 ? CliText::tr("the read failed after %1 ms").arg(ms)
-                     : CliText::tr("received %1 of %2 byte(s) in %3 ms").arg(n).arg(count).arg(ms));
+        steps_(
+            n < 0
+                ? CliText::tr("the read failed after %1 ms").arg(ms)
+                : CliText::tr("received %1 of %n byte(s) in %2 ms", nullptr, count).arg(n).arg(ms));
     }
     return n;
 }

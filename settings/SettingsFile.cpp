@@ -13,16 +13,16 @@ const char kDefaultExtension[] = ".txt";
 const char kLineEnd[] = "\r\n";
 
 QString NotFound(const QString& path) {
-    return QCoreApplication::translate("SettingsFile", "ファイルが見つかりません: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイルが見つかりません：%1").arg(path);
 }
 QString AccessDenied(const QString& path) {
-    return QCoreApplication::translate("SettingsFile", "アクセスが拒否されました: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "アクセスが拒否されました：%1").arg(path);
 }
 QString CannotOpen(const QString& path) {
-    return QCoreApplication::translate("SettingsFile", "ファイルを開けません: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイルを開けません：%1").arg(path);
 }
 QString CannotRead(const QString& path) {
-    return QCoreApplication::translate("SettingsFile", "ファイルを読み込めません: %1").arg(path);
+    return QCoreApplication::translate("SettingsFile", "ファイルを読み込めません：%1").arg(path);
 }
 QString CannotCreate(const QString& path) {
     return QCoreApplication::translate("SettingsFile", "ファイル %1 を作成できません").arg(path);

@@ -17,15 +17,15 @@
     </message>
     <message>
         <source>it is a folder; name a settings file</source>
-        <translation>これはフォルダーです。設定ファイルの名前を指定してください</translation>
+        <translation>これはフォルダです。設定ファイルの名前を指定してください</translation>
     </message>
     <message>
         <source>the folder %1 does not exist</source>
-        <translation>フォルダー %1 が存在しません</translation>
+        <translation>フォルダ %1 が存在しません</translation>
     </message>
     <message>
         <source>%1 is not a folder</source>
-        <translation>%1 はフォルダーではありません</translation>
+        <translation>%1 はフォルダではありません</translation>
     </message>
     <message>
         <source>it is a link that leads nowhere; give another name</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>you may not write in the folder %1%2</source>
-        <translation>フォルダー %1 に書き込む権限がありません%2</translation>
+        <translation>フォルダ %1 に書き込む権限がありません%2</translation>
     </message>
     <message>
         <source>you may not write it%1; give another name or --force</source>
@@ -57,31 +57,31 @@
     </message>
     <message>
         <source> (the servo holds upper %1, lower %2: give Limit, or both LimitHigh and LimitLow)</source>
-        <translation> （サーボの上限は %1、下限は %2 です。Limit か、LimitHigh と LimitLow の両方を指定してください）</translation>
+        <translation>（サーボの上限は %1、下限は %2 です。Limit か、LimitHigh と LimitLow の両方を指定してください）</translation>
     </message>
     <message>
-        <source> (upper %1 and lower %2 are not one Limit; program --set Limit=N gives both)</source>
-        <translation> （上限 %1 と下限 %2 は同じ Limit を表していません。program --set Limit=N で両方を指定できます）</translation>
+        <source> (upper %1 and lower %2 are not one Limit; give both with program --set Limit=N)</source>
+        <translation>（上限 %1 と下限 %2 の組み合わせはどの Limit にも当たりません。program --set Limit=N で両方を指定できます）</translation>
     </message>
     <message>
         <source>--set %1: LimitHigh and LimitLow together must be one Limit (LimitHigh %2 goes with LimitLow %3)</source>
-        <translation>--set %1：LimitHigh と LimitLow は同じ Limit を表す値にしてください（LimitHigh %2 には LimitLow %3 が対応します）</translation>
+        <translation>--set %1：LimitHigh と LimitLow は一つの Limit に当たる組み合わせにしてください（LimitHigh %2 に対応する LimitLow は %3 です）</translation>
     </message>
     <message>
         <source>--backup %1: the folder does not exist; make it first (nothing was sent)</source>
-        <translation>--backup %1：フォルダーが存在しません。先に作成してください（何も送信していません）</translation>
+        <translation>--backup %1：フォルダが存在しません。先に作成してください（何も送信していません）</translation>
     </message>
     <message>
         <source>--backup %1: %2 is not a folder (nothing was sent)</source>
-        <translation>--backup %1：%2 はフォルダーではありません（何も送信していません）</translation>
+        <translation>--backup %1：%2 はフォルダではありません（何も送信していません）</translation>
     </message>
     <message>
         <source>--backup %1: you may not write in this folder (nothing was sent)</source>
-        <translation>--backup %1：このフォルダーに書き込む権限がありません（何も送信していません）</translation>
+        <translation>--backup %1：このフォルダに書き込む権限がありません（何も送信していません）</translation>
     </message>
     <message>
         <source>--backup %1 is the settings file being programmed; give the backup another name (nothing was sent)</source>
-        <translation>--backup %1 は書き込む設定ファイルそのものです。バックアップには別の名前を指定してください（何も送信していません）</translation>
+        <translation>--backup %1 はサーボに書込む設定ファイルそのものです。バックアップには別の名前を指定してください（何も送信していません）</translation>
     </message>
     <message>
         <source>--backup %1 exists; give another name or --force (nothing was sent)</source>
@@ -93,15 +93,17 @@
     </message>
     <message>
         <source>standard input could not be read</source>
-        <translation>標準入力を読めませんでした</translation>
+        <translation>標準入力を読み込めませんでした</translation>
     </message>
     <message>
         <source>%1 — %2 could not be read; check its name and that you may read it</source>
-        <translation>%1 — %2 を読めませんでした。名前と読み取り権限を確認してください</translation>
+        <translation>%1。%2 を読み込めませんでした。名前と読み取り権限を確認してください</translation>
     </message>
-    <message>
-        <source>%1: Load would replace or keep %2 line(s)</source>
-        <translation>%1：Load で置き換えられるか現在の値のままになる行が %2 行あります</translation>
+    <message numerus="yes">
+        <source>%1: Load would replace or keep %n line(s)</source>
+        <translation>
+            <numerusform>%1：Load では %n 行の値が置き換えられるか、現在の値のままになります</numerusform>
+        </translation>
     </message>
     <message>
         <source>kept</source>
@@ -115,15 +117,15 @@
     </message>
     <message>
         <source>Load would replace or keep lines of %1</source>
-        <translation>Load で %1 の行が置き換えられるか現在の値のままになります</translation>
+        <translation>%1 には Load で置き換えられるか現在の値のままになる行があります</translation>
     </message>
     <message>
-        <source>both files</source>
-        <translation>両方のファイル</translation>
+        <source>Load would replace or keep lines of both files</source>
+        <translation>両方のファイルに、Load で置き換えられるか現在の値のままになる行があります</translation>
     </message>
     <message>
-        <source>: start its transfer now (waiting up to %1 ms)</source>
-        <translation>：今すぐ転送を開始してください（最大 %1 ms 待ちます）</translation>
+        <source>get Ombrivax ready and start its transfer now (waiting up to %1 ms)</source>
+        <translation>Ombrivax を準備して、転送を開始してください（最大 %1 ms 待ちます）</translation>
     </message>
     <message>
         <source>reading the settings</source>
@@ -131,7 +133,7 @@
     </message>
     <message>
         <source>%1 — %2 could not be written; check the folder and that you may write there</source>
-        <translation>%1 — %2 に書き込めませんでした。フォルダーと書き込み権限を確認してください</translation>
+        <translation>%1。%2 に書き込めませんでした。フォルダと書き込み権限を確認してください</translation>
     </message>
     <message>
         <source>--backup %1 exists; give another name or --force</source>
@@ -147,28 +149,28 @@
     </message>
     <message>
         <source>  (was outside its range, %1)</source>
-        <translation>  （範囲外でした、%1）</translation>
+        <translation>  （範囲 %1 の外の値でした）</translation>
     </message>
     <message>
-        <source>%1: written; the check could not be read: the servo holds the new settings unless it says otherwise (%2)</source>
-        <translation>%1：書込みました。確認の読込みができませんでした：サーボが別の応答をしない限り新しい設定を保持しています（%2）</translation>
+        <source>%1: written and acknowledged, but the settings could not be read back, so the write is unconfirmed (%2); kestrune-cli read shows what the servo holds</source>
+        <translation>%1：書込みはサーボが受け付けましたが、設定を読み戻せなかったため確認できていません（%2）。サーボの設定は kestrune-cli read で見られます</translation>
     </message>
     <message>
         <source>%1 %2 (written %3)</source>
         <translation>%1 %2（書込み値 %3）</translation>
     </message>
     <message>
-        <source>verified: the servo holds all seven settings
+        <source>verified: the servo holds all seven settings as written
 </source>
-        <translation>確認済み：サーボは 7 つの設定をすべて保持しています
+        <translation>照合一致：サーボは 7 つの設定をすべて書込みどおりに保持しています
 </translation>
     </message>
     <message>
-        <source>%1: verify failed, the servo holds other settings: %2; the write did not land, program it again</source>
-        <translation>%1：確認に失敗しました。サーボは別の設定を保持しています：%2。書込みが反映されていません。もう一度書き込んでください</translation>
+        <source>%1: verify failed: the servo holds other settings: %2; the new settings did not take effect, program it again</source>
+        <translation>%1：照合の結果、一致しませんでした。サーボは別の設定を保持しています：%2。新しい設定が反映されていません。もう一度書込んでください</translation>
     </message>
     <message>
-        <source>%1: the servo&apos;s settings are outside the ranges: %2; nothing was saved (program --set gives them values)</source>
+        <source>%1: the servo&apos;s settings are outside the ranges: %2; nothing was saved (give them values with program --set)</source>
         <translation>%1：サーボの設定が範囲外です：%2。何も保存していません（program --set で値を指定できます）</translation>
     </message>
     <message>
@@ -181,7 +183,7 @@
     </message>
     <message>
         <source>%1: the servo&apos;s settings are outside the ranges: %2; nothing was written: give each with --set</source>
-        <translation>%1：サーボの設定が範囲外です：%2。何も書き込んでいません：それぞれ --set で指定してください</translation>
+        <translation>%1：サーボの設定が範囲外です：%2。何も書込んでいません。それぞれ --set で指定してください</translation>
     </message>
     <message>
         <source>dry run: nothing was sent to the servo</source>
@@ -195,35 +197,43 @@
         <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the next servo</source>
         <translation>次のサーボの前に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました</translation>
     </message>
-    <message>
-        <source>%1 of %2 servos failed</source>
-        <translation>%2 台中 %1 台のサーボが失敗しました</translation>
+    <message numerus="yes">
+        <source>%1 of %n servo(s) failed</source>
+        <translation>
+            <numerusform>%n 台中 %1 台のサーボが失敗しました</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 servos: %2 programmed, %3 verified, %4 failed
+    <message numerus="yes">
+        <source>%n servo(s): %1 programmed, %2 verified, %3 failed
 </source>
-        <translation>サーボ %1 台：書込み %2 台、確認済み %3 台、失敗 %4 台
-</translation>
+        <translation>
+            <numerusform>サーボ %n 台：書込み %1 台、照合一致 %2 台、失敗 %3 台
+</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>none</source>
-        <translation>なし</translation>
+    <message numerus="yes">
+        <source>%n servo(s): %1 programmed, %2 failed
+</source>
+        <translation>
+            <numerusform>サーボ %n 台：書込み %1 台、失敗 %2 台
+</numerusform>
+        </translation>
     </message>
     <message>
         <source>not verified</source>
-        <translation>未確認</translation>
+        <translation>照合なし</translation>
     </message>
     <message>
         <source>verified</source>
-        <translation>確認済み</translation>
+        <translation>照合一致</translation>
     </message>
     <message>
-        <source>the check could not be read</source>
-        <translation>確認の読込みができませんでした</translation>
+        <source>unconfirmed: the read-back failed</source>
+        <translation>未確認（読み戻しに失敗）</translation>
     </message>
     <message>
         <source>verify failed</source>
-        <translation>確認に失敗しました</translation>
+        <translation>照合不一致</translation>
     </message>
     <message>
         <source>servo %1: </source>
@@ -251,7 +261,7 @@
     </message>
     <message>
         <source>%1: no such device; check that the cable is plugged in (kestrune-cli ports lists the ports)</source>
-        <translation>%1：そのデバイスはありません。ケーブルが接続されているか確認してください（kestrune-cli ports でポートの一覧を表示します）</translation>
+        <translation>%1：そのデバイスはありません。ケーブルが接続されているか確認してください（ポートの一覧は kestrune-cli ports で見られます）</translation>
     </message>
     <message>
         <source>%1: opening %2 at 1200 bit/s, 8 data bits, no parity, 1 stop bit</source>
@@ -266,8 +276,8 @@
         <translation>%1：%2、%3 回目</translation>
     </message>
     <message>
-        <source>attempt %1 failed: %2; trying again (%3 of %4)</source>
-        <translation>%1 回目が失敗しました：%2。もう一度試します（%4 回中 %3 回目の再試行）</translation>
+        <source>attempt %1: %2; trying again (%3 of %4)</source>
+        <translation>%1 回目：%2。再試行します（%4 回中 %3 回目）</translation>
     </message>
     <message>
         <source>%1 was removed during the command; nothing more was sent (plug it in again and run the command again)</source>
@@ -278,8 +288,8 @@
         <translation>。--hex でバイト列を表示、--retries N で再試行します</translation>
     </message>
     <message>
-        <source>; start the adapter&apos;s transfer within %1 ms (--timeout)</source>
-        <translation>。アダプターの転送を %1 ms 以内に開始してください（--timeout）</translation>
+        <source>; start Ombrivax&apos;s transfer within %1 ms (--timeout)</source>
+        <translation>。Ombrivax の転送を %1 ms 以内に開始してください（--timeout）</translation>
     </message>
     <message>
         <source>%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2</source>
@@ -295,19 +305,19 @@
     </message>
     <message>
         <source>%1 could not be set up (%2): check the cable and the device</source>
-        <translation>%1 を設定できませんでした（%2）：ケーブルとデバイスを確認してください</translation>
+        <translation>%1 を設定できませんでした（%2）。ケーブルとデバイスを確認してください</translation>
     </message>
     <message>
         <source>%1: the system&apos;s error %2: %3</source>
         <translation>%1：システムのエラー %2：%3</translation>
     </message>
     <message>
-        <source>point ports/%1 at a serial device such as /dev/ttyUSB0 (kestrune-cli ports lists the ports)</source>
-        <translation>ports/%1 を /dev/ttyUSB0 のようなシリアルデバイスに向けてください（kestrune-cli ports でポートの一覧を表示します）</translation>
+        <source>make ports/%1 a link to a serial device such as /dev/ttyUSB0 (kestrune-cli ports lists the ports)</source>
+        <translation>ports/%1 を /dev/ttyUSB0 などのシリアルデバイスへのリンクにしてください（ポートの一覧は kestrune-cli ports で見られます）</translation>
     </message>
     <message>
         <source>give COMn or a device such as /dev/ttyUSB0</source>
-        <translation>COMn か /dev/ttyUSB0 のようなデバイスを指定してください</translation>
+        <translation>COMn か、/dev/ttyUSB0 などのデバイスを指定してください</translation>
     </message>
     <message>
         <source>%1 is a regular file, not a serial device</source>
@@ -315,7 +325,7 @@
     </message>
     <message>
         <source>%1 is a folder, not a serial device</source>
-        <translation>%1 はフォルダーで、シリアルデバイスではありません</translation>
+        <translation>%1 はフォルダで、シリアルデバイスではありません</translation>
     </message>
     <message>
         <source>%1 is a named pipe (FIFO), not a serial device</source>
@@ -331,7 +341,7 @@
     </message>
     <message>
         <source>check that the cable is plugged in (kestrune-cli ports lists the ports)</source>
-        <translation>ケーブルが接続されているか確認してください（kestrune-cli ports でポートの一覧を表示します）</translation>
+        <translation>ケーブルが接続されているか確認してください（ポートの一覧は kestrune-cli ports で見られます）</translation>
     </message>
     <message>
         <source>close that program and try again</source>
@@ -375,7 +385,7 @@
     </message>
     <message>
         <source>--timeout %1: give milliseconds from %2 to %3</source>
-        <translation>--timeout %1：%2 ～ %3 のミリ秒を指定してください</translation>
+        <translation>--timeout %1：%2 ～ %3 ミリ秒の範囲で指定してください</translation>
     </message>
     <message>
         <source>--output needs a file name (- for standard output)</source>
@@ -383,11 +393,11 @@
     </message>
     <message>
         <source>--backup needs a file or folder name</source>
-        <translation>--backup にはファイル名かフォルダー名が必要です</translation>
+        <translation>--backup にはファイル名かフォルダ名が必要です</translation>
     </message>
     <message>
         <source>--backup -: a backup needs a file or a folder, not standard output</source>
-        <translation>--backup -：バックアップには標準出力ではなく、ファイルかフォルダーが必要です</translation>
+        <translation>--backup -：バックアップには標準出力ではなく、ファイルかフォルダが必要です</translation>
     </message>
     <message>
         <source>--set %1: write NAME=VALUE, for example --set Punch=5</source>
@@ -395,7 +405,7 @@
     </message>
     <message>
         <source>%1 takes %2 to %3 in steps of %4 (microseconds)</source>
-        <translation>%1 は %2 ～ %3、%4 刻みです（マイクロ秒）</translation>
+        <translation>%1 に指定できるのは %2 ～ %3 の %4 刻みの値です（マイクロ秒）</translation>
     </message>
     <message>
         <source>--set %1: no setting named %2 (PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, LimitLow; kestrune-cli --help settings)</source>
@@ -403,7 +413,7 @@
     </message>
     <message>
         <source>%1 takes %2</source>
-        <translation>%1 は %2 です</translation>
+        <translation>%1 に指定できるのは %2 です</translation>
     </message>
     <message>
         <source>--set %1: %2</source>
@@ -443,7 +453,7 @@
     </message>
     <message>
         <source>--backup names one file and cannot go with --each; give a folder (DIR/) for one backup per servo</source>
-        <translation>--backup のファイルは 1 つなので --each と同時に指定できません。サーボごとにバックアップするにはフォルダー（DIR/）を指定してください</translation>
+        <translation>--backup のファイルは 1 つなので --each と同時に指定できません。サーボごとにバックアップするにはフォルダ（DIR/）を指定してください</translation>
     </message>
     <message>
         <source>--dry-run shows one servo and cannot go with --each</source>
@@ -454,12 +464,12 @@
         <translation>program - は標準入力から設定を読みますが、--each も標準入力で Enter を待ちます。ファイルを指定してください</translation>
     </message>
     <message>
-        <source>with --adapter, program needs a settings FILE: --set alone reads the settings first, which the adapter cannot be asked for</source>
-        <translation>--adapter では program に設定ファイルが必要です：--set だけでは先に設定を読込みますが、アダプターからは読込めません</translation>
+        <source>with --adapter, program needs a settings FILE: --set alone reads the settings first, and Ombrivax cannot be asked for them</source>
+        <translation>--adapter では program に設定ファイルが必要です。--set だけでは先に設定を読込みますが、Ombrivax からは読込めません</translation>
     </message>
     <message>
-        <source>--verify, --backup and --dry-run need a servo wired to the port, not the adapter</source>
-        <translation>--verify、--backup、--dry-run には、アダプターではなくポートに直接つないだサーボが必要です</translation>
+        <source>--verify, --backup and --dry-run need a servo wired to the port, not Ombrivax</source>
+        <translation>--verify、--backup、--dry-run には、Ombrivax ではなくポートに直接つないだサーボが必要です</translation>
     </message>
     <message>
         <source>%1 to %2</source>
@@ -506,8 +516,48 @@
         <translation>標準エラー出力に書き込めませんでした</translation>
     </message>
     <message>
+        <source>%1; %2</source>
+        <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source> (%1)</source>
+        <translation>（%1）</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1：%2（%3）</translation>
+    </message>
+    <message>
+        <source>%1 (%2, %3)</source>
+        <translation>%1（%2、%3）</translation>
+    </message>
+    <message>
+        <source>A: %1
+B: %2
+</source>
+        <translation>A：%1
+B：%2
+</translation>
+    </message>
+    <message>
         <source>kept (Load keeps the current value)</source>
-        <translation>現在の値（Load は現在の値のままにします）</translation>
+        <translation>現在の値のまま（Load は変更しません）</translation>
     </message>
     <message>
         <source>  (upper %1, lower %2)</source>
@@ -518,48 +568,62 @@
         <translation>  範囲外（%1）</translation>
     </message>
     <message>
-        <source>%1 to %2 in steps of %3, with line 8 making %4</source>
-        <translation>%1 ～ %2、%3 刻み、8 行目と合わせて %4</translation>
+        <source>%1 to %2 in steps of %3, adding up to %4 with line 8</source>
+        <translation>%1 ～ %2、%3 刻みで、8 行目との合計が %4</translation>
     </message>
     <message>
-        <source>%1 to %2 in steps of %3, with line 7 making %4</source>
-        <translation>%1 ～ %2、%3 刻み、7 行目と合わせて %4</translation>
+        <source>%1 to %2 in steps of %3, adding up to %4 with line 7</source>
+        <translation>%1 ～ %2、%3 刻みで、7 行目との合計が %4</translation>
     </message>
     <message>
-        <source>%1 is not %2</source>
-        <translation>%1 は %2 ではありません</translation>
+        <source>%1 is outside the range (%2)</source>
+        <translation>%1 は範囲外です（範囲：%2）</translation>
     </message>
     <message>
-        <source>no usable number (%1)</source>
-        <translation>使える数値がありません（%1）</translation>
+        <source>no usable number (range: %1)</source>
+        <translation>数値として読めません（範囲：%1）</translation>
     </message>
     <message>
         <source>Load keeps the current %1</source>
-        <translation>Load は現在の %1 のままにします</translation>
+        <translation>Load では現在の %1 のままになります</translation>
     </message>
     <message>
-        <source>Load takes %1</source>
-        <translation>Load は %1 とします</translation>
+        <source>Load would use %1</source>
+        <translation>Load では %1 になります</translation>
     </message>
     <message>
         <source>line %1 (%2): %3; %4</source>
         <translation>%1 行目（%2）：%3。%4</translation>
     </message>
     <message>
-        <source>sending %1 byte(s)</source>
-        <translation>%1 バイトを送信</translation>
+        <source>upper limit</source>
+        <translation>上限</translation>
     </message>
     <message>
-        <source>waiting up to %1 ms for %2 byte(s)</source>
-        <translation>%2 バイトを最大 %1 ms 待ちます</translation>
+        <source>lower limit</source>
+        <translation>下限</translation>
+    </message>
+    <message numerus="yes">
+        <source>sending %n byte(s)</source>
+        <translation>
+            <numerusform>%n バイトを送信</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>waiting up to %1 ms for %n byte(s)</source>
+        <translation>
+            <numerusform>%n バイトを最大 %1 ms 待ちます</numerusform>
+        </translation>
     </message>
     <message>
         <source>the read failed after %1 ms</source>
-        <translation>%1 ms 後に読込みが失敗しました</translation>
+        <translation>%1 ms で読込みに失敗しました</translation>
     </message>
-    <message>
-        <source>received %1 of %2 byte(s) in %3 ms</source>
-        <translation>%3 ms で %2 バイト中 %1 バイトを受信</translation>
+    <message numerus="yes">
+        <source>received %1 of %n byte(s) in %2 ms</source>
+        <translation>
+            <numerusform>%2 ms で %n バイト中 %1 バイトを受信</numerusform>
+        </translation>
     </message>
     <message>
         <source>the reply was wrong: bad checksum, refusal or short reply</source>
@@ -571,11 +635,11 @@
     </message>
     <message>
         <source>%1: the settings had reached the servo whole (their echo came back) before the stop: written, not acknowledged nor verified; it may hold them now (kestrune-cli read shows what it holds)</source>
-        <translation>%1：停止の前に設定はサーボへすべて届いていました（エコーが返っています）。書き込み済みですが、応答も照合もありません。サーボは新しい設定を保持している可能性があります（kestrune-cli read で確認できます）</translation>
+        <translation>%1：停止の前に設定はサーボへすべて届いていました（エコーが返っています）。書込み済みですが、応答も照合もありません。サーボは新しい設定を保持している可能性があります（kestrune-cli read で見られます）</translation>
     </message>
     <message>
         <source>%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) after the servo acknowledged the settings: written, not verified; nothing more was sent</source>
-        <translation>%1：サーボが設定を受け付けた後に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。書き込み済みで、照合はしていません。それ以上は何も送信していません</translation>
+        <translation>%1：サーボが設定を受け付けた後に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。書込み済みですが、照合はしていません。それ以上は何も送信していません</translation>
     </message>
     <message>
         <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) while %1 was written; it was written whole</source>
@@ -586,20 +650,24 @@
         <translation>%1 の書き込み中に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。ファイルは書き込まれておらず、元のままです</translation>
     </message>
     <message>
-        <source>dry run: the real run would first save the servo's settings to %1</source>
+        <source>dry run: the real run would first save the servo&apos;s settings to %1</source>
         <translation>ドライラン：実際の実行では、最初にサーボの設定を %1 に保存します</translation>
     </message>
-    <message>
-        <source>stopped before the next servo, after %1 servo(s): %2 programmed, %3 failed</source>
-        <translation>%1 台のサーボの後、次のサーボの前に停止しました：書き込み %2 台、失敗 %3 台</translation>
+    <message numerus="yes">
+        <source>stopped before the next servo, after %n servo(s): %1 programmed, %2 failed</source>
+        <translation>
+            <numerusform>サーボ %n 台の後、次のサーボの前に停止しました：書込み %1 台、失敗 %2 台</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>stopped during servo %1: %2 servo(s) programmed, %3 failed or not finished</source>
-        <translation>サーボ %1 の途中で停止しました：書き込み %2 台、失敗または未完了 %3 台</translation>
+    <message numerus="yes">
+        <source>stopped during servo %1: %n servo(s) programmed, %2 failed or not finished</source>
+        <translation>
+            <numerusform>%1 台目のサーボの途中で停止しました：書込み %n 台、失敗または未完了 %2 台</numerusform>
+        </translation>
     </message>
     <message>
         <source>written, then stopped (exit %1), %2</source>
-        <translation>書き込み後に停止しました（終了コード %1）、%2</translation>
+        <translation>書込み後に停止しました（終了コード %1）、%2</translation>
     </message>
     <message>
         <source>COM1 to COM8, the device each stands for and its state, then every serial device of the machine</source>

@@ -14,14 +14,14 @@
     <message>
         <source> を開く権限がありません<byte value="xd"/>
 ユーザーを dialout グループに追加してください</source>
-        <translation> is not yours to open<byte value="xd"/>
+        <translation> cannot be opened: no permission<byte value="xd"/>
 Add the user to the dialout group</translation>
     </message>
     <message>
         <source>Ombrivax<byte value="xd"/>
 を準備してください</source>
-        <translation>Get Ombrivax<byte value="xd"/>
-ready</translation>
+        <translation>Get Ombrivax ready<byte value="xd"/>
+for the transfer</translation>
     </message>
     <message>
         <source>Ombrivax<byte value="xd"/>
@@ -78,7 +78,7 @@ Plug it in again, then retry</translation>
  ニュートラル帯域の設定<byte value="xd"/>
   １(Min) ～ ５(Max)</source>
         <translation>[DeadBandWidth]<byte value="xd"/>
- How small a signal change the servo ignores<byte value="xd"/>
+ How wide the neutral band is<byte value="xd"/>
   1 (Min) to 5 (Max)</translation>
     </message>
     <message>
@@ -92,7 +92,7 @@ Plug it in again, then retry</translation>
  プロテクション動作開始までの時間を設定<byte value="xd"/>
  １(Min) ～ 10(Max)</source>
         <translation>[ProtectionTimer]<byte value="xd"/>
- Time under load before protection starts<byte value="xd"/>
+ Time until the protection starts<byte value="xd"/>
  1 (Min) to 10 (Max)</translation>
     </message>
     <message>
@@ -118,7 +118,7 @@ Plug it in again, then retry</translation>
     <message>
         <source>【Erase】<byte value="xd"/>
  サーボの設定を出荷時の状態に戻します</source>
-        <translation>[Erase]<byte value="xd"/>
+        <translation>[Reset]<byte value="xd"/>
  Returns the servo to its factory settings</translation>
     </message>
     <message>
@@ -160,7 +160,7 @@ Plug it in again, then retry</translation>
     </message>
     <message>
         <source>書込み完了</source>
-        <translation>Write complete</translation>
+        <translation>Programming complete</translation>
     </message>
     <message>
         <source>初期化完了</source>
@@ -172,7 +172,7 @@ Plug it in again, then retry</translation>
     </message>
     <message>
         <source>ケーブルの接続かOmbrivaxの電源を確認して下さい</source>
-        <translation>Check the cable and Ombrivax&apos;s power</translation>
+        <translation>Check the cable and the power to Ombrivax</translation>
     </message>
     <message>
         <source>通信に失敗しました</source>
@@ -214,7 +214,7 @@ from COM1 to COM8 in Device Manager.</translation>
     </message>
     <message>
         <source>開く権限がありません</source>
-        <translation>not yours to open</translation>
+        <translation>no permission</translation>
     </message>
     <message>
         <source>デバイスがありません</source>
@@ -224,23 +224,27 @@ from COM1 to COM8 in Device Manager.</translation>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>%1（ports/COM%2）</source>
+        <translation>%1 (ports/COM%2)</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>ファイルが見つかりません: %1</source>
+        <source>ファイルが見つかりません：%1</source>
         <translation>File not found: %1</translation>
     </message>
     <message>
-        <source>アクセスが拒否されました: %1</source>
+        <source>アクセスが拒否されました：%1</source>
         <translation>Access denied: %1</translation>
     </message>
     <message>
-        <source>ファイルを開けません: %1</source>
+        <source>ファイルを開けません：%1</source>
         <translation>Cannot open the file: %1</translation>
     </message>
     <message>
-        <source>ファイルを読み込めません: %1</source>
+        <source>ファイルを読み込めません：%1</source>
         <translation>Cannot read the file: %1</translation>
     </message>
     <message>
@@ -254,6 +258,17 @@ from COM1 to COM8 in Device Manager.</translation>
     <message>
         <source>ファイル名が長すぎます: %1</source>
         <translation>The file name is too long: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>エラー %1</source>
+        <translation>error %1</translation>
     </message>
 </context>
 <context>
@@ -314,7 +329,7 @@ from COM1 to COM8 in Device Manager.</translation>
 <context>
     <name>TFileDialog</name>
     <message>
-        <source>このフォルダの名前はファイルダイアログで扱えません: %1</source>
+        <source>このフォルダの名前はファイルダイアログで扱えません：%1</source>
         <translation>The file dialog cannot show a folder of this name: %1</translation>
     </message>
     <message>
@@ -354,7 +369,7 @@ from COM1 to COM8 in Device Manager.</translation>
     </message>
     <message>
         <source>起動時に読み込めなかった %1 を %2 として残せないため、%1 を上書きします</source>
-        <translation>%1 could not be read at start and cannot be kept as %2, so %1 is overwritten</translation>
+        <translation>%1 could not be read at start and cannot be kept as %2, so %1 will be overwritten</translation>
     </message>
 </context>
 </TS>

@@ -78,7 +78,8 @@ QString PortTipsText(const std::vector<TPortSurvey>& survey) {
         if (!port.name.empty())
             line += QStringLiteral(" → ") + Readable(port.name);
         if (port.pinned)
-            line += QStringLiteral(" (ports/COM%1)").arg(port.number);
+            line = QCoreApplication::translate("PortTips", "%1（ports/COM%2）")
+                       .arg(line, QString::number(port.number));
         // The separator follows the language: a full-width colon in Japanese.
         lines << QCoreApplication::translate("PortTips", "%1：%2").arg(line, StateText(port.state));
     }

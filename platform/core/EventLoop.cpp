@@ -36,7 +36,8 @@ QString MessageWithReason(const std::exception& error) {
     const auto* own = dynamic_cast<const Exception*>(&error);
     if (!own || !own->SystemError().Reported())
         return MessageOf(error);
-    return QStringLiteral("%1 (%2)").arg(own->Message(), own->SystemError().text);
+    return QCoreApplication::translate("SystemError", "%1（%2）")
+        .arg(own->Message(), own->SystemError().text);
 }
 
 void ReportError(const QString& message) {

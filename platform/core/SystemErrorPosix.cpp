@@ -1,5 +1,6 @@
 #include "platform/core/SystemError.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 
@@ -24,7 +25,7 @@ TSystemError SystemErrorOf(std::int64_t code) {
     const char* text = TextOf(::strerror_r(static_cast<int>(code), buffer, sizeof buffer), buffer);
     TSystemError error{code, text && *text ? FromLocaleText(text).trimmed() : QString()};
     if (error.text.isEmpty())
-        error.text = QStringLiteral("error %1").arg(code);
+        error.text = QCoreApplication::translate("SystemError", "エラー %1").arg(code);
     return error;
 }
 

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <QCoreApplication>
+
 #include "platform/core/SystemError.h"
 
 TSystemError SystemErrorOf(std::int64_t code) {
@@ -17,7 +19,7 @@ TSystemError SystemErrorOf(std::int64_t code) {
     if (text)
         LocalFree(text);
     if (error.text.isEmpty())
-        error.text = QStringLiteral("error %1").arg(code);
+        error.text = QCoreApplication::translate("SystemError", "エラー %1").arg(code);
     return error;
 }
 

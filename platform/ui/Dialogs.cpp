@@ -72,7 +72,7 @@ bool TFileDialog::ShowQtDialog(QWidget* parent) {
     if (!showable)
         HandleException(
             Exception(QCoreApplication::translate(
-                          "TFileDialog", "このフォルダの名前はファイルダイアログで扱えません: %1")
+                          "TFileDialog", "このフォルダの名前はファイルダイアログで扱えません：%1")
                           .arg(FileName)));
     if (!FileName.isEmpty() && showable) {
         const QFileInfo info(FileName);

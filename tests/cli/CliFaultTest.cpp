@@ -76,14 +76,16 @@ TEST_F(CliFaults, AFileOutsideTheRangesIsRefusedAndShownAsRepaired) {
     StartSim(Fault::None, kOther);
     CliResult r = Run(Args({"program", "{dir}/punch0.txt", "--port", "{dev}"}));
     EXPECT_EQ(r.code, kExitFile) << Show(r);
-    EXPECT_TRUE(r.err.contains("line 3 (Punch): 0 is not 1 to 10")) << Show(r);
-    EXPECT_TRUE(r.err.contains("line 6 (ProtectionTimer): 0 is not 1 to 10")) << Show(r);
+    EXPECT_TRUE(r.err.contains("line 3 (Punch): 0 is outside the range (1 to 10)")) << Show(r);
+    EXPECT_TRUE(r.err.contains("line 6 (ProtectionTimer): 0 is outside the range (1 to 10)"))
+        << Show(r);
     EXPECT_TRUE(Received().empty()) << "bytes reached the servo";
 
     r = Run(Args({"show", "{dir}/punch0.txt"}));
     EXPECT_EQ(r.code, kExitFile) << Show(r);
     EXPECT_TRUE(r.out.contains("Punch            kept (Load keeps the current value)")) << Show(r);
-    EXPECT_TRUE(r.out.contains("line 6 (ProtectionTimer): 0 is not 1 to 10; Load keeps"))
+    EXPECT_TRUE(
+        r.out.contains("line 6 (ProtectionTimer): 0 is outside the range (1 to 10); Load keeps"))
         << Show(r);
 
     // An empty file and the numbers Load would make of it are not "the same".
@@ -274,7 +276,8 @@ TEST_F(CliFaults, ABackupOfAPairOutsideIsKeptAsHeldAndRefusedPlainly) {
     StartSim(Fault::None, kOther);
     r = Run(Args({"program", "{dir}/before.txt", "--port", "{dev}"}));
     EXPECT_EQ(r.code, kExitFile) << Show(r);
-    EXPECT_TRUE(r.err.contains("before.txt: line 7 (upper limit): 2300 is not 1700 to 2200"))
+    EXPECT_TRUE(r.err.contains(
+        "before.txt: line 7 (upper limit): 2300 is outside the range (1700 to 2200 in steps"))
         << Show(r);
     EXPECT_TRUE(Received().empty()) << "bytes reached the servo";
 }
@@ -635,9 +638,9 @@ TEST_F(CliFaults, APortLinkToNoSerialDeviceSaysWhatItLeadsTo) {
         const char* target;  // in the program folder; none: COM5's link to nothing
         const char* says;
     } rows[] = {
-        {"COM2", "regular", "is a regular file, not a serial device — point ports/COM2 at"},
-        {"COM3", "folder", "is a folder, not a serial device — point ports/COM3 at"},
-        {"COM4", "fifo", "is a named pipe (FIFO), not a serial device — point ports/COM4 at"},
+        {"COM2", "regular", "is a regular file, not a serial device — make ports/COM2 a link"},
+        {"COM3", "folder", "is a folder, not a serial device — make ports/COM3 a link"},
+        {"COM4", "fifo", "is a named pipe (FIFO), not a serial device — make ports/COM4 a link"},
         {"COM5", nullptr,
          "COM5 does not exist — check that the cable is plugged in (kestrune-cli ports lists "
          "the ports)"},
@@ -735,8 +738,8 @@ TEST_F(CliFaults, AnAcknowledgedWriteWhoseCheckIsCutOffIsExitNine) {
     EXPECT_EQ(o.value("error").toObject().value("code").toString(), "written-not-verified");
     EXPECT_TRUE(o.value("written").toBool());
     EXPECT_TRUE(
-        r.err.contains("written; the check could not be read: the servo holds the new "
-                       "settings unless it says otherwise"))
+        r.err.contains("written and acknowledged, but the settings could not be read back, so "
+                       "the write is unconfirmed ("))
         << Show(r);
 }
 #endif
@@ -825,10 +828,9 @@ TEST_F(CliFaults, QuietPrintsErrorsOnlyAndVerboseEveryStep) {
     StartSim(Fault::None, kOther);
     r = Run(Args({"read", "--port", "COM1", "-v"}));
     EXPECT_EQ(r.code, kExitDone) << Show(r);
-    for (const char* step :
-         {"COM1: opening ", "COM1: reading the settings, attempt 1", "COM1: sending 1 byte(s)",
-          "COM1: waiting up to 3000 ms for 14 byte(s)", "COM1: received 14 of 14 byte(s) in ",
-          "COM1: closing the port"})
+    for (const char* step : {"COM1: opening ", "COM1: reading the settings, attempt 1",
+                             "COM1: sending 1 byte\n", "COM1: waiting up to 3000 ms for 14 bytes",
+                             "COM1: received 14 of 14 bytes in ", "COM1: closing the port"})
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(step))) << step << "\n" << Show(r);
 }
 
@@ -894,8 +896,7 @@ TEST_F(CliFaults, AStopAfterTheFrameWentOutSaysItWasWritten) {
             const QString text = QString::fromUtf8(out);
             EXPECT_TRUE(text.contains("servo 1: written, then stopped (exit 130)"))
                 << text.toStdString();
-            EXPECT_TRUE(text.endsWith("1 servos: 1 programmed, none verified, 0 failed\n"))
-                << text.toStdString();
+            EXPECT_TRUE(text.endsWith("1 servo: 1 programmed, 0 failed\n")) << text.toStdString();
         }
     }
 }
@@ -1092,7 +1093,7 @@ TEST_F(CliFaults, ABatchStoppedAtItsPromptSaysWhatWasDone) {
     EXPECT_TRUE(summary.value("summary").toObject().value("stopped").toBool()) << out.toStdString();
     EXPECT_EQ(summary.value("summary").toObject().value("programmed").toInt(), 1);
     const QString message = summary.value("error").toObject().value("message").toString();
-    EXPECT_TRUE(message.contains("stopped before the next servo, after 1 servo(s): 1 programmed"))
+    EXPECT_TRUE(message.contains("stopped before the next servo, after 1 servo: 1 programmed"))
         << out.toStdString();
     EXPECT_FALSE(message.contains("servos failed")) << out.toStdString();
 }
@@ -1211,7 +1212,7 @@ TEST_F(CliFaults, TextsComeInTheLocalesCharacterSet) {
     // "😀" has no place in EUC-JP.
     const auto [out, err] = run({QStringLiteral("show"), Path("none-\xF0\x9F\x98\x80.txt")});
     const QString text = Decoded(err, "EUC-JP");
-    EXPECT_TRUE(text.contains(QStringLiteral("を読めませんでした"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("を読み込めませんでした"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QChar(0xFFFD))) << "not EUC-JP: " << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("none-?.txt"))) << text.toStdString();
 
@@ -1221,7 +1222,7 @@ TEST_F(CliFaults, TextsComeInTheLocalesCharacterSet) {
         ASSERT_EQ(static_cast<unsigned char>(c) & 0x80, 0) << json.toStdString();
     const QJsonObject o = LastObject(json);
     EXPECT_TRUE(o.value("error").toObject().value("message").toString().contains(
-        QStringLiteral("を読めませんでした")))
+        QStringLiteral("を読み込めませんでした")))
         << json.toStdString();
 }
 #endif

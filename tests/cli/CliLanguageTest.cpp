@@ -52,9 +52,9 @@ TEST_P(CliLanguage, OneLanguageARun) {
     EXPECT_EQ(missing.code, 3) << Show(missing);
     EXPECT_EQ(usage.code, 2) << Show(usage);
     if (GetParam().japanese) {
-        EXPECT_TRUE(read.out.contains(QStringLiteral("読込み完了 ("))) << Show(read);
+        EXPECT_TRUE(read.out.contains(QStringLiteral("読込み完了（"))) << Show(read);
         EXPECT_TRUE(read.out.contains(QStringLiteral("（上限 2200、下限 800）"))) << Show(read);
-        EXPECT_TRUE(missing.err.contains(QStringLiteral("COM5 は存在しません — ケーブルが")))
+        EXPECT_TRUE(missing.err.contains(QStringLiteral("COM5 は存在しません。ケーブルが")))
             << Show(missing);
         EXPECT_TRUE(usage.err.contains(QStringLiteral("不明なコマンド \"frob\""))) << Show(usage);
         // No English line beside the Japanese one.
@@ -88,6 +88,38 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"LcAllJa", {"LC_ALL=ja_JP.UTF-8", "LANG=C"}, true},
                       LanguageCase{"JapaneseFirstOfTwo", {"LANGUAGE=ja:en", "LANG=C.UTF-8"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lines that count, that verify and that name a file's lines, as a Japanese
+// reader reads them: counts with their counter, the comparison called 照合, the
+// limits named in Japanese, and no English word among them.
+TEST_F(CliFixture, JapaneseLinesReadAsJapanese) {
+    SetLanguage({QStringLiteral("LANGUAGE=ja")});
+    WriteRaw(Path("limits.txt"), "1\r\n2\r\n3\r\n4\r\n2\r\n5\r\n2105\r\n895\r\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {"batch",
+         {"program", "{dir}/other.txt", "--port", "{dev}", "--each"},
+         "サーボ 1 台：書込み 1 台、失敗 0 台\n"},
+        {"verified batch",
+         {"program", "{dir}/other.txt", "--port", "{dev}", "--each", "--verify"},
+         "サーボ 1：書込み完了、照合一致\nサーボ 1 台：書込み 1 台、照合一致 1 台、失敗 0 台\n"},
+        {"a limit outside its range",
+         {"show", "{dir}/limits.txt"},
+         "7 行目（上限）：2105 は範囲外です（範囲：1700 ～ 2200、10 刻みで、8 行目との合計が "
+         "3000）。Load では 2100 になります\n8 行目（下限）：895 は範囲外です"},
+    };
+    StartSim();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliResult r = Run(Expand(row.args));
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.says))) << Show(r);
+        for (const char* english : {"limit", "verif", "servo", "none", "(s)"})
+            EXPECT_FALSE(r.out.contains(QLatin1String(english))) << english << "\n" << Show(r);
+    }
+}
 
 // The same failures in both languages: the same codes and exit codes, each
 // message in its own language.
@@ -236,8 +268,10 @@ TEST(CliTranslation, AMissingOrDamagedFileNeverGivesEmptyTexts) {
     for (const QString& file : {missing, garbage}) {
         SCOPED_TRACE(file.toStdString());
         EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::Japanese, missing, file));
-        EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::English, file, missing));
+        EXPECT_FALSE(InstallCliTranslation(*qApp, TLanguage::English, file, missing, file));
         EXPECT_EQ(CliText::tr("nothing more was sent"), QStringLiteral("nothing more was sent"));
+        EXPECT_EQ(CliText::tr("%n servo(s): %1 programmed, %2 failed\n", nullptr, 1),
+                  QStringLiteral("1 servo(s): %1 programmed, %2 failed\n"));
         EXPECT_EQ(LinkText(kTextReadComplete), result);
     }
     EXPECT_EQ(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly), before);

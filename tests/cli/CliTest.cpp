@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"read", "--port", "{dev}", "--adapter"},
                 0,
                 "Punch            3\n",
-                "Get Ombrivax ready: start its transfer now",
+                "get Ombrivax ready and start its transfer now",
                 true,
                 Role::AdapterSend},
         CliCase{"programTheAdapter",
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"program", "{dir}/other.txt", "--port", "{dev}", "--adapter"},
                 0,
                 "Punch            7\n",
-                "Get Ombrivax ready",
+                "get Ombrivax ready",
                 true,
                 Role::AdapterRequest},
         CliCase{"adapterCannotVerify",
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"read", "--port", "{dev}", "--adapter", "--timeout", "300"},
                 4,
                 "",
-                "Check the cable and Ombrivax's power",
+                "Check the cable and the power to Ombrivax",
                 true,
                 Role::AdapterSend},
         CliCase{"showPrintsAFile",
@@ -143,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                 std::nullopt,
                 {"show", "{dir}/bad.txt"},
                 7,
-                "line 3 (Punch): no usable number (1 to 10); Load keeps the current Punch\n"
-                "line 8 (lower limit): 1000 is not 800 to 1300 in steps of 10, with line 7 "
-                "making 3000; Load takes 1100",
+                "line 3 (Punch): no usable number (range: 1 to 10); Load keeps the current Punch\n"
+                "line 8 (lower limit): 1000 is outside the range (800 to 1300 in steps of 10, "
+                "adding up to 3000 with line 7); Load would use 1100",
                 ""},
         CliCase{"diffSame",
                 std::nullopt,
@@ -264,8 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                 Fault::KeepsSettings,
                 {"program", "--port", "{dev}", "--set", "Punch=9", "--verify"},
                 6,
-                "Write complete",
-                "verify failed, the servo holds other settings: Punch 3 (written 9)"},
+                "Programming complete",
+                "verify failed: the servo holds other settings: Punch 3 (written 9); the new "
+                "settings did not take effect, program it again"},
         CliCase{
             "showMissingFile", std::nullopt, {"show", "{dir}/none.txt"}, 7, "", "File not found"},
         CliCase{"programRefusesAReplacedLine",
@@ -453,11 +454,11 @@ TEST_F(CliFixture, EachProgramsThreeServosOneAfterAnother) {
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));  // a Windows console program's lines
 #endif
     EXPECT_EQ(process.exitCode(), 6) << out.toStdString() << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Write complete, verified\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Programming complete, verified\n")))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("servo 2: Write complete, verify failed\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 2: Programming complete, verify failed\n")))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("servo 3: Write complete, verified\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 3: Programming complete, verified\n")))
         << out.toStdString();
     EXPECT_TRUE(out.endsWith(QStringLiteral("3 servos: 3 programmed, 2 verified, 1 failed\n")))
         << out.toStdString();
@@ -574,9 +575,9 @@ TEST_F(CliFixture, EachStoppedAtThePromptSummarises) {
     err += QString::fromUtf8(process.readAllStandardError());
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), kExitStopped) << err.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Write complete, not verified\n")))
+    EXPECT_TRUE(out.contains(QStringLiteral("servo 1: Programming complete, not verified\n")))
         << out.toStdString();
-    EXPECT_TRUE(out.endsWith(QStringLiteral("1 servos: 1 programmed, none verified, 0 failed\n")))
+    EXPECT_TRUE(out.endsWith(QStringLiteral("1 servo: 1 programmed, 0 failed\n")))
         << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("before the next servo"))) << err.toStdString();
     EXPECT_EQ(Received().size(), sent);

@@ -61,7 +61,7 @@ TEST_F(CliWindowFiles, WindowSaveProgramsFromTheShell) {
     const CliResult r =
         Run({QStringLiteral("program"), file, QStringLiteral("--port"), sim.DevicePath()});
     ASSERT_EQ(r.code, 0) << Show(r);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("\nWrite complete ("))) << Show(r);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nProgramming complete ("))) << Show(r);
     const SimSettings held = sim.Settings();
     EXPECT_EQ(held[servosim::kSimStretch], 2);
     EXPECT_EQ(held[servosim::kSimPunch], 8);

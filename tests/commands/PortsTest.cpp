@@ -48,9 +48,9 @@ TEST(PortTipsText, NamesEachPortAndItsState) {
               QStringList({
                   QStringLiteral("COM1 → usb-Servo_Cable-if00-port0：使用できます"),
                   QStringLiteral("COM2 → /dev/ttyS4：他のプログラムが使用中です"),
-                  QStringLiteral("COM3 → /dev/ttyUSB0 (ports/COM3)：開く権限がありません"),
+                  QStringLiteral("COM3 → /dev/ttyUSB0（ports/COM3）：開く権限がありません"),
                   QStringLiteral("COM4：デバイスがありません"),
-                  QStringLiteral("COM5 → usb-<b>odd?name (ports/COM5)：デバイスがありません"),
+                  QStringLiteral("COM5 → usb-<b>odd?name（ports/COM5）：デバイスがありません"),
               }));
 }
 
@@ -113,9 +113,9 @@ TEST_F(PortBox, TooltipTellsWhereEachPortGoesEachTimeItShows) {
     QStringList expected = {
         QStringLiteral("COM1 → %1/dev/ttyS1：使用できます").arg(root),
         QStringLiteral("COM2 → usb-Servo_Cable-if00-port0：使用できます"),
-        QStringLiteral("COM3 → %1 (ports/COM3)：使用できます").arg(pinned.device),
+        QStringLiteral("COM3 → %1（ports/COM3）：使用できます").arg(pinned.device),
         QStringLiteral("COM4：デバイスがありません"),
-        QStringLiteral("COM5 → %1/dev/gone (ports/COM5)：デバイスがありません").arg(root),
+        QStringLiteral("COM5 → %1/dev/gone（ports/COM5）：デバイスがありません").arg(root),
         QStringLiteral("COM6：デバイスがありません"),
         QStringLiteral("COM7：デバイスがありません"),
         QStringLiteral("COM8：デバイスがありません"),

@@ -250,7 +250,7 @@ TEST_F(InstalledWindow, PortTipsShowLinksOfTheConfigurationFolder) {
     TForm1 f;
     QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), f.CommPortNumber->mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(f.CommPortNumber, &tip);
-    EXPECT_TRUE(f.CommPortNumber->toolTip().contains(QStringLiteral("(ports/COM2)")))
+    EXPECT_TRUE(f.CommPortNumber->toolTip().contains(QStringLiteral("（ports/COM2）")))
         << f.CommPortNumber->toolTip().toStdString();
 }
 

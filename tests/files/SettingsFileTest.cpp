@@ -175,9 +175,9 @@ TEST_P(OpenFailureTest, RaisesForLoadAndIsSilentForLastSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenFailureTest,
     ::testing::Values(
-        OpenCase{"missing", [](const QString&) {}, "ファイルが見つかりません: %1", kNotFound},
+        OpenCase{"missing", [](const QString&) {}, "ファイルが見つかりません：%1", kNotFound},
         OpenCase {
-            "directory", [](const QString& p) { QDir().mkdir(p); }, "アクセスが拒否されました: %1",
+            "directory", [](const QString& p) { QDir().mkdir(p); }, "アクセスが拒否されました：%1",
                 kFolder
         }
 #ifndef _WIN32
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{
             "fifo",
             [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
-            "ファイルを開けません: %1", 0}
+            "ファイルを開けません：%1", 0}
 #endif
         ),
     [](const auto& info) { return std::string(info.param.name); });
@@ -374,7 +374,7 @@ TEST(ReadSettingsFile, FailuresCarryTheSystemsError) {
         try {
             ReadLastSettingsFile(path);
         } catch (const EInOutError& e) {
-            return e.Message() == QString::fromUtf8("アクセスが拒否されました: %1").arg(path) &&
+            return e.Message() == QString::fromUtf8("アクセスが拒否されました：%1").arg(path) &&
                    e.SystemError().code == EACCES;
         }
         return false;

@@ -240,7 +240,7 @@ TEST_F(WindowFiles, LoadOfMissingFileShowsErrorAndChangesNothing) {
     TForm1 f;
     Choose(path);
     f.ColorBtn11->click();
-    EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイルが見つかりません: %1").arg(path)});
+    EXPECT_EQ(errors, QStringList{QString::fromUtf8("ファイルが見つかりません：%1").arg(path)});
     EXPECT_EQ(Shown(f), kStart);
     ExpectControlsShowRecord(f);
     EXPECT_EQ(f.SaveDialog1.FileName, path);
@@ -403,7 +403,7 @@ TEST_F(WindowFiles, LastSettingsThatCannotBeWrittenAtExitKeepOldFile) {
     EXPECT_EQ(
         errors,
         QStringList{
-            QString::fromUtf8("ファイル %1 に書き込めません (%2)").arg(IniPath(), diskFull.text)});
+            QString::fromUtf8("ファイル %1 に書き込めません（%2）").arg(IniPath(), diskFull.text)});
     EXPECT_EQ(ReadRaw(IniPath()), kStartIni);
     EXPECT_EQ(FolderEntries(dir.path()), QStringList{QString::fromLatin1(kLastSettingsFileName)});
 }
@@ -444,7 +444,7 @@ TEST_F(WindowFiles, ReadErrorAtStartGoesOnWithFactoryValuesAndKeepsTheFile) {
         TForm1 f;
         SetFileReadFault(0);
         EXPECT_EQ(errors,
-                  QStringList{QString::fromUtf8("ファイルを読み込めません: %1").arg(IniPath())});
+                  QStringList{QString::fromUtf8("ファイルを読み込めません：%1").arg(IniPath())});
         EXPECT_EQ(Shown(f), Values(3, 3, 1, 2, 1, 10, 2200, 800, 1));
         ExpectControlsShowRecord(f);
         EXPECT_EQ(f.OpenDialog1.FileName, Path("ServoData.txt"));

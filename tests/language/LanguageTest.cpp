@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -63,8 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct TsEntry {
     QString context;
     QString source;
-    QString translation;
-    QString type;  // "unfinished", "vanished", "obsolete", or empty when finished
+    QString translation;  // the first form of one that counts
+    QString type;         // "unfinished", "vanished", "obsolete", or empty when finished
+    QStringList forms;    // each plural form of a text that counts (%n)
 };
 
 // An element's text; a line's CR is written as <byte value="xd"/>.
@@ -89,19 +93,30 @@ std::vector<TsEntry> ReadTs(const QString& path) {
     QXmlStreamReader xml(&file);
     QString context;
     TsEntry entry;
+    bool numerus = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == u"name") {
             context = xml.readElementText();
         } else if (xml.name() == u"message") {
-            entry = TsEntry{context, {}, {}, {}};
+            entry = TsEntry{context, {}, {}, {}, {}};
+            numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
         } else if (xml.name() == u"source") {
             entry.source = ReadText(xml);
         } else if (xml.name() == u"translation") {
             entry.type = xml.attributes().value(QLatin1String("type")).toString();
-            entry.translation = ReadText(xml);
-            entries.push_back(entry);
+            if (!numerus) {
+                entry.translation = ReadText(xml);
+                entries.push_back(entry);
+            }
+        } else if (xml.name() == u"numerusform") {
+            entry.forms << ReadText(xml);
+            entry.translation = entry.forms.first();
+            if (entry.forms.size() == 1)
+                entries.push_back(entry);
+            else
+                entries.back() = entry;
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -128,7 +143,7 @@ QSet<QString> Keys(const std::vector<TsEntry>& entries) {
 
 QStringList Placeholders(const QString& text) {
     QStringList found;
-    for (const auto& m : QRegularExpression(QStringLiteral("%\\d")).globalMatch(text))
+    for (const auto& m : QRegularExpression(QStringLiteral("%[\\dn]")).globalMatch(text))
         found << m.captured();
     found.sort();
     return found;
@@ -187,6 +202,19 @@ bool HasAsciiLetters(const QString& text) {
                        [](QChar c) { return c.isLetter() && c.unicode() < 0x80; });
 }
 
+// A full-width bracket or punctuation mark takes the place of the space before
+// an English one: " (%1)" is "（%1）".
+bool StartsFullWidth(const QString& text) {
+    const char16_t u = text.isEmpty() ? 0 : text[0].unicode();
+    return (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+// The English plural forms of the command line's texts that count.
+const std::vector<TsEntry>& CommandLinePlurals() {
+    static const std::vector<TsEntry> entries = ReadTs(QStringLiteral(":/test/kestrune-cli_en.ts"));
+    return entries;
+}
+
 TEST(TranslationFile, TheCommandLineHasFinishedJapaneseForEachOfItsTexts) {
     ASSERT_FALSE(CommandLineJapanese().empty());
     for (const TsEntry& e : CommandLineJapanese()) {
@@ -197,13 +225,40 @@ TEST(TranslationFile, TheCommandLineHasFinishedJapaneseForEachOfItsTexts) {
         EXPECT_NE(e.translation, e.source);
         EXPECT_TRUE(HasJapaneseLetters(e.translation)) << e.translation.toStdString();
         EXPECT_FALSE(HasJapaneseLetters(e.source)) << "an English source";
-        EXPECT_TRUE(HasAsciiLetters(e.source));
+        // Words, or the punctuation that joins texts ("%1; %2").
+        EXPECT_TRUE(HasAsciiLetters(e.source) || !Placeholders(e.source).isEmpty());
         EXPECT_EQ(Placeholders(e.translation), Placeholders(e.source));
+        // Japanese has one plural form.
+        EXPECT_EQ(e.forms.size(), e.source.contains(QStringLiteral("%n")) ? 1 : 0);
         // A line's start and end as the English: progress and tables rely on them.
         EXPECT_EQ(e.translation.startsWith(QLatin1Char('\r')),
                   e.source.startsWith(QLatin1Char('\r')));
         EXPECT_EQ(e.translation.endsWith(QLatin1Char('\n')), e.source.endsWith(QLatin1Char('\n')));
+        if (Indent(e.source) == 1 && StartsFullWidth(e.translation))
+            continue;
         EXPECT_EQ(Indent(e.translation), Indent(e.source));
+    }
+}
+
+// Each text that counts has its English singular and plural; no other text is
+// in the file, so the English stays where it is written.
+TEST(TranslationFile, TheCommandLineTextsThatCountHaveEnglishPluralForms) {
+    QSet<QString> counting;
+    for (const TsEntry& e : CommandLineJapanese())
+        if (e.source.contains(QStringLiteral("%n")))
+            counting.insert(e.context + QLatin1Char('|') + e.source);
+    ASSERT_FALSE(counting.isEmpty());
+    EXPECT_EQ(Keys(CommandLinePlurals()), counting);
+    for (const TsEntry& e : CommandLinePlurals()) {
+        SCOPED_TRACE(e.source.toStdString());
+        EXPECT_EQ(e.type, QString());
+        ASSERT_EQ(e.forms.size(), 2);
+        for (const QString& form : e.forms) {
+            EXPECT_EQ(Placeholders(form), Placeholders(e.source));
+            EXPECT_FALSE(form.contains(QStringLiteral("(s)"))) << form.toStdString();
+            EXPECT_EQ(form.endsWith(QLatin1Char('\n')), e.source.endsWith(QLatin1Char('\n')));
+        }
+        EXPECT_NE(e.forms[0], e.forms[1]);
     }
 }
 
@@ -242,7 +297,239 @@ TEST(TranslationFile, TheSourcesHoldExactlyItsTexts) {
     // The Japanese texts in the English file, the command line's own in its
     // Japanese file: each text in exactly one.
     EXPECT_TRUE(Keys(Committed()).intersects(Keys(CommandLineJapanese())) == false);
-    EXPECT_EQ(Keys(ReadTs(fresh)), Keys(Committed()) | Keys(CommandLineJapanese()));
+    const QSet<QString> inSources = Keys(ReadTs(fresh));
+    const QSet<QString> inFiles = Keys(Committed()) | Keys(CommandLineJapanese());
+    EXPECT_EQ(QStringList((inSources - inFiles).values()), QStringList()) << "without an entry";
+    EXPECT_EQ(QStringList((inFiles - inSources).values()), QStringList()) << "stale entries";
+}
+#endif
+
+#ifndef _WIN32
+// ---- Formats in the sources ----
+
+// A string literal of the sources, and whether it is an argument of a call that
+// hands it to the translation system.
+struct TSourceLiteral {
+    QString file;  // relative to the source tree
+    int line = 0;
+    QString text;  // \n, \r, \t, \\ and \" read; other escapes as written
+    bool translated = false;
+};
+
+bool IsTranslatingCall(const QString& name) {
+    static const QSet<QString> calls{QStringLiteral("tr"), QStringLiteral("translate"),
+                                     QStringLiteral("QT_TRANSLATE_NOOP"),
+                                     QStringLiteral("QT_TR_NOOP")};
+    return calls.contains(name);
+}
+
+// The literals of one C++ source, comments and preprocessor lines left out. A
+// literal counts as translated when the innermost call around it translates.
+std::vector<TSourceLiteral> LiteralsOf(const QString& path, const QString& name) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString src = QString::fromUtf8(file.readAll());
+    std::vector<TSourceLiteral> found;
+    std::vector<bool> calls;  // one per open bracket: whether it translates
+    QString word;
+    bool afterLiteral = false;  // "a" "b" is one literal
+    int line = 1;
+    bool lineStart = true;
+    for (qsizetype i = 0; i < src.size(); ++i) {
+        const QChar c = src[i];
+        const QChar next = i + 1 < src.size() ? src[i + 1] : QChar();
+        if (c == u'\n') {
+            ++line;
+            lineStart = true;
+            continue;
+        }
+        if (c.isSpace())
+            continue;
+        const bool atLineStart = lineStart;
+        lineStart = false;
+        if (atLineStart && c == u'#') {  // a directive, to its end
+            while (i < src.size() && src[i] != u'\n') ++i;
+            --i;
+            continue;
+        }
+        if (c == u'/' && next == u'/') {
+            while (i < src.size() && src[i] != u'\n') ++i;
+            --i;
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            for (i += 2; i + 1 < src.size() && !(src[i] == u'*' && src[i + 1] == u'/'); ++i)
+                line += src[i] == u'\n' ? 1 : 0;
+            ++i;
+            continue;
+        }
+        if (c == u'\'') {  // a character literal, '"' among them
+            for (++i; i < src.size() && src[i] != u'\''; ++i) i += src[i] == u'\\' ? 1 : 0;
+            continue;
+        }
+        if (c == u'"') {
+            TSourceLiteral literal{name, line, {}, !calls.empty() && calls.back()};
+            if (afterLiteral) {
+                literal = found.back();
+                found.pop_back();
+            }
+            const bool raw = word.endsWith(u'R');
+            if (raw) {
+                const qsizetype open = src.indexOf(u'(', i);
+                const QString end =
+                    QLatin1Char(')') + src.mid(i + 1, open - i - 1) + QLatin1Char('"');
+                const qsizetype close = src.indexOf(end, open);
+                literal.text = src.mid(open + 1, close - open - 1);
+                line += int(literal.text.count(u'\n'));
+                i = close + end.size() - 1;
+            } else {
+                for (++i; i < src.size() && src[i] != u'"'; ++i) {
+                    if (src[i] != u'\\') {
+                        literal.text += src[i];
+                        continue;
+                    }
+                    switch (const QChar e = src[++i]; e.unicode()) {
+                        case u'n':
+                            literal.text += u'\n';
+                            break;
+                        case u'r':
+                            literal.text += u'\r';
+                            break;
+                        case u't':
+                            literal.text += u'\t';
+                            break;
+                        case u'\\':
+                        case u'"':
+                            literal.text += e;
+                            break;
+                        default:
+                            literal.text += u'\\';
+                            literal.text += e;
+                    }
+                }
+            }
+            found.push_back(literal);
+            word.clear();
+            afterLiteral = true;
+            continue;
+        }
+        afterLiteral = false;
+        if (c.isLetterOrNumber() || c == u'_') {
+            word += c;
+            continue;
+        }
+        if (c == u'(')
+            calls.push_back(IsTranslatingCall(word));
+        else if (c == u')' && !calls.empty())
+            calls.pop_back();
+        word.clear();
+    }
+    return found;
+}
+
+std::vector<TSourceLiteral> SourceLiterals() {
+    const QDir root(QStringLiteral(KESTRUNE_SOURCE_ROOT));
+    std::vector<TSourceLiteral> all;
+    QStringList files;
+    for (const QString& source : QString::fromUtf8(KESTRUNE_TEXT_SOURCES).split(u'|')) {
+        if (QFileInfo(source).isFile()) {
+            files << source;
+            continue;
+        }
+        QDirIterator it(source, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+    }
+    for (const QString& path : files)
+        for (TSourceLiteral& l : LiteralsOf(path, root.relativeFilePath(path)))
+            all.push_back(std::move(l));
+    return all;
+}
+
+// What a reader sees of a literal outside the translation system: a format
+// with words, brackets or punctuation around its placeholders, or a joint of
+// punctuation between two texts. A lone name or number (COM%1, %1/%2, an
+// indent before %1) reads the same in every language.
+bool IsVisibleFormat(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    static const QRegularExpression neutral(QStringLiteral("^[A-Za-z0-9/\\\\._-]*$"));
+    static const QRegularExpression joint(
+        QStringLiteral("^[\\s,;:()\\x{2014}\\x{3001}\\x{3002}\\x{FF08}\\x{FF09}\\x{FF1A}]*"
+                       "[,;:()\\x{2014}\\x{3001}\\x{3002}\\x{FF08}\\x{FF09}\\x{FF1A}]"
+                       "[\\s,;:()\\x{2014}\\x{3001}\\x{3002}\\x{FF08}\\x{FF09}\\x{FF1A}]*$"));
+    if (text.contains(placeholder))
+        return !QString(text.trimmed()).remove(placeholder).contains(neutral);
+    return text.contains(joint);
+}
+
+// Literals that look like visible formats but are not texts of a language.
+struct TFormatExemption {
+    const char* file;
+    const char* text;
+    const char* why;
+};
+const TFormatExemption kFormatExemptions[] = {
+    {"platform/ui/Dialogs.cpp", "%1 (%2)", "a file dialog filter: Qt reads these brackets"},
+    {"cli/CliHelp.cpp", ", ", "an option's two spellings, \"-o, --output\""},
+    {"cli/TracingCommX.cpp", " (%1 of %2 bytes)", "the --hex trace, a byte log in ASCII"},
+    {"cli/CliCommands.cpp", "%1A %2  B %3\n", "diff's columns: a setting, the files' letters"},
+    {"cli/CliCommands.cpp",
+     "kestrune-cli %1\nCopyright (c) 2026 the Kestrune developers\nLicense: MIT "
+     "<https://opensource.org/licenses/MIT>\n",
+     "the version and licence notice, in English as licences are"},
+    {"platform/comm/PortResolver.cpp", ":", "a device number in sysfs, major:minor"},
+    {"window/PortTips.cpp", "<span style=\"font-family:Tahoma\">%1</span>",
+     "markup around a device name"},
+    {"window/MainFormBindings.cpp", "handler table: a row of %1 names no control",
+     "a wiring fault, found before the window shows"},
+    {"window/MainFormBindings.cpp", "\"%1\" with %2", "a wiring fault"},
+    {"window/MainFormBindings.h", ")", "a wiring fault"},
+};
+
+bool IsExempt(const TSourceLiteral& literal) {
+    return std::any_of(std::begin(kFormatExemptions), std::end(kFormatExemptions),
+                       [&](const TFormatExemption& e) {
+                           return literal.file == QLatin1String(e.file) &&
+                                  literal.text == QString::fromUtf8(e.text);
+                       });
+}
+
+TEST(SourceFormats, TheReaderFindsTranslatedAndUntranslatedFormats) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sample.cpp"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"cpp(#include "x.h"
+                  // QStringLiteral("%1: %2") in a comment
+                  /* "%1, %2" */ char c = '"';
+                  auto a = CliText::tr("%1 (%2)").arg(QStringLiteral("%1 — %2"));
+                  auto b = QCoreApplication::translate("Ctx", "%1：%2");
+                  auto d = QStringLiteral("COM%1") + QStringLiteral(" (%1)") + ", ";
+                  auto e = QString(
+                      "%1"  // one literal in two
+                      ": %2");
+    )cpp");
+    f.close();
+    QStringList untranslated, translated;
+    for (const TSourceLiteral& l : LiteralsOf(path, QStringLiteral("Sample.cpp")))
+        if (IsVisibleFormat(l.text))
+            (l.translated ? translated : untranslated) << l.text;
+    EXPECT_EQ(translated, (QStringList{QStringLiteral("%1 (%2)"), QStringLiteral("%1：%2")}));
+    EXPECT_EQ(untranslated, (QStringList{QStringLiteral("%1 — %2"), QStringLiteral(" (%1)"),
+                                         QStringLiteral(", "), QStringLiteral("%1: %2")}));
+}
+
+// A line is put together only from texts of the translation files: a format or
+// joint written into the code would give a Japanese line English punctuation.
+TEST(SourceFormats, EveryVisibleFormatIsATranslatedText) {
+    const std::vector<TSourceLiteral> literals = SourceLiterals();
+    ASSERT_GT(literals.size(), 100u);
+    QStringList offending;
+    for (const TSourceLiteral& l : literals)
+        if (!l.translated && IsVisibleFormat(l.text) && !IsExempt(l))
+            offending << QStringLiteral("%1:%2: \"%3\"").arg(l.file).arg(l.line).arg(l.text);
+    EXPECT_TRUE(offending.isEmpty()) << offending.join(u'\n').toStdString();
 }
 #endif
 

@@ -5,8 +5,10 @@
 // at commit c91a773). Since then: "%1：%2", the port tip's separator, then
 // written into the line, and the two boxes about an unreadable last-settings
 // file kept aside at exit, and the box of a port removed during an exchange,
-// as they came. The result texts of the exchanges and
-// the commands' box texts, in link/, stand as at c91a773 too.
+// as they came; the brackets of the port tip's link and of the system's reason,
+// and the number that stands for a system text the system has none for. The
+// file texts' colon before a name is the full-width one of the texts around them. The result texts
+// of the exchanges and the commands' box texts, in link/, stand as at c91a773 too.
 
 struct TSourceText {
     const char* context;
@@ -41,14 +43,17 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"PortTips", "開く権限がありません"},
     {"PortTips", "デバイスがありません"},
     {"PortTips", "%1：%2"},
+    {"PortTips", "%1（ports/COM%2）"},
+    {"SystemError", "%1（%2）"},
+    {"SystemError", "エラー %1"},
     {"PortTips",
      "COM9 以上のポートは kestrune-cli の --port で使えます。\r\n"
      "この画面で使うには、デバイス マネージャーで\r\n"
      "ポート番号を COM1～COM8 に変えてください。"},
-    {"SettingsFile", "ファイルが見つかりません: %1"},
-    {"SettingsFile", "アクセスが拒否されました: %1"},
-    {"SettingsFile", "ファイルを開けません: %1"},
-    {"SettingsFile", "ファイルを読み込めません: %1"},
+    {"SettingsFile", "ファイルが見つかりません：%1"},
+    {"SettingsFile", "アクセスが拒否されました：%1"},
+    {"SettingsFile", "ファイルを開けません：%1"},
+    {"SettingsFile", "ファイルを読み込めません：%1"},
     {"SettingsFile", "ファイル %1 を作成できません"},
     {"SettingsFile", "ファイル %1 に書き込めません"},
     {"SettingsFile", "ファイル名が長すぎます: %1"},
@@ -65,7 +70,7 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"TCommX", "Ｘｏｆｆ文字の設定でエラーが発生しました"},
     {"TCommX", "送信用スレッドを生成できませんでした"},
     {"TCommX", "受信用スレッドを生成できませんでした"},
-    {"TFileDialog", "このフォルダの名前はファイルダイアログで扱えません: %1"},
+    {"TFileDialog", "このフォルダの名前はファイルダイアログで扱えません：%1"},
     {"TFileDialog", "フォルダ"},
     {"TFileDialog", "ファイル"},
     {"TFileDialog", "%1 ファイル"},

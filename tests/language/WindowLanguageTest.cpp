@@ -135,7 +135,7 @@ TEST_F(WindowLanguage, FileDialogsAndFileErrorsSpeakTheLanguage) {
     TFileDialog::SetHook([&](const TFileDialog&) -> std::optional<QString> { return path; });
     f.ColorBtn11->click();
     EXPECT_EQ(errors,
-              QStringList{Expected("SettingsFile", "ファイルが見つかりません: %1").arg(path)});
+              QStringList{Expected("SettingsFile", "ファイルが見つかりません：%1").arg(path)});
 }
 
 // The file dialog's own columns: a folder's type and a file's date in the
@@ -185,13 +185,13 @@ TEST_F(WindowLanguage, ThePortBoxsTipSpeaksTheLanguage) {
                   "COM1 → <span style=\"font-family:Tahoma\">usb-Servo_Cable-if00-port0"
                   "</span>: free<br>COM2 → <span style=\"font-family:Tahoma\">/dev/ttyS4"
                   "</span> (ports/COM2): in use by another program<br>COM3 → <span "
-                  "style=\"font-family:Tahoma\">/dev/ttyUSB0</span>: not yours to open<br>"
+                  "style=\"font-family:Tahoma\">/dev/ttyUSB0</span>: no permission<br>"
                   "COM4: no device<br><br>Ports from COM9 up work with kestrune-cli "
                   "--port.<br>To use one in this window, give it a number<br>from COM1 "
                   "to COM8 in Device Manager.")
             : QStringLiteral(
                   "COM1 → usb-Servo_Cable-if00-port0：使用できます<br>"
-                  "COM2 → /dev/ttyS4 (ports/COM2)：他のプログラムが使用中です<br>"
+                  "COM2 → /dev/ttyS4（ports/COM2）：他のプログラムが使用中です<br>"
                   "COM3 → /dev/ttyUSB0：開く権限がありません<br>"
                   "COM4：デバイスがありません<br><br>COM9 以上のポートは kestrune-cli の --port "
                   "で使えます。<br>この画面で使うには、デバイス マネージャーで<br>ポート番号を "
@@ -201,10 +201,10 @@ TEST_F(WindowLanguage, ThePortBoxsTipSpeaksTheLanguage) {
                               ? QStringLiteral(
                                     "COM1 → usb-Servo_Cable-if00-port0: free<br>"
                                     "COM2 → /dev/ttyS4 (ports/COM2): in use by another program<br>"
-                                    "COM3 → /dev/ttyUSB0: not yours to open<br>COM4: no device")
+                                    "COM3 → /dev/ttyUSB0: no permission<br>COM4: no device")
                               : QStringLiteral(
                                     "COM1 → usb-Servo_Cable-if00-port0：使用できます<br>"
-                                    "COM2 → /dev/ttyS4 (ports/COM2)：他のプログラムが使用中です<br>"
+                                    "COM2 → /dev/ttyS4（ports/COM2）：他のプログラムが使用中です<br>"
                                     "COM3 → /dev/ttyUSB0：開く権限がありません<br>"
                                     "COM4：デバイスがありません");
 #endif

@@ -69,7 +69,7 @@ run_case() {  # run_case BLOCKER REASON
   expect "$blocker: the line names the file" \
     "$(grep -c "$dir/Kestrune.ini" "$dir/app.log")" 1
   [ -z "$reason" ] ||
-    expect "$blocker: the line gives the system's reason" "$(grep -c "($reason)\$" "$dir/app.log")" 1
+    expect "$blocker: the line gives the system's reason" "$(grep -c "（$reason）\$" "$dir/app.log")" 1
   sed 's/^/  stderr: /' "$dir/app.log"
 }
 run_case fifo ""
