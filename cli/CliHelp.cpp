@@ -35,7 +35,7 @@ const char kExitCodes[] = QT_TRANSLATE_NOOP("CliText", R"(Exit codes:
   6  --verify found a difference
   7  a file (or standard output) could not be read or written, or a settings file has lines that Load would replace
   8  the servo's settings are outside the ranges
-  9  written; the check could not be read: the servo holds the new settings unless it says otherwise
+  9  written and acknowledged, but the settings could not be read back, so the write is unconfirmed (kestrune-cli read shows what the servo holds)
   130  stopped by {stop}: the exchange under way ended, nothing more was sent, the port was closed as after every command; the error says what had been written by then (to the servo, or to a file: whole, or not at all)
 
 Nothing is sent to the servo unless the whole command line and its files are valid. A FILE of - is standard input (read -o -: standard output).

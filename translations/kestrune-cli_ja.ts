@@ -810,7 +810,7 @@ Reads, programs and resets the seven settings of a servo on a serial line at 120
   6  --verify found a difference
   7  a file (or standard output) could not be read or written, or a settings file has lines that Load would replace
   8  the servo&apos;s settings are outside the ranges
-  9  written; the check could not be read: the servo holds the new settings unless it says otherwise
+  9  written and acknowledged, but the settings could not be read back, so the write is unconfirmed (kestrune-cli read shows what the servo holds)
   130  stopped by {stop}: the exchange under way ended, nothing more was sent, the port was closed as after every command; the error says what had been written by then (to the servo, or to a file: whole, or not at all)
 
 Nothing is sent to the servo unless the whole command line and its files are valid. A FILE of - is standard input (read -o -: standard output).
@@ -826,7 +826,7 @@ Nothing is sent to the servo unless the whole command line and its files are val
   6  --verify の照合で違いが見つかった
   7  ファイル（または標準出力）を読み書きできなかった、または設定ファイルに Load で置き換えられる行がある
   8  サーボの設定が範囲外
-  9  書込みは受け付けられたが、照合のための読込みができなかった（サーボは新しい設定を保持しているはず）
+  9  書込みはサーボが受け付けたが、設定を読み戻せなかったため確認できていない（サーボが保持している設定は kestrune-cli read で確かめられる）
   130  {stop} で停止した：実行中の通信を打ち切り、それ以上は何も送信せず、いつもどおりポートを閉じた。それまでに何が書き込まれたか（サーボに、またはファイルに：全部か、まったくか）をエラーが伝えます
 
 コマンドラインとそのファイルがすべて正しいときにだけ、サーボに送信します。FILE に - を指定すると標準入力です（read -o - では標準出力）。「kestrune-cli コマンド --help」で各コマンドを例とともに、「kestrune-cli --help settings」で 7 つの設定を説明します。
@@ -874,7 +874,7 @@ Example:
 </source>
         <translation>使い方：kestrune-cli ports [--json]
 
-COM1 ～ COM8 を、それぞれが指すデバイスとその状態（空き、使用中、権限なし、デバイスなし）とともに一覧表示し、続いて実際の機器がつながっているこのコンピューターのシリアルデバイスをすべて表示します。名前はウィンドウと同じ規則で決まります：データフォルダー（ビルドした場所や展開した場所から実行したときはプログラムと同じフォルダー、それ以外は {folder}）のリンク ports/COMn がデバイスを指し、リンクがなければ COMn は n 番目のシリアルデバイスです。--port には COM1 ～ COM255 とデバイスのパスも指定できます。
+COM1 ～ COM8 を、それぞれが指すデバイスとその状態（空き、使用中、権限なし、デバイスなし）とともに一覧表示し、続いて実際の機器がつながっているこのコンピューターのシリアルデバイスをすべて表示します。名前はウィンドウと同じ規則で決まります：データフォルダ（ビルドした場所や展開した場所から実行したときはプログラムと同じフォルダ、それ以外は {folder}）のリンク ports/COMn がデバイスを指し、リンクがなければ COMn は n 番目のシリアルデバイスです。--port には COM1 ～ COM255 とデバイスのパスも指定できます。
 
 例：
   kestrune-cli ports
@@ -894,7 +894,7 @@ Example:
                          [--adapter] [--retries N] [--timeout MS] [--json]
                          [--hex]
 
-サーボから設定を読込み（--adapter では、アダプターが設定を送ってくるのを待ち）、結果とともに表示します。-o FILE（--output FILE）を指定すると、先にウィンドウの「Load」で読める設定ファイルとして書き込みます。-o - ではそのファイルを標準出力に、それ以外を標準エラー出力に書きます。範囲外の設定を保持しているサーボは、そのまま表示して該当する設定に印を付け、ファイルは書き込まず、終了コード 8 で終わります。FILE はサーボに問い合わせる前に確かめます。書き込む権限のないファイルや、書き込む権限のないフォルダーは断ります（終了コード 7）。--force を付けると、フォルダーが許す限りそのファイルを置き換えます。
+サーボから設定を読込み（--adapter では、Ombrivax が設定を送ってくるのを待ち）、結果とともに表示します。-o FILE（--output FILE）を指定すると、先にウィンドウの「Load」で読める設定ファイルとして書き込みます。-o - ではそのファイルを標準出力に、それ以外を標準エラー出力に書きます。範囲外の設定を保持しているサーボは、そのまま表示して該当する設定に印を付け、ファイルは書き込まず、終了コード 8 で終わります。FILE はサーボに問い合わせる前に確かめます。書き込む権限のないファイルや、書き込む権限のないフォルダは断ります（終了コード 7）。--force を付けると、フォルダが許す限りそのファイルを置き換えます。
 
 例：
   kestrune-cli read --port COM3 -o servo-left-knee.txt
@@ -926,7 +926,7 @@ FILE（ウィンドウの「Save」が書く設定ファイル。- で標準入�
   --backup DIR/  同じく DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt に保存します。サーボごとに新しいファイルになります
   --dry-run      サーボを読込み、「旧 → 新」を表示します。何も送信しません
   --each         一括処理：サーボ 1 台ごとに、次のサーボをつないで Enter を押します（{eof} で終了）。サーボごとに 1 行、最後にまとめを表示します
---adapter では、アダプターの転送を開始すると、アダプターが FILE の設定を求めます。
+--adapter では、Ombrivax の転送を開始すると、Ombrivax が FILE の設定を求めます。
 
 例：
   kestrune-cli program walker.txt --verify --backup before.txt
@@ -946,7 +946,7 @@ Example:
 </source>
         <translation>使い方：kestrune-cli reset [--backup FILE|DIR/] [--verify] [オプション]
 
-ウィンドウの「Reset」と同じく、サーボを出荷時の設定（PulseStretch 3、Speed 3、Punch 1、DeadBandWidth 2、Damping 1、ProtectionTimer 10、Limit 50）に戻します。アダプターはサーボを出荷時の設定に戻せないので、--adapter は受け付けません。
+ウィンドウの「Reset」と同じく、サーボを出荷時の設定（PulseStretch 3、Speed 3、Punch 1、DeadBandWidth 2、Damping 1、ProtectionTimer 10、Limit 50）に戻します。Ombrivax ではサーボを出荷時の設定に戻せないので、--adapter は受け付けません。
   --backup FILE  先にサーボの設定を読込んで新しい FILE（または DIR/&lt;port&gt;-&lt;date&gt;-&lt;time&gt;.txt）に保存します。保存できなかったときは戻しません
   --verify       戻したあと設定を読込み、照合します
 
