@@ -384,6 +384,8 @@ TEST_F(ServoSimTest, ASecondOpenerLeavesTheHolderAlone) {
     StartSim(Unpaced());
     ProgramPort holder(Link());
     ASSERT_TRUE(holder.IsOpen());
+    if (ExclusiveQueryMissing(holder.Fd()))
+        GTEST_SKIP() << kNoExclusiveQuery;
     ASSERT_EQ(::flock(holder.Fd(), LOCK_EX | LOCK_NB), 0);
     ASSERT_EQ(::ioctl(holder.Fd(), TIOCEXCL), 0);
 
