@@ -560,17 +560,19 @@ TEST_F(CommXPty, OpenAndCloseCyclesWithTrafficLeaveNothingBehind) {
         return WaitUntil([count] { return CountEntries("/proc/self/task") <= count; },
                          std::chrono::seconds(5));
     };
-    const int threads = CountEntries("/proc/self/task");
+    const int before = CountEntries("/proc/self/task");
     // One cycle first, so that what the process makes on first use (the event
-    // loop's own descriptors among them) is already in place.
+    // loop's own descriptors among them, and any thread a library keeps for
+    // good) is already in place.
     cycle(-1);
     const int descriptors = CountEntries("/proc/self/fd");
-    EXPECT_TRUE(threadsSettleAt(threads))
-        << CountEntries("/proc/self/task") << " threads, " << threads << " before the first cycle";
+    threadsSettleAt(before);
+    const int threads = CountEntries("/proc/self/task");
     for (int number = 0; number < 200 && !HasFatalFailure(); ++number) cycle(number);
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
-    threadsSettleAt(threads);
-    EXPECT_EQ(CountEntries("/proc/self/task"), threads);
+    EXPECT_TRUE(threadsSettleAt(threads))
+        << CountEntries("/proc/self/task") << " threads after the cycles, " << threads
+        << " after the first";
 }
 
 }  // namespace
