@@ -36,7 +36,10 @@ bool CopyProgram(const QString& from, const QString& to) {
     const QByteArray text =
         "#!/bin/sh\nexec " KESTRUNE_TEST_EMULATOR " -0 \"$0\" \"${0%/*}/.${0##*/}\" \"$@\"\n";
     return script.write(text) == text.size() && script.flush() &&
-           script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+           // As the program it stands for: others may run it too (a test may run it as nobody).
+           script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                 QFile::ExeOther);
 #else
     return QFile::copy(from, to);
 #endif
