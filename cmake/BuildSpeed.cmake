@@ -55,6 +55,19 @@ function(kestrune_speed_up_build)
     endforeach()
   endif()
 
+  if(KESTRUNE_BUILD_TESTS AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # The suites' own code with line tables only, enough for a backtrace's file
+    # and line: GoogleTest's templates with full debug information take twice
+    # as long to compile. The programs keep theirs (their -dbgsym packages).
+    kestrune_targets_below(${PROJECT_SOURCE_DIR}/tests suite_targets)
+    foreach(t IN LISTS suite_targets)
+      get_target_property(type ${t} TYPE)
+      if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+        target_compile_options(${t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug,None>:-g1>)
+      endif()
+    endforeach()
+  endif()
+
   if(KESTRUNE_TESTS_ONLY)
     # By the folder they are defined in: some of these are not added on
     # every system.

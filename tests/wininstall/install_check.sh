@@ -78,9 +78,11 @@ run_installed_read_only() {
   umount "$installed"
 }
 
-# 1. An older version, silently.
+# 1. An older version, silently. It stands in for a release, so its files go in
+# with the quick compressor: the installer under test keeps the real one.
 older="$work/Kestrune-0.9-setup.exe"
-makensis -V1 -WX -INPUTCHARSET UTF8 -DVERSION=0.9 -DSTAGE="$stage" -DOUTFILE="$older" "$nsi" ||
+makensis -V1 -INPUTCHARSET UTF8 '-XSetCompressor /FINAL zlib' -DVERSION=0.9 -DSTAGE="$stage" \
+  -DOUTFILE="$older" "$nsi" ||
   fail "makensis of the older version"
 win "$older" /S || fail "silent install of 0.9 exited $?"
 [ "$(reg_value DisplayVersion)" = 0.9 ] || fail "the uninstall entry is not 0.9"
