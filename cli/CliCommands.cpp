@@ -871,7 +871,7 @@ class TCli {
         if (o_.adapter) {
             return Refuse(TOutcome::Usage,
                           CliText::tr("reset: %1; wire the servo straight to the port")
-                              .arg(CommandText(kAdapterCannotReset)));
+                              .arg(OnOneLine(CommandText(kAdapterCannotReset))));
         }
         TDeviceRun run(o_, report_);
         TResult result{TOutcome::Done, Head(run), {}};
