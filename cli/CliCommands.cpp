@@ -1,6 +1,5 @@
 #include "cli/CliCommands.h"
 
-#include <QJsonArray>
 #include <algorithm>
 #include <numeric>
 
@@ -20,9 +19,7 @@
 #include "cli/TerminalText.h"
 #include "link/AdapterLink.h"
 #include "link/CommandTexts.h"
-#include "link/LinkTexts.h"
 #include "link/ServoLink.h"
-#include "platform/core/EventLoop.h"
 
 namespace {
 
@@ -448,7 +445,7 @@ class TCli {
         std::optional<TExServo> base;
         TResult failure;
         if (!ProgramBase(base, failure))
-            return Finish(std::move(failure));
+            return Finish(failure);
         TBatch batch(o_, report_);
         while (batch.Add(ProgramOne(base)) && batch.Next()) {
         }
