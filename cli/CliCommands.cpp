@@ -1,16 +1,17 @@
 #include "cli/CliCommands.h"
 
-#include <QDateTime>
-#include <QJsonArray>
-#include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
 
+#include "cli/CliBatch.h"
 #include "cli/CliDevice.h"
+#include "cli/CliFileCommands.h"
 #include "cli/CliFiles.h"
 #include "cli/CliHelp.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPorts.h"
+#include "cli/CliResult.h"
+#include "cli/CliSettingsFiles.h"
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "cli/Outcome.h"
@@ -18,24 +19,9 @@
 #include "cli/TerminalText.h"
 #include "link/AdapterLink.h"
 #include "link/CommandTexts.h"
-#include "link/LinkTexts.h"
 #include "link/ServoLink.h"
-#include "platform/core/EventLoop.h"
 
 namespace {
-
-constexpr int kNameWidth = 17;  // as the settings are listed
-const char kNextServo[] =
-    QT_TRANSLATE_NOOP("CliText", "connect the next servo and press Enter (Ctrl-D to stop)");
-const char kArrow[] = " → ";
-
-// The outcome of one command (one servo of a batch): what it came to, its JSON
-// fields and, for a failure, the error line.
-struct TResult {
-    TOutcome outcome = TOutcome::Done;
-    QJsonObject json;
-    QString message;
-};
 
 // What a read of the servo gave: the record as the setters took it, and what
 // the servo held.
@@ -44,18 +30,6 @@ struct TReading {
     TSettingsValues held;
     std::vector<TSettingName> outside;
 };
-
-// A file name as shown: in the run's language, or as JSON names it in every
-// language.
-QString Shown(const std::string& path, bool forJson = false) {
-    if (path != kStandardStream)
-        return forJson ? UniquePathText(path) : ReadablePath(path);
-    return forJson ? QStringLiteral("standard input") : CliText::tr("standard input");
-}
-
-bool Contains(const std::vector<TSettingName>& names, TSettingName name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 class TCli {
   public:
@@ -70,13 +44,13 @@ class TCli {
 
     TOutcome Run() {
         // Files to be written must have a place to go before the servo is asked.
-        if (TResult refused = CheckTargets(); refused.outcome != TOutcome::Done)
-            return Finish(std::move(refused));
+        if (const QString refused = TargetRefusal(o_, report_.InputStream()); !refused.isEmpty())
+            return Finish(Refused(report_, o_.command, TOutcome::File, refused));
         switch (o_.command) {
             case TCliCommand::Show:
-                return Show();
+                return Finish(ShowCommand(o_, report_));
             case TCliCommand::Diff:
-                return Diff();
+                return Finish(DiffCommand(o_, report_));
             case TCliCommand::Read:
                 return Finish(Read());
             case TCliCommand::Program:
@@ -92,246 +66,6 @@ class TCli {
     }
 
   private:
-    // ---- files ----
-
-    TResult Refuse(TOutcome outcome, const QString& line) const {
-        report_.Error(line);
-        return {outcome, {{QStringLiteral("command"), CommandName(o_.command)}}, line};
-    }
-
-    // Why a settings file cannot be written where the check found it; nothing
-    // when it can (a file this user may not write, with --force).
-    QString UnwritableReason(const TWriteCheck& check) const {
-        const QString folder = ReadablePath(check.folder);
-        const QString system = ReasonSuffix(check.why.Reported() ? check.why.text : QString());
-        switch (check.target) {
-            case TWriteTarget::Ok:
-                return {};
-            case TWriteTarget::FileLocked:
-                if (o_.force)
-                    return {};
-                return CliText::tr("you may not write it%1; give another name or --force")
-                    .arg(system);
-            case TWriteTarget::NameTooLong:
-                return CliText::tr("its name is too long for the file system");
-            case TWriteTarget::NoFolder:
-                return CliText::tr("the folder %1 does not exist").arg(folder);
-            case TWriteTarget::NotAFolder:
-                return CliText::tr("%1 is not a folder").arg(folder);
-            case TWriteTarget::Folder:
-                return CliText::tr("it is a folder; name a settings file");
-            case TWriteTarget::DanglingLink:
-                return CliText::tr("it is a link that leads nowhere; give another name");
-            case TWriteTarget::NotRegular:
-                return CliText::tr("it is not a regular file; give another name");
-            case TWriteTarget::FolderLocked:
-                return CliText::tr("you may not write in the folder %1%2").arg(folder, system);
-            case TWriteTarget::Unusable:
-                break;
-        }
-        return CliText::tr("the system refuses it%1").arg(system);
-    }
-
-    // Every file the command would write is checked before the port is opened.
-    TResult CheckTargets() const {
-        if (!o_.output.empty() && o_.output != kStandardStream) {
-            const QString reason = UnwritableReason(CheckWriteTarget(o_.output));
-            if (!reason.isEmpty())
-                return Refuse(TOutcome::File,
-                              CliText::tr("%1 cannot be written: %2; nothing was sent")
-                                  .arg(ReadablePath(o_.output), reason));
-        }
-        if (o_.backup.empty())
-            return {};
-        const QString shown = ReadablePath(o_.backup);
-        if (IsFolderName(o_.backup)) {
-            std::string folder = o_.backup;
-            while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
-                folder.pop_back();
-            if (CheckWriteTarget(folder).target == TWriteTarget::NameTooLong)
-                return Refuse(
-                    TOutcome::File,
-                    CliText::tr("--backup %1: %2 (nothing was sent)")
-                        .arg(shown, UnwritableReason({TWriteTarget::NameTooLong, {}, {}})));
-            const TPathKind kind = KindOfPath(folder);
-            if (kind == TPathKind::Missing || kind == TPathKind::DanglingLink)
-                return Refuse(TOutcome::File,
-                              CliText::tr("--backup %1: the folder does not exist; make it "
-                                          "first (nothing was sent)")
-                                  .arg(shown));
-            if (kind != TPathKind::Folder)
-                return Refuse(TOutcome::File,
-                              CliText::tr("--backup %1: %2 is not a folder (nothing was sent)")
-                                  .arg(shown, ReadablePath(folder)));
-            if (!MayWriteIn(folder))
-                return Refuse(TOutcome::File,
-                              CliText::tr("--backup %1: you may not write in this folder "
-                                          "(nothing was sent)")
-                                  .arg(shown));
-            return {};
-        }
-        if (IsInput(o_.backup))
-            return Refuse(TOutcome::File,
-                          CliText::tr("--backup %1 is the settings file being programmed; "
-                                      "give the backup another name (nothing was sent)")
-                              .arg(shown));
-        const TWriteCheck check = CheckWriteTarget(o_.backup);
-        if (!o_.force && KindOfPath(o_.backup) == TPathKind::File)
-            return Refuse(TOutcome::File,
-                          CliText::tr("--backup %1 exists; give another name or --force "
-                                      "(nothing was sent)")
-                              .arg(shown));
-        if (const QString reason = UnwritableReason(check); !reason.isEmpty())
-            return Refuse(TOutcome::File,
-                          CliText::tr("--backup %1: %2 (nothing was sent)").arg(shown, reason));
-        return {};
-    }
-
-    // Whether a file is the settings file being programmed, by its name or,
-    // through standard input, by the file that standard input reads.
-    bool IsInput(const std::string& path) const {
-        if (o_.files.empty())
-            return false;
-        if (o_.files[0] == kStandardStream)
-            return StreamReadsFile(report_.InputStream(), path);
-        return SameFile(path, o_.files[0]);
-    }
-
-    // Reads a settings file, or standard input for "-"; nothing when it cannot
-    // be read, the error reported.
-    std::optional<TLoadedFile> Load(const std::string& path, TResult& failure) {
-        try {
-            if (path != kStandardStream)
-                return CheckSettingsFile(ReadSettingsFile(path));
-            if (IsTerminal(report_.InputStream())) {
-                failure = Refuse(TOutcome::Usage,
-                                 CliText::tr("- reads the settings from standard input, which "
-                                             "is a terminal here: give a file or pipe one in"));
-                return std::nullopt;
-            }
-            std::string text;
-            const std::size_t budget = ReadBudget(kSettingsLineCount) + 1;
-            if (!ReadStream(report_.InputStream(), budget, text)) {
-                failure = Refuse(TOutcome::File, CliText::tr("standard input could not be read"));
-                return std::nullopt;
-            }
-            return CheckSettingsFile(ParseSettingsText(text, kSettingsLineCount));
-        } catch (const std::exception& error) {
-            failure = Refuse(TOutcome::File,
-                             CliText::tr("%1 — %2 could not be read; check its name and that "
-                                         "you may read it")
-                                 .arg(MessageWithSystemText(error), Shown(path)));
-            return std::nullopt;
-        }
-    }
-
-    static QJsonArray ReplacedArray(const TLoadedFile& file) {
-        QJsonArray array;
-        for (const TReplacedLine& line : file.replaced) {
-            QJsonObject entry{{QStringLiteral("line"), line.line},
-                              {QStringLiteral("text"), line.text}};
-            entry.insert(QStringLiteral("value"),
-                         line.value ? QJsonValue(*line.value) : QJsonValue());
-            entry.insert(QStringLiteral("becomes"),
-                         line.becomes ? QJsonValue(*line.becomes) : QJsonValue());
-            array.append(entry);
-        }
-        return array;
-    }
-
-    // What Load makes of the file, kept settings shown as such.
-    static QString LoadedText(const TLoadedFile& file) {
-        return HeldSettingsText(SettingsValuesOf(file.record), {}, file.kept);
-    }
-
-    // ---- show and diff ----
-
-    TOutcome Show() {
-        TResult failure;
-        const std::optional<TLoadedFile> file = Load(o_.files[0], failure);
-        if (!file)
-            return Finish(std::move(failure));
-        const QString shown = Shown(o_.files[0]);
-        TResult result{TOutcome::Done,
-                       {{QStringLiteral("command"), QStringLiteral("show")},
-                        {QStringLiteral("file"), Shown(o_.files[0], true)},
-                        {QStringLiteral("settings"),
-                         HeldSettingsObject(SettingsValuesOf(file->record), file->kept)},
-                        {QStringLiteral("limits"), LimitsObject(file->record)},
-                        {QStringLiteral("replaced"), ReplacedArray(*file)},
-                        {QStringLiteral("clean"), file->replaced.empty()}},
-                       {}};
-        report_.Out(LoadedText(*file));
-        for (const TReplacedLine& line : file->replaced) report_.Out(line.text + QLatin1Char('\n'));
-        if (!file->replaced.empty()) {
-            result.outcome = TOutcome::File;
-            result.message = CliText::tr("%1: Load would replace or keep %n line(s)", nullptr,
-                                         int(file->replaced.size()))
-                                 .arg(shown);
-            report_.Error(result.message);
-        }
-        return Finish(std::move(result));
-    }
-
-    TOutcome Diff() {
-        TResult failure;
-        const std::optional<TLoadedFile> a = Load(o_.files[0], failure);
-        if (!a)
-            return Finish(std::move(failure));
-        const std::optional<TLoadedFile> b = Load(o_.files[1], failure);
-        if (!b)
-            return Finish(std::move(failure));
-        const QString nameA = Shown(o_.files[0]);
-        const QString nameB = Shown(o_.files[1]);
-        QJsonArray differences;
-        QString text;
-        for (int i = 0; i < kSettingNameCount; ++i) {
-            const auto name = static_cast<TSettingName>(i);
-            const bool keptA = Contains(a->kept, name);
-            const bool keptB = Contains(b->kept, name);
-            const int va = SettingValue(a->record, name);
-            const int vb = SettingValue(b->record, name);
-            // A kept setting is whatever the window held: never the same as a number.
-            if (keptA == keptB && (keptA || va == vb))
-                continue;
-            const auto json = [](bool kept, int v) { return kept ? QJsonValue() : QJsonValue(v); };
-            const auto shown = [](bool kept, int v) {
-                return kept ? CliText::tr("kept") : QString::number(v);
-            };
-            differences.append(QJsonObject{{QStringLiteral("setting"), SettingName(name)},
-                                           {QStringLiteral("a"), json(keptA, va)},
-                                           {QStringLiteral("b"), json(keptB, vb)}});
-            text += QStringLiteral("%1A %2  B %3\n")
-                        .arg(SettingName(name).leftJustified(kNameWidth), shown(keptA, va),
-                             shown(keptB, vb));
-        }
-        TResult result{differences.isEmpty() ? TOutcome::Done : TOutcome::Different,
-                       {{QStringLiteral("command"), QStringLiteral("diff")},
-                        {QStringLiteral("fileA"), Shown(o_.files[0], true)},
-                        {QStringLiteral("fileB"), Shown(o_.files[1], true)},
-                        {QStringLiteral("same"), differences.isEmpty()},
-                        {QStringLiteral("differences"), differences},
-                        {QStringLiteral("replacedA"), ReplacedArray(*a)},
-                        {QStringLiteral("replacedB"), ReplacedArray(*b)}},
-                       {}};
-        for (const auto& [file, loaded] : {std::pair{nameA, &*a}, std::pair{nameB, &*b}})
-            for (const TReplacedLine& line : loaded->replaced)
-                report_.Out(CliText::tr("%1: %2").arg(file, line.text) + QLatin1Char('\n'));
-        if (differences.isEmpty())
-            report_.Out(CliText::tr("the settings are the same\n"));
-        else
-            report_.Out(CliText::tr("A: %1\nB: %2\n").arg(nameA, nameB) + text);
-        if (!a->replaced.empty() || !b->replaced.empty()) {
-            result.outcome = TOutcome::File;
-            result.message = !a->replaced.empty() && !b->replaced.empty()
-                                 ? CliText::tr("Load would replace or keep lines of both files")
-                                 : CliText::tr("Load would replace or keep lines of %1")
-                                       .arg(a->replaced.empty() ? nameB : nameA);
-            report_.Error(result.message);
-        }
-        return Finish(std::move(result));
-    }
-
     // ---- against the port ----
 
     // The start of every device result.
@@ -345,6 +79,42 @@ class TCli {
     static void Fail(TResult& result, TOutcome outcome, const TDeviceRun& run) {
         result.outcome = outcome;
         result.message = run.Error();
+    }
+
+    // Opens the port of a command with the servo; on failure the result holds why.
+    bool Opened(TDeviceRun& run, TResult& result) const {
+        result = {TOutcome::Done, Head(run), {}};
+        if (const TOutcome outcome = run.Open(); outcome != TOutcome::Done) {
+            Fail(result, outcome, run);
+            return false;
+        }
+        if (o_.adapter)
+            TellAdapter();
+        return true;
+    }
+
+    // Sends the record with `exchange`; false when it did not get there, the
+    // result saying why and what had reached the servo by a stop.
+    bool Write(TDeviceRun& run, TExServo& record, TResult& result,
+               const std::function<TLinkOutcome(TCustomCommX&)>& exchange, const QString& step) {
+        const TOutcome outcome = run.Exchange(exchange, record.StatusText, step);
+        if (outcome == TOutcome::Done) {
+            result.written = true;
+            return true;
+        }
+        Fail(result, outcome, run);
+        ResultText(result, record, run);
+        if (outcome == TOutcome::Stopped)
+            TellWhatReachedTheServo(run, result);
+        return false;
+    }
+
+    // After a write the servo acknowledged: the result text, then, unless a stop
+    // came meanwhile, the check that --verify asks for.
+    void AfterTheWrite(TDeviceRun& run, const TExServo& record, TResult& result) {
+        ResultText(result, record, run);
+        if (!StoppedAfterTheWrite(result) && o_.verify)
+            Verify(run, record, result);
     }
 
     // Puts the result text of the last exchange into the result and, on success,
@@ -362,11 +132,7 @@ class TCli {
         report_.Out(line + QLatin1Char('\n'));
     }
 
-    TOutcome Finish(TResult result) const {
-        if (report_.Json())
-            report_.Object(result.json, result.outcome, result.message);
-        return result.outcome;
-    }
+    TOutcome Finish(const TResult& result) const { return Finished(report_, result); }
 
     void TellAdapter() const {
         report_.Note(
@@ -394,37 +160,18 @@ class TCli {
     }
 
     bool SaveFile(const std::string& path, const TSettingsValues& values, TResult& result) {
-        try {
-            WriteFileSafely(path, SettingsFileText(values));
+        const QString error = SaveSettingsFile(path, values);
+        if (error.isEmpty())
             return true;
-        } catch (const std::exception& error) {
-            result.outcome = TOutcome::File;
-            result.message = CliText::tr(
-                                 "%1 — %2 could not be written; check the folder "
-                                 "and that you may write there")
-                                 .arg(MessageWithSystemText(error), ReadablePath(path));
-            report_.Error(result.message);
-            return false;
-        }
-    }
-
-    // A new file in the backup folder, named after the port and the time.
-    std::string BackupInFolder(const TDeviceRun& run) const {
-        QString port =
-            o_.port.number > 0 ? o_.port.text : run.Device().section(QLatin1Char('/'), -1);
-        port.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        const std::string stem = (port + QLatin1Char('-') + stamp).toStdString();
-        std::string path = InFolder(o_.backup, stem + ".txt");
-        for (int n = 2; KindOfPath(path) != TPathKind::Missing; ++n)
-            path = InFolder(o_.backup, stem + "-" + std::to_string(n) + ".txt");
-        return path;
+        result.outcome = TOutcome::File;
+        result.message = error;
+        report_.Error(error);
+        return false;
     }
 
     // Saves what the servo held, as it held it, for --backup.
     bool Backup(const TDeviceRun& run, const TReading& current, TResult& result) {
-        const std::string path = IsFolderName(o_.backup) ? BackupInFolder(run) : o_.backup;
+        const std::string path = BackupPath(o_, run.Device());
         // Found free before the servo was asked; a file that appeared since stays.
         if (!o_.force && KindOfPath(path) != TPathKind::Missing) {
             result.outcome = TOutcome::File;
@@ -442,29 +189,6 @@ class TCli {
         return !StoppedWhileSaving(result, path, saved) && saved;
     }
 
-    // Each setting as old → new, old as the servo held it.
-    QString ChangeLines(const TReading& old, const TExServo& record) const {
-        QString text;
-        for (int i = 0; i < kSettingNameCount; ++i) {
-            const auto name = static_cast<TSettingName>(i);
-            const std::optional<int> before = HeldValue(old.held, name);
-            QString line = SettingName(name).leftJustified(kNameWidth) +
-                           (before ? QString::number(*before) : QStringLiteral("-")) +
-                           QString::fromUtf8(kArrow) + QString::number(SettingValue(record, name));
-            if (name == TSettingName::Limit)
-                line += CliText::tr("  (upper %1%2%3, lower %4%2%5)")
-                            .arg(old.held.LimitHigh)
-                            .arg(QString::fromUtf8(kArrow))
-                            .arg(record.LimitHigh)
-                            .arg(old.held.LimitLow)
-                            .arg(record.LimitLow);
-            if (Contains(old.outside, name))
-                line += CliText::tr("  (was outside its range, %1)").arg(SettingRange(name));
-            text += line + QLatin1Char('\n');
-        }
-        return text;
-    }
-
     // ---- termination requests beside what was done ----
 
     // A write that a termination request cut short: what had reached the servo
@@ -473,7 +197,7 @@ class TCli {
         const TDelivery delivery = run.LastDelivery();
         if (!delivery.echoed)
             return;
-        result.json.insert(QStringLiteral("written"), true);
+        result.written = true;
         result.json.insert(QStringLiteral("acknowledged"), delivery.acknowledged);
         const QString line =
             CliText::tr(
@@ -522,27 +246,11 @@ class TCli {
 
     // What --backup would have saved, for a dry run that saves nothing.
     void TellDryRunBackup(const TDeviceRun& run, TResult& result) const {
-        const std::string path = IsFolderName(o_.backup) ? BackupInFolder(run) : o_.backup;
+        const std::string path = BackupPath(o_, run.Device());
         result.json.insert(QStringLiteral("dryRunBackup"), UniquePathText(path));
         report_.Note(CliText::tr("dry run: the real run would first save the servo's settings "
                                  "to %1")
                          .arg(ReadablePath(path)));
-    }
-
-    // The summary's error of a batch that a termination request ended.
-    static QString StoppedBatchLine(int servos, int programmed, int failed, bool atPrompt) {
-        return atPrompt ? CliText::tr(
-                              "stopped before the next servo, after %n servo(s): %1 "
-                              "programmed, %2 failed",
-                              nullptr, servos)
-                              .arg(programmed)
-                              .arg(failed)
-                        : CliText::tr(
-                              "stopped during servo %1: %n servo(s) programmed, %2 "
-                              "failed or not finished",
-                              nullptr, programmed)
-                              .arg(servos)
-                              .arg(failed);
     }
 
     // Reads the settings back and compares them all with what the servo was given.
@@ -550,7 +258,7 @@ class TCli {
         TReading back;
         TResult check;
         if (!ReadInto(run, back, check)) {
-            result.json.insert(QStringLiteral("verified"), false);
+            result.verified = false;
             if (check.outcome == TOutcome::Stopped) {
                 result.outcome = TOutcome::Stopped;
                 result.message = check.message;
@@ -565,33 +273,8 @@ class TCli {
             report_.Error(result.message);
             return;
         }
-        const TSettingsValues want = SettingsValuesOf(written);
-        QStringList differ;
-        QJsonArray differences;
-        for (int i = 0; i < kSettingNameCount; ++i) {
-            const auto name = static_cast<TSettingName>(i);
-            const std::optional<int> got = HeldValue(back.held, name);
-            const int expected = SettingValue(written, name);
-            const bool same = name == TSettingName::Limit ? back.held.LimitHigh == want.LimitHigh &&
-                                                                back.held.LimitLow == want.LimitLow
-                                                          : got == expected;
-            if (same)
-                continue;
-            const QString gotText =
-                name == TSettingName::Limit
-                    ? QStringLiteral("%1/%2").arg(back.held.LimitHigh).arg(back.held.LimitLow)
-                    : QString::number(got.value_or(0));
-            const QString wantText =
-                name == TSettingName::Limit
-                    ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
-                    : QString::number(expected);
-            differ << CliText::tr("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
-            differences.append(
-                QJsonObject{{QStringLiteral("setting"), SettingName(name)},
-                            {QStringLiteral("written"), expected},
-                            {QStringLiteral("read"), got ? QJsonValue(*got) : QJsonValue()}});
-        }
-        result.json.insert(QStringLiteral("verified"), differ.isEmpty());
+        const auto [differ, differences] = Mismatches(back.held, written);
+        result.verified = differ.isEmpty();
         if (differ.isEmpty()) {
             report_.Out(CliText::tr("verified: the servo holds all seven settings as written\n"));
             return;
@@ -608,13 +291,9 @@ class TCli {
 
     TResult Read() {
         TDeviceRun run(o_, report_);
-        TResult result{TOutcome::Done, Head(run), {}};
-        if (const TOutcome outcome = run.Open(); outcome != TOutcome::Done) {
-            Fail(result, outcome, run);
+        TResult result;
+        if (!Opened(run, result))
             return result;
-        }
-        if (o_.adapter)
-            TellAdapter();
         TReading reading;
         if (!ReadInto(run, reading, result))
             return result;
@@ -630,7 +309,7 @@ class TCli {
                                  "%1: the servo's settings are outside the ranges: %2; nothing "
                                  "was saved (give them values with program --set)")
                                  .arg(o_.port.text, SettingsWithRanges(reading.outside));
-            if (Contains(reading.outside, TSettingName::Limit))
+            if (Includes(reading.outside, TSettingName::Limit))
                 result.message += CliText::tr(
                                       " (upper %1 and lower %2 are not one Limit; "
                                       "give both with program --set Limit=N)")
@@ -660,13 +339,13 @@ class TCli {
     bool ProgramBase(std::optional<TExServo>& base, TResult& failure) {
         if (o_.files.empty())
             return true;
-        const std::optional<TLoadedFile> file = Load(o_.files[0], failure);
+        const std::optional<TLoadedFile> file = LoadForCommand(o_, report_, o_.files[0], failure);
         if (!file)
             return false;
         if (!file->replaced.empty()) {
             QStringList lines;
             for (const TReplacedLine& line : file->replaced)
-                lines << CliText::tr("%1: %2").arg(Shown(o_.files[0]), line.text);
+                lines << CliText::tr("%1: %2").arg(ShownFile(o_.files[0]), line.text);
             for (const QString& line : lines)
                 report_.Error(line + CliText::tr("; nothing was sent, fix the file"));
             failure = {TOutcome::File,
@@ -684,13 +363,9 @@ class TCli {
     // changed by the --set values.
     TResult ProgramOne(const std::optional<TExServo>& base) {
         TDeviceRun run(o_, report_);
-        TResult result{TOutcome::Done, Head(run), {}};
-        if (const TOutcome outcome = run.Open(); outcome != TOutcome::Done) {
-            Fail(result, outcome, run);
+        TResult result;
+        if (!Opened(run, result))
             return result;
-        }
-        if (o_.adapter)
-            TellAdapter();
         const bool readFirst = !base || !o_.backup.empty() || o_.verify || o_.dryRun;
         TReading current;
         if (readFirst && !o_.adapter) {
@@ -709,7 +384,7 @@ class TCli {
         result.json.insert(QStringLiteral("settings"), SettingsObject(record));
         result.json.insert(QStringLiteral("limits"), LimitsObject(record));
         if (readFirst)
-            report_.Out(ChangeLines(current, record));
+            report_.Out(ChangeLines(current.held, current.outside, record));
         if (!base) {
             // A value the servo did not hold and the user did not give is never sent.
             std::vector<TSettingName> missing;
@@ -722,7 +397,7 @@ class TCli {
                                      "%1: the servo's settings are outside the ranges: %2; "
                                      "nothing was written: give each with --set")
                                      .arg(o_.port.text, SettingsWithRanges(missing));
-                if (Contains(missing, TSettingName::Limit))
+                if (Includes(missing, TSettingName::Limit))
                     result.message += CliText::tr(
                                           " (the servo holds upper %1, lower %2: give "
                                           "Limit, or both LimitHigh and LimitLow)")
@@ -737,26 +412,17 @@ class TCli {
             report_.Note(CliText::tr("dry run: nothing was sent to the servo"));
             return result;
         }
-        const TOutcome outcome = run.Exchange(
+        const bool written = Write(
+            run, record, result,
             [&](TCustomCommX& comm) {
                 return o_.adapter ? ProgramAdapter(comm, record) : ProgramServo(comm, record);
             },
-            record.StatusText, CliText::tr("programming the settings"));
-        if (outcome != TOutcome::Done) {
-            Fail(result, outcome, run);
-            ResultText(result, record, run);
-            if (outcome == TOutcome::Stopped)
-                TellWhatReachedTheServo(run, result);
+            CliText::tr("programming the settings"));
+        if (!written)
             return result;
-        }
-        result.json.insert(QStringLiteral("written"), true);
         if (!readFirst)
             report_.Out(SettingsText(record));
-        ResultText(result, record, run);
-        if (StoppedAfterTheWrite(result))
-            return result;
-        if (o_.verify)
-            Verify(run, record, result);
+        AfterTheWrite(run, record, result);
         return result;
     }
 
@@ -779,106 +445,23 @@ class TCli {
         std::optional<TExServo> base;
         TResult failure;
         if (!ProgramBase(base, failure))
-            return Finish(std::move(failure));
-        int servos = 0, programmed = 0, verified = 0;
-        TOutcome firstFailure = TOutcome::Done;
-        bool stopped = false;
-        bool atPrompt = false;  // stopped at "connect the next servo", not during one
-        for (;;) {
-            ++servos;
-            TResult result = ProgramOne(base);
-            result.json.insert(QStringLiteral("servo"), servos);
-            // Written is written, whatever the check after it gave.
-            const bool written = result.json.value(QStringLiteral("written")).toBool();
-            const bool checked = result.json.value(QStringLiteral("verified")).toBool();
-            programmed += written ? 1 : 0;
-            verified += checked ? 1 : 0;
-            if (result.outcome != TOutcome::Done && firstFailure == TOutcome::Done)
-                firstFailure = result.outcome;
-            if (report_.Json())
-                report_.Object(result.json, result.outcome, result.message);
-            else
-                report_.Out(EachLine(servos, result, written, checked));
-            if (result.outcome == TOutcome::Stopped) {
-                stopped = true;
-                break;
-            }
-            report_.Note(CliText::tr(kNextServo));
-            const TInputWait next = report_.ReadLine();
-            if (next == TInputWait::Terminated) {
-                stopped = true;
-                atPrompt = true;
-                report_.Error(CliText::tr(
-                    "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the "
-                    "next servo"));
-            }
-            if (next != TInputWait::Line)
-                break;
+            return Finish(failure);
+        TBatch batch(o_, report_);
+        while (batch.Add(ProgramOne(base)) && batch.Next()) {
         }
-        const int failed = servos - (o_.verify ? verified : programmed);
-        const TOutcome outcome = stopped ? TOutcome::Stopped : firstFailure;
-        const QString summary =
-            stopped ? StoppedBatchLine(servos, programmed, failed, atPrompt)
-            : IsSuccess(outcome)
-                ? QString()
-                : CliText::tr("%1 of %n servo(s) failed", nullptr, servos).arg(failed);
-        if (report_.Json())
-            report_.Object(
-                {{QStringLiteral("command"), QStringLiteral("program")},
-                 {QStringLiteral("summary"), QJsonObject{{QStringLiteral("servos"), servos},
-                                                         {QStringLiteral("programmed"), programmed},
-                                                         {QStringLiteral("verified"), verified},
-                                                         {QStringLiteral("failed"), failed},
-                                                         {QStringLiteral("stopped"), stopped}}}},
-                outcome, summary);
-        else
-            report_.Out(
-                o_.verify ? CliText::tr("%n servo(s): %1 programmed, %2 verified, %3 failed\n",
-                                        nullptr, servos)
-                                .arg(programmed)
-                                .arg(verified)
-                                .arg(failed)
-                          : CliText::tr("%n servo(s): %1 programmed, %2 failed\n", nullptr, servos)
-                                .arg(programmed)
-                                .arg(failed));
-        return outcome;
-    }
-
-    QString EachLine(int servo, const TResult& result, bool written, bool checked) const {
-        QString verifiedText = CliText::tr("not verified");
-        if (o_.verify && checked)
-            verifiedText = CliText::tr("verified");
-        else if (o_.verify && result.outcome == TOutcome::WrittenNotVerified)
-            verifiedText = CliText::tr("unconfirmed: the read-back failed");
-        else if (o_.verify && written && result.outcome != TOutcome::Stopped)
-            verifiedText = CliText::tr("verify failed");
-        QString line = CliText::tr("servo %1: ").arg(servo);
-        const int code = ExitCodeOf(result.outcome);
-        const TLinkOutcome programmed{TLinkCommand::Program,
-                                      o_.adapter ? TLinkPeer::Adapter : TLinkPeer::Servo};
-        if (written && result.outcome == TOutcome::Stopped)
-            line += CliText::tr("written, then stopped (exit %1), %2").arg(code).arg(verifiedText);
-        else if (result.outcome == TOutcome::Done || written)
-            line += ListText({::ResultText(programmed), verifiedText});
-        else if (result.outcome == TOutcome::Stopped)
-            line += CliText::tr("stopped (exit %1), %2").arg(code).arg(verifiedText);
-        else
-            line += CliText::tr("failed (exit %1), %2").arg(code).arg(verifiedText);
-        return line + QLatin1Char('\n');
+        return batch.Finish();
     }
 
     TResult Reset() {
         if (o_.adapter) {
-            return Refuse(TOutcome::Usage,
-                          CliText::tr("reset: %1; wire the servo straight to the port")
-                              .arg(CommandText(kAdapterCannotReset)));
+            return Refused(report_, o_.command, TOutcome::Usage,
+                           CliText::tr("reset: %1; wire the servo straight to the port")
+                               .arg(OnOneLine(CommandText(kAdapterCannotReset))));
         }
         TDeviceRun run(o_, report_);
-        TResult result{TOutcome::Done, Head(run), {}};
-        if (const TOutcome outcome = run.Open(); outcome != TOutcome::Done) {
-            Fail(result, outcome, run);
+        TResult result;
+        if (!Opened(run, result))
             return result;
-        }
         if (!o_.backup.empty()) {
             TReading current;
             if (!ReadInto(run, current, result) || !Backup(run, current, result))
@@ -886,25 +469,15 @@ class TCli {
         }
         TExServo record;
         TRecordSetters setters(record);
-        const TOutcome outcome =
-            run.Exchange([&](TCustomCommX& comm) { return ResetServo(comm, record, setters); },
-                         record.StatusText, CliText::tr("resetting to the factory settings"));
-        if (outcome != TOutcome::Done) {
-            Fail(result, outcome, run);
-            ResultText(result, record, run);
-            if (outcome == TOutcome::Stopped)
-                TellWhatReachedTheServo(run, result);
+        if (!Write(
+                run, record, result,
+                [&](TCustomCommX& comm) { return ResetServo(comm, record, setters); },
+                CliText::tr("resetting to the factory settings")))
             return result;
-        }
-        result.json.insert(QStringLiteral("written"), true);
         result.json.insert(QStringLiteral("settings"), SettingsObject(record));
         result.json.insert(QStringLiteral("limits"), LimitsObject(record));
         report_.Out(SettingsText(record));
-        ResultText(result, record, run);
-        if (StoppedAfterTheWrite(result))
-            return result;
-        if (o_.verify)
-            Verify(run, record, result);
+        AfterTheWrite(run, record, result);
         return result;
     }
 

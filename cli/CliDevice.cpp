@@ -80,15 +80,9 @@ TOutcome TDeviceRun::Open() {
             return true;
         });
         return TOutcome::Done;
-    } catch (const std::exception& error) {
+    } catch (const ECommError& error) {
         comm_.Close();
-        const auto* commError = dynamic_cast<const ECommError*>(&error);
-        const TOpenFailure cause = commError ? commError->Cause() : ofOther;
-        const TOutcome outcome = cause == ofMissing        ? TOutcome::PortMissing
-                                 : cause == ofInUse        ? TOutcome::PortBusy
-                                 : cause == ofNoPermission ? TOutcome::PortDenied
-                                                           : TOutcome::PortFailed;
-        return PortError(outcome, OpenFailure(cause, error));
+        return PortError(OutcomeOf(error.Cause()), OpenFailure(error));
     }
 }
 
@@ -182,12 +176,12 @@ TOutcome TDeviceRun::PortError(TOutcome outcome, const QString& line) {
     return outcome;
 }
 
-QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error) const {
+QString TDeviceRun::OpenFailure(const ECommError& error) const {
+    const TOpenFailure cause = error.Cause();
     const QString name =
         options_.port.number > 0 ? QStringLiteral("COM%1").arg(options_.port.number) : device_;
     const QString where = Where();
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    const TSystemError system = own ? own->SystemError() : TSystemError{};
+    const TSystemError& system = error.SystemError();
     if (system.Reported())
         report_.Step(CliText::tr("%1: the system's error %2: %3")
                          .arg(options_.port.text)
@@ -205,18 +199,14 @@ QString TDeviceRun::OpenFailure(TOpenFailure cause, const std::exception& error)
             return NotSerialDevice(kind, system.text);
     }
     // The component's own text after the port's name, then what to do.
-    const char* tail = kPortMissing;
     QString hint =
         CliText::tr("check that the cable is plugged in (kestrune-cli ports lists the ports)");
-    if (cause == ofInUse) {
-        tail = kPortInUse;
+    if (cause == ofInUse)
         hint = CliText::tr("close that program and try again");
-    } else if (cause == ofNoPermission) {
-        tail = kPortNoPermission;
+    else if (cause == ofNoPermission)
         hint = CliText::tr("sudo usermod -aG dialout \"$USER\", then log in again");
-    }
     // Its first line only: the hint says what the rest of the window's text says.
-    QString line = name + CommandTextFirstLine(tail);
+    QString line = name + FirstLine(CommandText(OpenFailureText(cause)));
     // The device and what the system said, in one pair of brackets.
     if (where != name && system.Reported())
         line = WithDetail(line, CliText::tr("%1: %2").arg(device_, system.text));

@@ -57,7 +57,7 @@ class TDeviceRun {
   private:
     TOutcome StopError(bool cut);
     TOutcome PortError(TOutcome outcome, const QString& line);
-    QString OpenFailure(TOpenFailure cause, const std::exception& error) const;
+    QString OpenFailure(const ECommError& error) const;
     // "COM2 (…)", or the device path.
     QString Where() const;
     // "COM2 (…) is a regular file, not a serial device (…) — what to do", for

@@ -16,12 +16,8 @@
 
 namespace {
 
-constexpr int kNameWidth = 17;
 constexpr int kJsonSchema = 1;
-
-bool Contains(const std::vector<TSettingName>& names, TSettingName name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
+const char kArrow[] = " → ";
 
 // Compact JSON with every character outside ASCII as \uXXXX (a pair of them
 // outside the basic plane). Such characters stand only inside strings.
@@ -157,18 +153,74 @@ QString HeldSettingsText(const TSettingsValues& held, const std::vector<TSetting
     for (int i = 0; i < kSettingNameCount; ++i) {
         const auto name = static_cast<TSettingName>(i);
         const std::optional<int> value = HeldValue(held, name);
-        QString line = SettingName(name).leftJustified(kNameWidth);
-        if (Contains(kept, name))
+        QString line = SettingName(name).leftJustified(kSettingNameWidth);
+        if (Includes(kept, name))
             line += CliText::tr("kept (Load keeps the current value)");
         else
             line += value ? QString::number(*value) : QStringLiteral("-");
         if (name == TSettingName::Limit)
             line += CliText::tr("  (upper %1, lower %2)").arg(held.LimitHigh).arg(held.LimitLow);
-        if (Contains(outside, name))
+        if (Includes(outside, name))
             line += CliText::tr("  outside its range (%1)").arg(SettingRange(name));
         text += line + QLatin1Char('\n');
     }
     return text;
+}
+
+bool Includes(const std::vector<TSettingName>& names, TSettingName name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+QString ChangeLines(const TSettingsValues& old, const std::vector<TSettingName>& outside,
+                    const TExServo& record) {
+    QString text;
+    for (int i = 0; i < kSettingNameCount; ++i) {
+        const auto name = static_cast<TSettingName>(i);
+        const std::optional<int> before = HeldValue(old, name);
+        QString line = SettingName(name).leftJustified(kSettingNameWidth) +
+                       (before ? QString::number(*before) : QStringLiteral("-")) +
+                       QString::fromUtf8(kArrow) + QString::number(SettingValue(record, name));
+        if (name == TSettingName::Limit)
+            line += CliText::tr("  (upper %1%2%3, lower %4%2%5)")
+                        .arg(old.LimitHigh)
+                        .arg(QString::fromUtf8(kArrow))
+                        .arg(record.LimitHigh)
+                        .arg(old.LimitLow)
+                        .arg(record.LimitLow);
+        if (Includes(outside, name))
+            line += CliText::tr("  (was outside its range, %1)").arg(SettingRange(name));
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+TMismatches Mismatches(const TSettingsValues& held, const TExServo& written) {
+    const TSettingsValues want = SettingsValuesOf(written);
+    TMismatches mismatches;
+    for (int i = 0; i < kSettingNameCount; ++i) {
+        const auto name = static_cast<TSettingName>(i);
+        const std::optional<int> got = HeldValue(held, name);
+        const int expected = SettingValue(written, name);
+        const bool same = name == TSettingName::Limit
+                              ? held.LimitHigh == want.LimitHigh && held.LimitLow == want.LimitLow
+                              : got == expected;
+        if (same)
+            continue;
+        const QString gotText = name == TSettingName::Limit
+                                    ? QStringLiteral("%1/%2").arg(held.LimitHigh).arg(held.LimitLow)
+                                    : QString::number(got.value_or(0));
+        const QString wantText =
+            name == TSettingName::Limit
+                ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
+                : QString::number(expected);
+        mismatches.lines
+            << CliText::tr("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
+        mismatches.json.append(
+            QJsonObject{{QStringLiteral("setting"), SettingName(name)},
+                        {QStringLiteral("written"), expected},
+                        {QStringLiteral("read"), got ? QJsonValue(*got) : QJsonValue()}});
+    }
+    return mismatches;
 }
 
 QJsonObject SettingsObject(const TExServo& record) {
@@ -181,7 +233,7 @@ QJsonObject HeldSettingsObject(const TSettingsValues& held, const std::vector<TS
         const auto name = static_cast<TSettingName>(i);
         const std::optional<int> value = HeldValue(held, name);
         object.insert(SettingName(name),
-                      value && !Contains(kept, name) ? QJsonValue(*value) : QJsonValue());
+                      value && !Includes(kept, name) ? QJsonValue(*value) : QJsonValue());
     }
     return object;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <vector>
 
@@ -80,12 +82,28 @@ class TCliReport {
 // call of the system's failed: "File not found: a.txt (No such file or directory)".
 QString MessageWithSystemText(const std::exception& error);
 
+// The width of a setting's name, as the settings are listed.
+inline constexpr int kSettingNameWidth = 17;
+
+// Whether `name` is among `names`.
+bool Includes(const std::vector<TSettingName>& names, TSettingName name);
+
 // The seven settings as the window shows them, one a line, and the limit pair.
 QString SettingsText(const TExServo& record);
 // The settings as held (by a servo, or a file), each of `outside` marked as
 // outside its range, each of `kept` shown as what Load keeps.
 QString HeldSettingsText(const TSettingsValues& held, const std::vector<TSettingName>& outside,
                          const std::vector<TSettingName>& kept = {});
+// Each setting as old → new, old as held (each of `outside` marked as such).
+QString ChangeLines(const TSettingsValues& old, const std::vector<TSettingName>& outside,
+                    const TExServo& record);
+// The settings a servo holds otherwise than they were written: a line each, and
+// their JSON.
+struct TMismatches {
+    QStringList lines;
+    QJsonArray json;
+};
+TMismatches Mismatches(const TSettingsValues& held, const TExServo& written);
 // {"PulseStretch": 3, ..., "Limit": 50}
 QJsonObject SettingsObject(const TExServo& record);
 // As held: a Limit that no limit stands for, and a kept setting, are null.

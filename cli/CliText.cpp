@@ -1,5 +1,13 @@
 #include "cli/CliText.h"
 
+QString OnOneLine(const QString& text, const QString& joint) {
+    return QString(text).replace(QLatin1String("\r\n"), joint);
+}
+
+QString FirstLine(const QString& text) {
+    return text.section(QLatin1String("\r\n"), 0, 0);
+}
+
 QString Joined(const QString& first, const QString& then) {
     if (first.isEmpty() || then.isEmpty())
         return first + then;

@@ -10,17 +10,11 @@ struct CliText {
     Q_DECLARE_TR_FUNCTIONS(CliText)
 };
 
-// A text of the commands (Japanese source, context "CommandTexts") in the run's
-// language, on one line for a terminal: its lines joined by `joint`.
-inline QString CommandText(const char* text, const QString& joint = QStringLiteral(" ")) {
-    return QCoreApplication::translate("CommandTexts", text).replace(QLatin1String("\r\n"), joint);
-}
-
-// The first line of a text of the commands, where the command line says the
-// rest in its own words.
-inline QString CommandTextFirstLine(const char* text) {
-    return QCoreApplication::translate("CommandTexts", text).section(QLatin1String("\r\n"), 0, 0);
-}
+// A text of several lines (CR LF) on one line for a terminal, its lines
+// joined by `joint`; and its first line alone, where the command line says
+// the rest in its own words.
+QString OnOneLine(const QString& text, const QString& joint = QStringLiteral(" "));
+QString FirstLine(const QString& text);
 
 // Texts put together as the run's language does it: a line and what follows
 // it ("; " in English, "。" in Japanese), a list, a text and its detail in

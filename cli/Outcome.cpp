@@ -65,3 +65,17 @@ TOutcome OutcomeOf(const TLinkOutcome& outcome) {
     }
     return TOutcome::BadReply;
 }
+
+TOutcome OutcomeOf(TOpenFailure cause) {
+    switch (cause) {
+        case ofMissing:
+            return TOutcome::PortMissing;
+        case ofInUse:
+            return TOutcome::PortBusy;
+        case ofNoPermission:
+            return TOutcome::PortDenied;
+        case ofOther:
+            break;
+    }
+    return TOutcome::PortFailed;
+}

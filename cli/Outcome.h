@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "link/LinkOutcome.h"
+#include "serial/OpenFailure.h"
 
 // What a run of kestrune-cli came to. The exit code and the JSON error code both
 // come from this one value, never from the texts shown to the user.
@@ -31,3 +32,5 @@ QString ErrorCodeOf(TOutcome outcome);
 // Whether the command did its job (a diff that finds differences did).
 bool IsSuccess(TOutcome outcome);
 TOutcome OutcomeOf(const TLinkOutcome& outcome);
+// What a port that could not be opened comes to.
+TOutcome OutcomeOf(TOpenFailure cause);

@@ -12,6 +12,7 @@
 #include "platform/comm/MessageWindow.h"
 #include "platform/comm/PortApi.h"
 #include "platform/core/Exception.h"
+#include "serial/OpenFailure.h"
 #include "serial/TransmitLedger.h"
 
 // The serial port component: owns one COM port, holds its settings as properties,
@@ -23,13 +24,6 @@
 
 class TCommTransThread;
 class TCommReceiveThread;
-
-// Why Open could not open the port, as the port layer told it; every failure
-// after the device was opened is ofOther.
-enum TOpenFailure : std::uint8_t { ofOther, ofMissing, ofInUse, ofNoPermission };
-
-// The cause that a failed CreateFile's last error stands for.
-TOpenFailure OpenFailureOf(std::uint32_t lastError);
 
 // The component's message, why Open failed, and what the system said where one
 // of its calls failed (nothing when the component or the port layer found it).

@@ -29,13 +29,6 @@ for the transfer</translation>
         <translation>Ombrivax<byte value="xd"/>
 cannot carry out a reset</translation>
     </message>
-</context>
-<context>
-    <name>Commands</name>
-    <message>
-        <source>通信に失敗しました</source>
-        <translation>Communication failed</translation>
-    </message>
     <message>
         <source>通信中</source>
         <translation>Communicating</translation>

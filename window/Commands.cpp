@@ -4,6 +4,7 @@
 #include "controls/RadioButton2.h"
 #include "link/AdapterLink.h"
 #include "link/CommandTexts.h"
+#include "link/LinkTexts.h"
 #include "link/ServoLink.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
@@ -11,26 +12,6 @@
 #include "window/MainForm.h"
 
 namespace {
-
-const char kCommunicationFailed[] = QT_TRANSLATE_NOOP("Commands", "通信に失敗しました");
-const char kCommunicating[] = QT_TRANSLATE_NOOP("Commands", "通信中");
-const char kPortRemoved[] = QT_TRANSLATE_NOOP(
-    "Commands", "通信中に COM%1 が取り外されました\r\nつなぎ直してから再試行してください");
-
-QString CommandText(const char* text) {
-    return QCoreApplication::translate("Commands", text);
-}
-
-// The warning for a port that could not be opened: the cause where the port
-// layer knows it, "does not exist" for everything else.
-QString OpenFailureText(int portNo, TOpenFailure cause) {
-    const char* tail = kPortMissing;
-    if (cause == ofInUse)
-        tail = kPortInUse;
-    else if (cause == ofNoPermission)
-        tail = kPortNoPermission;
-    return QStringLiteral("COM%1").arg(portNo) + QCoreApplication::translate("CommandTexts", tail);
-}
 
 // Opens COM`portNo`, found afresh, and drops DTR. Empty when the port is open,
 // otherwise the warning for it, the port closed again.
@@ -40,12 +21,12 @@ QString OpenPort(TCommX& comm, int portNo) {
         comm.Open();
         comm.SetDtr(false);
         return {};
-    } catch (const std::exception& error) {
+    } catch (const ECommError& error) {
         // The component's own message is not shown: the user learns why the port
         // cannot be used, where that is known.
-        const auto* commError = dynamic_cast<const ECommError*>(&error);
         comm.Close();
-        return OpenFailureText(comm.PortNo(), commError ? commError->Cause() : ofOther);
+        return QStringLiteral("COM%1").arg(comm.PortNo()) +
+               CommandText(OpenFailureText(error.Cause()));
     }
 }
 
@@ -84,7 +65,7 @@ void TForm1::RunCommand(bool informAdapter, const std::function<TLinkOutcome()>&
     SetFormEnabled(false);
     StaticText1->SetCaption(QString());
     if (informAdapter && TargetButton2->isChecked())
-        ShowInformationOk(this, QCoreApplication::translate("CommandTexts", kPrepareAdapter));
+        ShowInformationOk(this, CommandText(kPrepareAdapter));
     const QString caption = windowTitle();
     // A request to end the program answers the command as Abort: no further
     // exchange starts.
@@ -96,8 +77,7 @@ void TForm1::RunCommand(bool informAdapter, const std::function<TLinkOutcome()>&
             break;
         // The handle of a port that went away stays dead: only the port opened
         // afresh reaches a servo plugged in again.
-        if (outcome.removed ? !ReopenRemovedPort()
-                            : AskAbortRetry(this, CommandText(kCommunicationFailed)))
+        if (outcome.removed ? !ReopenRemovedPort() : AskAbortRetry(this, LinkText(kTextFailed)))
             break;
     }
     setWindowTitle(caption);
@@ -121,38 +101,22 @@ bool TForm1::EndCommandForTermination() {
 
 void TForm1::ReadButtonClick(QObject*) {
     RunCommand(
-        true, [this] { return ReadFromServo(*ExServo); },
-        [this] { return ReadFromAdapter(*ExServo); });
+        true, [this] { return ::ReadFromServo(*CommX1, *ExServo, *this); },
+        [this] { return ::ReadFromAdapter(*CommX1, *ExServo, *this); });
 }
 
 void TForm1::WriteButtonClick(QObject*) {
     RunCommand(
-        true, [this] { return ProgramServo(*ExServo); },
-        [this] { return ProgramAdapter(*ExServo); });
+        true, [this] { return ::ProgramServo(*CommX1, *ExServo); },
+        [this] { return ::ProgramAdapter(*CommX1, *ExServo); });
 }
 
 void TForm1::AllResetButtonClick(QObject*) {
     if (!TargetButton1->isChecked()) {
-        ShowWarningOk(this, QCoreApplication::translate("CommandTexts", kAdapterCannotReset));
+        ShowWarningOk(this, CommandText(kAdapterCannotReset));
         return;
     }
     // The target cannot change while the window is disabled: it stays "Servo".
-    const auto reset = [this] { return ResetServo(*ExServo); };
+    const auto reset = [this] { return ::ResetServo(*CommX1, *ExServo, *this); };
     RunCommand(false, reset, reset);
-}
-
-TLinkOutcome TForm1::ReadFromServo(TExServo& servo) {
-    return ::ReadFromServo(*CommX1, servo, *this);
-}
-TLinkOutcome TForm1::ProgramServo(TExServo& servo) {
-    return ::ProgramServo(*CommX1, servo);
-}
-TLinkOutcome TForm1::ResetServo(TExServo& servo) {
-    return ::ResetServo(*CommX1, servo, *this);
-}
-TLinkOutcome TForm1::ReadFromAdapter(TExServo& servo) {
-    return ::ReadFromAdapter(*CommX1, servo, *this);
-}
-TLinkOutcome TForm1::ProgramAdapter(TExServo& servo) {
-    return ::ProgramAdapter(*CommX1, servo);
 }

@@ -184,18 +184,11 @@ class TForm1 : public TForm, public ISettingsSetters {
     void ReadButtonClick(QObject* Sender);
     void WriteButtonClick(QObject* Sender);
     void AllResetButtonClick(QObject* Sender);
-    TLinkOutcome ReadFromServo(TExServo& servo);
-    TLinkOutcome ProgramServo(TExServo& servo);
-    TLinkOutcome ResetServo(TExServo& servo);
-    TLinkOutcome ReadFromAdapter(TExServo& servo);
-    TLinkOutcome ProgramAdapter(TExServo& servo);
 
     // The rest of the window.
     void CloseButtonClick(QObject* Sender);
     void CommPortNumberCloseUp(QObject* Sender);
     void CommPortNumberKeyPress(QObject* Sender, char16_t& Key);
-
-    static int SettingsChecksum(const std::uint8_t* block) { return ::SettingsChecksum(block); }
 
     // Row colours of the explanation panel, set by FormCreate.
     TColor HighlightColor = clLime;

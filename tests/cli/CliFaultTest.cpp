@@ -625,6 +625,42 @@ TEST_F(CliFaults, EveryErrorIsOneJsonObjectWithAStableCode) {
     }
 }
 
+// "written" and "verified" say what reached the servo and what its check found:
+// "verified" only where a check ran, "written" only where the write got there.
+TEST_F(CliFaults, TheResultSaysWhatWasWrittenAndVerified) {
+    const struct {
+        const char* name;
+        Fault sim;
+        std::vector<std::string> args;
+        std::optional<bool> written;
+        std::optional<bool> verified;
+    } rows[] = {
+        {"verified", Fault::None, {"program", "{dir}/other.txt", "--verify"}, true, true},
+        {"mismatch", Fault::KeepsSettings, {"program", "{dir}/other.txt", "--verify"}, true, false},
+        {"unchecked", Fault::None, {"program", "{dir}/other.txt"}, true, std::nullopt},
+        {"refused",
+         Fault::Refusal,
+         {"program", "{dir}/other.txt", "--verify"},
+         std::nullopt,
+         std::nullopt},
+        {"reset", Fault::None, {"reset", "--verify"}, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartSim(row.sim, kOther);
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"--port", "{dev}", "--json"});
+        const CliResult r = Run(Expand(args));
+        const QJsonObject o = OnlyObject(r);
+        const auto field = [&](const char* key) {
+            const QJsonValue v = o.value(QLatin1String(key));
+            return v.isUndefined() ? std::nullopt : std::optional<bool>(v.toBool());
+        };
+        EXPECT_EQ(field("written"), row.written) << Show(r);
+        EXPECT_EQ(field("verified"), row.verified) << Show(r);
+    }
+}
+
 // ---- the system's own words ----
 
 #ifndef _WIN32

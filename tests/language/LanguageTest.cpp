@@ -472,7 +472,7 @@ const TFormatExemption kFormatExemptions[] = {
     {"platform/ui/Dialogs.cpp", "%1 (%2)", "a file dialog filter: Qt reads these brackets"},
     {"cli/CliHelp.cpp", ", ", "an option's two spellings, \"-o, --output\""},
     {"cli/TracingCommX.cpp", " (%1 of %2 bytes)", "the --hex trace, a byte log in ASCII"},
-    {"cli/CliCommands.cpp", "%1A %2  B %3\n", "diff's columns: a setting, the files' letters"},
+    {"cli/CliFileCommands.cpp", "%1A %2  B %3\n", "diff's columns: a setting, the files' letters"},
     {"cli/CliCommands.cpp",
      "kestrune-cli %1\nCopyright (c) 2026 the Kestrune developers\nLicense: MIT "
      "<https://opensource.org/licenses/MIT>\n",

@@ -17,9 +17,6 @@ struct TSourceText {
 
 // clang-format off
 inline constexpr TSourceText kSourceTexts[] = {
-    {"Commands", "通信に失敗しました"},
-    {"Commands", "通信中"},
-    {"Commands", "通信中に COM%1 が取り外されました\r\nつなぎ直してから再試行してください"},
     {"ExplanationTexts", "【PulseStrerch】\r\n 保持特性の設定\r\n  １(Low) ～ ３(High)"},
     {"ExplanationTexts", "【Speed】\r\n 動作スピードの設定\r\n  １(Low) ～ ３(High)"},
     {"ExplanationTexts", "【Punch】\r\n サーボの初期反応の設定\r\n  １(Low) ～ 10(High)"},
@@ -91,5 +88,7 @@ inline constexpr TSourceText kSourceTexts[] = {
     {"CommandTexts", " を開く権限がありません\r\nユーザーを dialout グループに追加してください"},
     {"CommandTexts", "Ombrivax\r\nを準備してください"},
     {"CommandTexts", "Ombrivax\r\nにリセットは行えません"},
+    {"CommandTexts", "通信中"},
+    {"CommandTexts", "通信中に COM%1 が取り外されました\r\nつなぎ直してから再試行してください"},
 };
 // clang-format on

@@ -223,8 +223,8 @@ TEST_F(WindowLanguage, AFailedCommandAsksInTheLanguage) {
     sim.Stop();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].title, Expected("MessageBoxes", "警告"));
-    EXPECT_EQ(boxes.seen[0].text, Expected("Commands", "通信に失敗しました"));
-    EXPECT_EQ(boxes.seen[0].windowCaption, Expected("Commands", "通信中"));
+    EXPECT_EQ(boxes.seen[0].text, Expected("LinkTexts", "通信に失敗しました"));
+    EXPECT_EQ(boxes.seen[0].windowCaption, Expected("CommandTexts", "通信中"));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Kestrune Ver1.0J"));
     EXPECT_EQ(f.StaticText1->Caption(),
               Expected("LinkTexts", "ケーブルの接続かサーボの電源を確認して下さい"));
