@@ -24,10 +24,11 @@ typeset -A setup
 setup[bash]="bind 'set bell-style none'; source '$completions/kestrune-cli'; kestrune-cli() { printf 'WORDS:'; printf '%s|' \"\$@\"; printf 'END\\n'; }"
 setup[zsh]="fpath=('$completions' \$fpath); autoload -Uz compinit; compinit -u -d '$work/zcompdump'; kestrune-cli() { print -r -- \"WORDS:\${(j:|:)@}|END\"; }"
 setup[fish]="source '$completions/kestrune-cli.fish'; function kestrune-cli; echo 'WORDS:'(string join '|' -- \$argv)'|END'; end"
+# No history: a shell ended by zpty -d writes it into $work while it is removed.
 typeset -A start
-start[bash]="bash --norc --noprofile -i"
+start[bash]="env HISTFILE=/dev/null bash --norc --noprofile -i"
 start[zsh]="zsh -f -i"
-start[fish]="fish --no-config -i"
+start[fish]="fish --no-config --private -i"
 
 # Reads from the shell until `pattern` shows, for at most 20 s (a shell that
 # never answers fails instead of hanging the test).
