@@ -376,7 +376,7 @@ class TCli {
 
     // Reads the servo's settings; on failure the result holds the outcome.
     bool ReadInto(TDeviceRun& run, TReading& reading, TResult& result) {
-        TRecordingSetters setters(reading.record);
+        TRecordSetters setters(reading.record);
         const TOutcome outcome = run.Exchange(
             [&](TCustomCommX& comm) {
                 return o_.adapter ? ReadFromAdapter(comm, reading.record, setters)
@@ -451,7 +451,7 @@ class TCli {
             QString line = SettingName(name).leftJustified(kNameWidth) +
                            (before ? QString::number(*before) : QStringLiteral("-")) +
                            QString::fromUtf8(kArrow) + QString::number(SettingValue(record, name));
-            if (name == TSettingName::Limit)
+            if (name == kLimitSetting)
                 line += CliText::tr("  (upper %1%2%3, lower %4%2%5)")
                             .arg(old.held.LimitHigh)
                             .arg(QString::fromUtf8(kArrow))
@@ -572,17 +572,17 @@ class TCli {
             const auto name = static_cast<TSettingName>(i);
             const std::optional<int> got = HeldValue(back.held, name);
             const int expected = SettingValue(written, name);
-            const bool same = name == TSettingName::Limit ? back.held.LimitHigh == want.LimitHigh &&
-                                                                back.held.LimitLow == want.LimitLow
-                                                          : got == expected;
+            const bool same = name == kLimitSetting ? back.held.LimitHigh == want.LimitHigh &&
+                                                          back.held.LimitLow == want.LimitLow
+                                                    : got == expected;
             if (same)
                 continue;
             const QString gotText =
-                name == TSettingName::Limit
+                name == kLimitSetting
                     ? QStringLiteral("%1/%2").arg(back.held.LimitHigh).arg(back.held.LimitLow)
                     : QString::number(got.value_or(0));
             const QString wantText =
-                name == TSettingName::Limit
+                name == kLimitSetting
                     ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
                     : QString::number(expected);
             differ << CliText::tr("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
@@ -630,7 +630,7 @@ class TCli {
                                  "%1: the servo's settings are outside the ranges: %2; nothing "
                                  "was saved (give them values with program --set)")
                                  .arg(o_.port.text, SettingsWithRanges(reading.outside));
-            if (Contains(reading.outside, TSettingName::Limit))
+            if (Contains(reading.outside, kLimitSetting))
                 result.message += CliText::tr(
                                       " (upper %1 and lower %2 are not one Limit; "
                                       "give both with program --set Limit=N)")
@@ -722,7 +722,7 @@ class TCli {
                                      "%1: the servo's settings are outside the ranges: %2; "
                                      "nothing was written: give each with --set")
                                      .arg(o_.port.text, SettingsWithRanges(missing));
-                if (Contains(missing, TSettingName::Limit))
+                if (Contains(missing, kLimitSetting))
                     result.message += CliText::tr(
                                           " (the servo holds upper %1, lower %2: give "
                                           "Limit, or both LimitHigh and LimitLow)")

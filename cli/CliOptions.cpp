@@ -28,9 +28,6 @@ constexpr std::array<TCommandInfo, 6> kCommands = {{
     {TCliCommand::Diff, "diff", 2, 2},
 }};
 
-constexpr std::array<const char*, kSettingNameCount> kSettingNames = {
-    "PulseStretch", "Speed", "Punch", "DeadBandWidth", "Damping", "ProtectionTimer", "Limit"};
-
 #define KESTRUNE_CLI_COMMAND(name, arguments, help)
 #define KESTRUNE_CLI_OPTION(name, shortName, value, commands, help) \
     TCliOptionInfo{name, shortName, value, commands, help},
@@ -258,16 +255,6 @@ class TParser {
         return true;
     }
 
-    // A limit in microseconds as the index it stands for: on a step of 10 within
-    // its range, so that the other limit follows the rule exactly.
-    std::optional<int> LimitFromMicroseconds(bool high, int us) const {
-        const int least = high ? kLimitHighMin : kLimitLowMin;
-        const int greatest = high ? kLimitHighMax : kLimitLowMax;
-        if (us < least || us > greatest || (us - least) % kLimitStep != 0)
-            return std::nullopt;
-        return high ? (us - kLimitHighMin) / kLimitStep : (kLimitLowMax - us) / kLimitStep;
-    }
-
     bool TakeSet(const QString& text) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
@@ -280,24 +267,25 @@ class TParser {
         std::optional<TSettingName> setting = SettingFromName(name);
         std::optional<int> accepted;
         QString range;
-        for (const bool high : {true, false}) {
-            const QLatin1String limitName(high ? kLimitHighName : kLimitLowName);
-            if (name.compare(limitName, Qt::CaseInsensitive) != 0)
+        // A limit in microseconds stands for an index when it is on a step within
+        // its range, so that the other limit follows the rule exactly.
+        for (const TLimitLine* width : {&kLimitHigh, &kLimitLow}) {
+            const QLatin1String widthName(width->name);
+            if (name.compare(widthName, Qt::CaseInsensitive) != 0)
                 continue;
-            setting = TSettingName::Limit;
+            setting = kLimitSetting;
             if (value)
-                accepted = LimitFromMicroseconds(high, *value);
+                accepted = width->IndexOf(*value);
             range = CliText::tr("%1 takes %2 to %3 in steps of %4 (microseconds)")
-                        .arg(limitName)
-                        .arg(high ? kLimitHighMin : kLimitLowMin)
-                        .arg(high ? kLimitHighMax : kLimitLowMax)
+                        .arg(widthName)
+                        .arg(width->Least())
+                        .arg(width->Greatest())
                         .arg(kLimitStep);
         }
         if (!setting)
-            return Bad(CliText::tr("--set %1: no setting named %2 (PulseStretch, Speed, Punch, "
-                                   "DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, "
-                                   "LimitLow; kestrune-cli --help settings)")
-                           .arg(text, name));
+            return Bad(
+                CliText::tr("--set %1: no setting named %2 (%3; kestrune-cli --help settings)")
+                    .arg(text, name, SetNames()));
         if (range.isEmpty()) {
             // The window's setters would replace a value outside the rules: refuse it here.
             if (value && SettingAccepts(*setting, *value))
@@ -307,8 +295,8 @@ class TParser {
         if (!accepted)
             return Bad(CliText::tr("--set %1: %2").arg(text, range));
         TSetValue set{*setting, *accepted};
-        set.givesHigh = name.compare(QLatin1String(kLimitLowName), Qt::CaseInsensitive) != 0;
-        set.givesLow = name.compare(QLatin1String(kLimitHighName), Qt::CaseInsensitive) != 0;
+        set.givesHigh = name.compare(QLatin1String(kLimitLow.name), Qt::CaseInsensitive) != 0;
+        set.givesLow = name.compare(QLatin1String(kLimitHigh.name), Qt::CaseInsensitive) != 0;
         for (TSetValue& earlier : options_.sets)
             if (earlier.name == *setting)
                 return MergeSet(earlier, set, text);
@@ -316,18 +304,27 @@ class TParser {
         return true;
     }
 
+    // The names --set takes: the settings', then the two limits'.
+    static QString SetNames() {
+        QStringList names;
+        for (const TSettingRow& row : kSettingRows) names << QLatin1String(row.name);
+        names << QLatin1String(kLimitHigh.name) << QLatin1String(kLimitLow.name);
+        return ListText(names);
+    }
+
     // A later --set of a setting replaces the earlier one, except that the two
     // limits make one Limit together, and only when they stand for the same one.
     bool MergeSet(TSetValue& earlier, const TSetValue& later, const QString& text) {
-        const bool otherHalf = earlier.name == TSettingName::Limit &&
+        const bool otherHalf = earlier.name == kLimitSetting &&
                                !(earlier.givesHigh && earlier.givesLow) &&
                                earlier.givesHigh != later.givesHigh;
         if (otherHalf && earlier.value != later.value)
-            return Bad(CliText::tr("--set %1: LimitHigh and LimitLow together must be one "
-                                   "Limit (LimitHigh %2 goes with LimitLow %3)")
-                           .arg(text)
-                           .arg(kLimitHighMin + kLimitStep * earlier.value)
-                           .arg(kLimitLowMax - kLimitStep * earlier.value));
+            return Bad(CliText::tr("--set %1: %2 and %3 together must be one %4 (%2 %5 goes "
+                                   "with %3 %6)")
+                           .arg(text, QLatin1String(kLimitHigh.name), QLatin1String(kLimitLow.name),
+                                SettingName(kLimitSetting))
+                           .arg(kLimitHigh.At(earlier.value))
+                           .arg(kLimitLow.At(earlier.value)));
         if (earlier.value == later.value) {
             earlier.givesHigh = earlier.givesHigh || later.givesHigh;
             earlier.givesLow = earlier.givesLow || later.givesLow;
@@ -473,53 +470,10 @@ QString CommandName(TCliCommand command) {
     return {};
 }
 
-QString SettingName(TSettingName name) {
-    return QLatin1String(kSettingNames[static_cast<std::size_t>(name)]);
-}
-
-std::optional<TSettingName> SettingFromName(const QString& name) {
-    for (std::size_t i = 0; i < kSettingNames.size(); ++i)
-        if (name.compare(QLatin1String(kSettingNames[i]), Qt::CaseInsensitive) == 0)
-            return static_cast<TSettingName>(i);
-    return std::nullopt;
-}
-
 QString SettingRange(TSettingName name) {
-    switch (name) {
-        case TSettingName::PulseStretch:
-            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kStretchMax);
-        case TSettingName::Speed:
-            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kSpeedMax);
-        case TSettingName::Punch:
-            return CliText::tr("%1 to %2").arg(kPunchMin).arg(kPunchMax);
-        case TSettingName::DeadBandWidth:
-            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kDeadBandMax);
-        case TSettingName::Damping:
-            return CliText::tr("%1 or %2").arg(kRadioMin).arg(kDampingMax);
-        case TSettingName::ProtectionTimer:
-            return CliText::tr("%1 to %2").arg(kTimerMin).arg(kTimerMax);
-        case TSettingName::Limit:
-            return CliText::tr("%1 to %2").arg(kLimitMin).arg(kLimitMax);
-    }
-    return {};
-}
-
-bool SettingAccepts(TSettingName name, int value) {
-    switch (name) {
-        case TSettingName::PulseStretch:
-            return IsStretchValue(value);
-        case TSettingName::Speed:
-            return IsSpeedValue(value);
-        case TSettingName::Punch:
-            return IsPunchValue(value);
-        case TSettingName::DeadBandWidth:
-            return IsDeadBandValue(value);
-        case TSettingName::Damping:
-            return IsDampingValue(value);
-        case TSettingName::ProtectionTimer:
-            return IsProtectionTimerValue(value);
-        case TSettingName::Limit:
-            return IsLimitIndex(value);
-    }
-    return false;
+    const TSettingRow& row = SettingRow(name);
+    // A setting of two values is one or the other.
+    return (row.greatest == row.least + 1 ? CliText::tr("%1 or %2") : CliText::tr("%1 to %2"))
+        .arg(row.least)
+        .arg(row.greatest);
 }

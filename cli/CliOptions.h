@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsTable.h"
+
 // The command line of kestrune-cli, parsed and checked before anything is opened.
 
 // One row of the table in cli/CliTable.def.
@@ -24,18 +26,6 @@ std::vector<TCliOptionInfo> CliOptionTable();
 std::vector<TCliCommandInfo> CliCommandTable();
 
 enum class TCliCommand { None, Ports, Read, Program, Reset, Show, Diff };
-
-// The seven settings by the window's names, in the window's order.
-enum class TSettingName {
-    PulseStretch,
-    Speed,
-    Punch,
-    DeadBandWidth,
-    Damping,
-    ProtectionTimer,
-    Limit
-};
-inline constexpr int kSettingNameCount = 7;
 
 // One --set NAME=VALUE, its value already within the setting's rules (LimitHigh
 // and LimitLow arrive here as the Limit index they stand for).
@@ -101,12 +91,5 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 TParsedCommandLine ParseCommandLine(const QStringList& args);
 
 QString CommandName(TCliCommand command);
-QString SettingName(TSettingName name);
-std::optional<TSettingName> SettingFromName(const QString& name);
-// The names --set takes for the upper and the lower limit.
-inline constexpr char kLimitHighName[] = "LimitHigh";
-inline constexpr char kLimitLowName[] = "LimitLow";
-
 // "1 to 10", "1 or 2", "0 to 50".
 QString SettingRange(TSettingName name);
-bool SettingAccepts(TSettingName name, int value);

@@ -162,7 +162,7 @@ QString HeldSettingsText(const TSettingsValues& held, const std::vector<TSetting
             line += CliText::tr("kept (Load keeps the current value)");
         else
             line += value ? QString::number(*value) : QStringLiteral("-");
-        if (name == TSettingName::Limit)
+        if (name == kLimitSetting)
             line += CliText::tr("  (upper %1, lower %2)").arg(held.LimitHigh).arg(held.LimitLow);
         if (Contains(outside, name))
             line += CliText::tr("  outside its range (%1)").arg(SettingRange(name));

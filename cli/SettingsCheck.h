@@ -40,23 +40,3 @@ int SettingValue(const TExServo& record, TSettingName name);
 std::optional<int> HeldValue(const TSettingsValues& values, TSettingName name);
 // Applies one value through the record's setters.
 void ApplySetting(TExServo& record, TSettingName name, int value);
-
-// The record's setters, keeping what each was handed: what a servo's reply held.
-class TRecordingSetters : public ISettingsSetters {
-  public:
-    explicit TRecordingSetters(TExServo& servo) : setters_(servo) {}
-    void ApplyStretch(int value) override;
-    void ApplySpeed(int value) override;
-    void ApplyPunch(int value) override;
-    void ApplyDeadBand(int value) override;
-    void ApplyDamping(int value) override;
-    void ApplyProtectionTimer(int value) override;
-    void ApplyLimit(int index) override;
-    void ApplyLimitPair(int high, int low) override;
-
-    const TSettingsValues& Held() const { return held_; }
-
-  private:
-    TRecordSetters setters_;
-    TSettingsValues held_;
-};

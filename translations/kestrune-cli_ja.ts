@@ -64,8 +64,8 @@
         <translation>（上限 %1 と下限 %2 の組み合わせはどの Limit にも当たりません。program --set Limit=N で両方を指定できます）</translation>
     </message>
     <message>
-        <source>--set %1: LimitHigh and LimitLow together must be one Limit (LimitHigh %2 goes with LimitLow %3)</source>
-        <translation>--set %1：LimitHigh と LimitLow は一つの Limit に当たる組み合わせにしてください（LimitHigh %2 に対応する LimitLow は %3 です）</translation>
+        <source>--set %1: %2 and %3 together must be one %4 (%2 %5 goes with %3 %6)</source>
+        <translation>--set %1：%2 と %3 は一つの %4 に当たる組み合わせにしてください（%2 %5 に対応する %3 は %6 です）</translation>
     </message>
     <message>
         <source>--backup %1: the folder does not exist; make it first (nothing was sent)</source>
@@ -408,8 +408,8 @@
         <translation>%1 に指定できるのは %2 ～ %3 の %4 刻みの値です（マイクロ秒）</translation>
     </message>
     <message>
-        <source>--set %1: no setting named %2 (PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, LimitLow; kestrune-cli --help settings)</source>
-        <translation>--set %1：%2 という設定はありません（PulseStretch、Speed、Punch、DeadBandWidth、Damping、ProtectionTimer、Limit、LimitHigh、LimitLow。kestrune-cli --help settings を参照）</translation>
+        <source>--set %1: no setting named %2 (%3; kestrune-cli --help settings)</source>
+        <translation>--set %1：%2 という設定はありません（%3。kestrune-cli --help settings を参照）</translation>
     </message>
     <message>
         <source>%1 takes %2</source>
