@@ -12,30 +12,19 @@
 
 namespace {
 
-struct TCommandInfo {
-    TCliCommand command;
-    const char* name;
-    int minFiles;
-    int maxFiles;
-};
-
-constexpr std::array<TCommandInfo, 6> kCommands = {{
-    {TCliCommand::Ports, "ports", 0, 0},
-    {TCliCommand::Read, "read", 0, 0},
-    {TCliCommand::Program, "program", 0, 1},
-    {TCliCommand::Reset, "reset", 0, 0},
-    {TCliCommand::Show, "show", 1, 1},
-    {TCliCommand::Diff, "diff", 2, 2},
-}};
-
-#define KESTRUNE_CLI_COMMAND(name, arguments, help)
-#define KESTRUNE_CLI_OPTION(name, shortName, value, commands, help) \
-    TCliOptionInfo{name, shortName, value, commands, help},
-constexpr TCliOptionInfo kOptions[] = {
+constexpr TCliCommandInfo kCommands[] = {
+#define KESTRUNE_CLI_COMMAND(id, name, arguments, fewestFiles, mostFiles, help) \
+    {TCliCommand::id, name, arguments, fewestFiles, mostFiles, help},
 #include "cli/CliTable.def"
 };
-#undef KESTRUNE_CLI_OPTION
-#undef KESTRUNE_CLI_COMMAND
+
+constexpr TCliOptionInfo kOptions[] = {
+#define KESTRUNE_CLI_OPTION(name, shortName, value, taker, commands, help) \
+    {name, shortName, value, commands, help, nullptr},
+#define KESTRUNE_CLI_FLAG(name, shortName, member, commands, help) \
+    {name, shortName, "", commands, help, &TCliOptions::member},
+#include "cli/CliTable.def"
+};
 
 const TCliOptionInfo* FindOption(const QString& name) {
     for (const TCliOptionInfo& option : kOptions)
@@ -132,7 +121,7 @@ class TParser {
         if (!positional.empty()) {
             const std::string name = positional.front();
             positional.erase(positional.begin());
-            for (const TCommandInfo& info : kCommands)
+            for (const TCliCommandInfo& info : kCommands)
                 if (name == info.name)
                     command_ = &info;
             if (!command_ && options_.help && name == "settings" && positional.empty()) {
@@ -154,8 +143,8 @@ class TParser {
                 return Fail(CliText::tr("%1 does not take %2 (see kestrune-cli %1 --help)")
                                 .arg(QLatin1String(command_->name), QLatin1String(option->name)));
         }
-        if (int(positional.size()) < command_->minFiles ||
-            int(positional.size()) > command_->maxFiles)
+        if (int(positional.size()) < command_->fewestFiles ||
+            int(positional.size()) > command_->mostFiles)
             return Fail(FileCountError(positional));
         options_.files = positional;
         return CheckCombinations();
@@ -183,7 +172,8 @@ class TParser {
                 error_ = CliText::tr("%1 takes no value").arg(canonical);
                 return false;
             }
-            return TakeFlag(canonical);
+            options_.*info->flag = true;
+            return true;
         }
         std::string value;
         if (inlineValue) {
@@ -194,68 +184,73 @@ class TParser {
             error_ = CliText::tr("%1 needs a value").arg(canonical);
             return false;
         }
-        return TakeValue(canonical, value);
+        return (this->*TakerOf(*info))(value);
     }
 
-    bool TakeFlag(const QString& name) {
-        static const std::pair<const char*, bool TCliOptions::*> kFlags[] = {
-            {"--adapter", &TCliOptions::adapter}, {"--json", &TCliOptions::json},
-            {"--hex", &TCliOptions::hex},         {"--verify", &TCliOptions::verify},
-            {"--each", &TCliOptions::each},       {"--force", &TCliOptions::force},
-            {"--dry-run", &TCliOptions::dryRun},  {"--quiet", &TCliOptions::quiet},
-            {"--verbose", &TCliOptions::verbose}, {"--help", &TCliOptions::help},
-            {"--version", &TCliOptions::version},
+    using TTaker = bool (TParser::*)(const std::string&);
+    // What takes each option's value, in the table's order; none for a flag.
+    static TTaker TakerOf(const TCliOptionInfo& option) {
+        static constexpr TTaker kTakers[] = {
+#define KESTRUNE_CLI_OPTION(name, shortName, value, taker, commands, help) &TParser::taker,
+#define KESTRUNE_CLI_FLAG(name, shortName, member, commands, help) nullptr,
+#include "cli/CliTable.def"
         };
-        for (const auto& [flag, member] : kFlags)
-            if (name == QLatin1String(flag))
-                options_.*member = true;
+        return kTakers[&option - kOptions];
+    }
+
+    bool TakePort(const std::string& bytes) {
+        const std::optional<TPortArgument> port = PortFromText(QString::fromUtf8(bytes));
+        if (!port)
+            return Bad(CliText::tr("--port %1: give COM1 to COM%2 or a device path such as "
+                                   "%3")
+                           .arg(ReadablePath(bytes))
+                           .arg(kMaxComPort)
+                           .arg(kDeviceExample));
+        options_.port = *port;
         return true;
     }
 
-    bool TakeValue(const QString& name, const std::string& bytes) {
-        const QString value = QString::fromUtf8(bytes);
-        if (name == QLatin1String("--port")) {
-            const std::optional<TPortArgument> port = PortFromText(value);
-            if (!port)
-                return Bad(CliText::tr("--port %1: give COM1 to COM%2 or a device path such as "
-                                       "%3")
-                               .arg(ReadablePath(bytes))
-                               .arg(kMaxComPort)
-                               .arg(kDeviceExample));
-            options_.port = *port;
-        } else if (name == QLatin1String("--retries")) {
-            const std::optional<int> n = WholeNumberIn(value, 0, kMaxRetries);
-            if (!n)
-                return Bad(CliText::tr("--retries %1: give a whole number from 0 to %2")
-                               .arg(ReadablePath(bytes))
-                               .arg(kMaxRetries));
-            options_.retries = *n;
-        } else if (name == QLatin1String("--timeout")) {
-            const std::optional<int> ms = WholeNumberIn(value, kMinTimeoutMs, kMaxTimeoutMs);
-            if (!ms)
-                return Bad(CliText::tr("--timeout %1: give milliseconds from %2 to %3")
-                               .arg(ReadablePath(bytes))
-                               .arg(kMinTimeoutMs)
-                               .arg(kMaxTimeoutMs));
-            options_.timeoutMs = *ms;
-        } else if (name == QLatin1String("--output")) {
-            if (bytes.empty())
-                return Bad(CliText::tr("--output needs a file name (- for standard output)"));
-            options_.output = bytes;
-        } else if (name == QLatin1String("--backup")) {
-            if (bytes.empty())
-                return Bad(CliText::tr("--backup needs a file or folder name"));
-            if (bytes == kStandardStream)
-                return Bad(CliText::tr(
-                    "--backup -: a backup needs a file or a folder, not standard output"));
-            options_.backup = bytes;
-        } else if (name == QLatin1String("--set")) {
-            return TakeSet(value);
-        }
+    bool TakeRetries(const std::string& bytes) {
+        const std::optional<int> n = WholeNumberIn(QString::fromUtf8(bytes), 0, kMaxRetries);
+        if (!n)
+            return Bad(CliText::tr("--retries %1: give a whole number from 0 to %2")
+                           .arg(ReadablePath(bytes))
+                           .arg(kMaxRetries));
+        options_.retries = *n;
         return true;
     }
 
-    bool TakeSet(const QString& text) {
+    bool TakeTimeout(const std::string& bytes) {
+        const std::optional<int> ms =
+            WholeNumberIn(QString::fromUtf8(bytes), kMinTimeoutMs, kMaxTimeoutMs);
+        if (!ms)
+            return Bad(CliText::tr("--timeout %1: give milliseconds from %2 to %3")
+                           .arg(ReadablePath(bytes))
+                           .arg(kMinTimeoutMs)
+                           .arg(kMaxTimeoutMs));
+        options_.timeoutMs = *ms;
+        return true;
+    }
+
+    bool TakeOutput(const std::string& bytes) {
+        if (bytes.empty())
+            return Bad(CliText::tr("--output needs a file name (- for standard output)"));
+        options_.output = bytes;
+        return true;
+    }
+
+    bool TakeBackup(const std::string& bytes) {
+        if (bytes.empty())
+            return Bad(CliText::tr("--backup needs a file or folder name"));
+        if (bytes == kStandardStream)
+            return Bad(
+                CliText::tr("--backup -: a backup needs a file or a folder, not standard output"));
+        options_.backup = bytes;
+        return true;
+    }
+
+    bool TakeSet(const std::string& bytes) {
+        const QString text = QString::fromUtf8(bytes);
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
             return Bad(
@@ -394,8 +389,12 @@ class TParser {
     TParsedCommandLine Fail(const QString& message) {
         return {std::nullopt, message, json_, CommandWord()};
     }
-    TParsedCommandLine Failed() { return Fail(error_); }
-    TParsedCommandLine Done() { return {options_, QString(), options_.json, options_.command}; }
+    TParsedCommandLine Failed() {
+        return Fail(error_);
+    }
+    TParsedCommandLine Done() {
+        return {options_, QString(), options_.json, options_.command};
+    }
 
     // The command the line names, found past the options and their values, for
     // the error of a line that is refused before its command was taken.
@@ -422,7 +421,7 @@ class TParser {
     }
 
     static TCliCommand CommandOfName(const std::string& name) {
-        for (const TCommandInfo& info : kCommands)
+        for (const TCliCommandInfo& info : kCommands)
             if (name == info.name)
                 return info.command;
         return TCliCommand::None;
@@ -431,7 +430,7 @@ class TParser {
     const std::vector<std::string>& args_;
     std::size_t index_ = 0;
     TCliOptions options_;
-    const TCommandInfo* command_ = nullptr;
+    const TCliCommandInfo* command_ = nullptr;
     std::vector<const TCliOptionInfo*> given_;
     QString error_;
     bool json_ = false;
@@ -454,17 +453,11 @@ std::vector<TCliOptionInfo> CliOptionTable() {
 }
 
 std::vector<TCliCommandInfo> CliCommandTable() {
-#define KESTRUNE_CLI_COMMAND(name, arguments, help) TCliCommandInfo{name, arguments, help},
-#define KESTRUNE_CLI_OPTION(name, shortName, value, commands, help)
-    return {
-#include "cli/CliTable.def"
-    };
-#undef KESTRUNE_CLI_OPTION
-#undef KESTRUNE_CLI_COMMAND
+    return {std::begin(kCommands), std::end(kCommands)};
 }
 
 QString CommandName(TCliCommand command) {
-    for (const TCommandInfo& info : kCommands)
+    for (const TCliCommandInfo& info : kCommands)
         if (info.command == command)
             return QLatin1String(info.name);
     return {};

@@ -9,23 +9,11 @@
 
 // The command line of kestrune-cli, parsed and checked before anything is opened.
 
-// One row of the table in cli/CliTable.def.
-struct TCliOptionInfo {
-    const char* name;       // --port
-    const char* shortName;  // -o, or ""
-    const char* value;      // what it takes, or "" for a flag
-    const char* commands;   // the commands that take it, separated by blanks
-    const char* help;
+enum class TCliCommand {
+    None,
+#define KESTRUNE_CLI_COMMAND(id, ...) id,
+#include "cli/CliTable.def"
 };
-struct TCliCommandInfo {
-    const char* name;
-    const char* arguments;
-    const char* help;
-};
-std::vector<TCliOptionInfo> CliOptionTable();
-std::vector<TCliCommandInfo> CliCommandTable();
-
-enum class TCliCommand { None, Ports, Read, Program, Reset, Show, Diff };
 
 // One --set NAME=VALUE, its value already within the setting's rules (LimitHigh
 // and LimitLow arrive here as the Limit index they stand for).
@@ -70,6 +58,26 @@ struct TCliOptions {
     bool dryRun = false;
     bool each = false;
 };
+
+// One row of the table in cli/CliTable.def.
+struct TCliOptionInfo {
+    const char* name;       // --port
+    const char* shortName;  // -o, or ""
+    const char* value;      // what it takes, or "" for a flag
+    const char* commands;   // the commands that take it, separated by blanks
+    const char* help;
+    bool TCliOptions::*flag;  // what a flag sets; none for an option with a value
+};
+struct TCliCommandInfo {
+    TCliCommand command;
+    const char* name;
+    const char* arguments;
+    int fewestFiles;
+    int mostFiles;
+    const char* help;
+};
+std::vector<TCliOptionInfo> CliOptionTable();
+std::vector<TCliCommandInfo> CliCommandTable();
 
 constexpr int kMinTimeoutMs = 1;
 constexpr int kMaxTimeoutMs = 600'000;
