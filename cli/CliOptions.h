@@ -15,12 +15,12 @@ enum class TCliCommand {
 #include "cli/CliTable.def"
 };
 
-// One --set NAME=VALUE, its value already within the setting's rules (LimitHigh
-// and LimitLow arrive here as the Limit index they stand for).
+// One --set NAME=VALUE, its value already within the setting's rules (either
+// width of the limit arrives here as the index it stands for).
 struct TSetValue {
     TSettingName name;
     int value;
-    // Limit alone: which of the two limits the user gave (Limit gives both).
+    // The limit alone: which of its two widths the user gave (the index gives both).
     bool givesHigh = true;
     bool givesLow = true;
 };
