@@ -1,7 +1,6 @@
 #include "cli/CliOptions.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 #include "cli/CliFiles.h"
@@ -129,9 +128,9 @@ class TParser {
                 return Done();
             }
             if (!command_)
-                return Fail(CliText::tr("unknown command \"%1\" (commands: ports, read, program, "
-                                        "reset, show, diff; see kestrune-cli --help)")
-                                .arg(ReadablePath(name)));
+                return Fail(CliText::tr("unknown command \"%1\" (commands: %2; see kestrune-cli "
+                                        "--help)")
+                                .arg(ReadablePath(name), CommandNames()));
             options_.command = command_->command;
         }
         if (options_.help || options_.version)
@@ -297,6 +296,12 @@ class TParser {
                 return MergeSet(earlier, set, text);
         options_.sets.push_back(set);
         return true;
+    }
+
+    static QString CommandNames() {
+        QStringList names;
+        for (const TCliCommandInfo& info : kCommands) names << QLatin1String(info.name);
+        return ListText(names);
     }
 
     // The names --set takes: the settings', then the two limits'.

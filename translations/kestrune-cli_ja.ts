@@ -352,8 +352,8 @@
         <translation>sudo usermod -aG dialout &quot;$USER&quot; を実行し、ログインし直してください</translation>
     </message>
     <message>
-        <source>unknown command &quot;%1&quot; (commands: ports, read, program, reset, show, diff; see kestrune-cli --help)</source>
-        <translation>不明なコマンド &quot;%1&quot; です（コマンド：ports、read、program、reset、show、diff。kestrune-cli --help を参照）</translation>
+        <source>unknown command &quot;%1&quot; (commands: %2; see kestrune-cli --help)</source>
+        <translation>不明なコマンド &quot;%1&quot; です（コマンド：%2。kestrune-cli --help を参照）</translation>
     </message>
     <message>
         <source>no command given (see kestrune-cli --help)</source>
