@@ -142,7 +142,7 @@ class TCli {
 
     // Reads the servo's settings; on failure the result holds the outcome.
     bool ReadInto(TDeviceRun& run, TReading& reading, TResult& result) {
-        TRecordingSetters setters(reading.record);
+        TRecordSetters setters(reading.record);
         const TOutcome outcome = run.Exchange(
             [&](TCustomCommX& comm) {
                 return o_.adapter ? ReadFromAdapter(comm, reading.record, setters)
@@ -309,7 +309,7 @@ class TCli {
                                  "%1: the servo's settings are outside the ranges: %2; nothing "
                                  "was saved (give them values with program --set)")
                                  .arg(o_.port.text, SettingsWithRanges(reading.outside));
-            if (Includes(reading.outside, TSettingName::Limit))
+            if (Includes(reading.outside, kLimitSetting))
                 result.message += CliText::tr(
                                       " (upper %1 and lower %2 are not one Limit; "
                                       "give both with program --set Limit=N)")
@@ -397,7 +397,7 @@ class TCli {
                                      "%1: the servo's settings are outside the ranges: %2; "
                                      "nothing was written: give each with --set")
                                      .arg(o_.port.text, SettingsWithRanges(missing));
-                if (Includes(missing, TSettingName::Limit))
+                if (Includes(missing, kLimitSetting))
                     result.message += CliText::tr(
                                           " (the servo holds upper %1, lower %2: give "
                                           "Limit, or both LimitHigh and LimitLow)")

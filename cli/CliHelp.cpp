@@ -1,9 +1,14 @@
 #include "cli/CliHelp.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include "cli/CliOptions.h"
 #include "cli/CliText.h"
 #include "cli/TerminalText.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 
@@ -42,22 +47,12 @@ Nothing is sent to the servo unless the whole command line and its files are val
 "kestrune-cli COMMAND --help" explains each command, with an example; "kestrune-cli --help settings" explains the seven settings.
 )");
 
-const char kSettings[] =
-    QT_TRANSLATE_NOOP("CliText", R"(The seven settings (kestrune-cli program --set NAME=VALUE):
-
-setting          range    factory  what it sets; which end is which
-PulseStretch     1 to 3   3        the holding characteristic: how firmly the servo holds its place; 1 low, 3 high
-Speed            1 to 3   3        the operating speed; 1 low (slowest), 3 high (fastest)
-Punch            1 to 10  1        the initial response, the push a move starts with; 1 low, 10 high
-DeadBandWidth    1 to 5   2        the neutral band: how far the pulse may change before the servo moves; 1 the narrowest, 5 the widest
-Damping          1 or 2   1        the braking characteristic as the servo stops at its place
-ProtectionTimer  1 to 10  10       the time until the protection starts; 1 the shortest, 10 the longest
-Limit            0 to 50  50       the greatest travel angle; 0 the least, 50 the most
-
-Limit is held as two pulse widths, symmetrical about 1500 us: the upper limit is 1700 + 10 x Limit us (1700 to 2200), the lower 1300 - 10 x Limit us (1300 to 800); the factory Limit 50 is 2200 and 800 us. --set Limit=45, --set LimitHigh=2150 and --set LimitLow=850 all give the same: a limit is given on a step of 10 and the other one follows.
-
-A settings file holds them as 8 lines: the six numbers above in this order, then the upper and the lower limit in us (the factory file reads 3, 3, 1, 2, 1, 10, 2200, 800).
-)");
+// The settings' help: a table of the rows of settings/SettingsTable.def under
+// a heading whose words mark the columns, then the table's notes.
+const char kSettingsIntro[] =
+    QT_TRANSLATE_NOOP("CliText", "The seven settings (kestrune-cli program --set NAME=VALUE):\n");
+const char kSettingsHeading[] = QT_TRANSLATE_NOOP(
+    "CliText", "setting          range    factory  what it sets; which end is which");
 
 const char kPorts[] = QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli ports [--json]
 
@@ -67,8 +62,8 @@ Example:
   kestrune-cli ports
 )");
 
-const char kRead[] = QT_TRANSLATE_NOOP(
-    "CliText", R"(Usage: kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
+const char kRead[] =
+    QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
                         [--adapter] [--retries N] [--timeout MS] [--json]
                         [--hex]
 
@@ -175,6 +170,70 @@ QString OptionsFor(const std::function<bool(const TCliOptionInfo&)>& which, int 
     return text;
 }
 
+// Where the heading's words start: the columns of the table, by display width.
+std::vector<int> ColumnStarts(const QString& heading) {
+    std::vector<int> starts;
+    static const QRegularExpression word(QStringLiteral("\\S+(?: \\S+)*"));
+    for (auto it = word.globalMatch(heading); it.hasNext();)
+        starts.push_back(DisplayWidth(heading.left(it.next().capturedStart())));
+    return starts;
+}
+
+// The row's cells, each padded to the next column with at least two blanks.
+QString TableRow(const QStringList& cells, const std::vector<int>& starts) {
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        line += cells[i];
+        if (i + 1 < cells.size()) {
+            const int next = std::size_t(i + 1) < starts.size() ? starts[std::size_t(i + 1)] : 0;
+            line = PaddedToWidth(line, std::max(next, DisplayWidth(line) + 2));
+        }
+    }
+    return line;
+}
+
+// %1 and %2 of a row's text as its least and greatest; a text without them as it is.
+QString WithRange(const char* text, const TSettingRow& row) {
+    QString shown = CliText::tr(text);
+    return shown.replace(QLatin1String("%1"), QString::number(row.least))
+        .replace(QLatin1String("%2"), QString::number(row.greatest));
+}
+
+QString SettingsText() {
+    const QString heading = CliText::tr(kSettingsHeading);
+    const std::vector<int> starts = ColumnStarts(heading);
+    QString text = CliText::tr(kSettingsIntro) + QLatin1Char('\n') + heading + QLatin1Char('\n');
+    QStringList factoryLines;
+    for (const TSettingRow& row : kSettingRows) {
+        text += TableRow({SettingName(row.id), SettingRange(row.id), QString::number(row.factory),
+                          WithRange(row.help, row)},
+                         starts) +
+                QLatin1Char('\n');
+        if (row.value)
+            factoryLines << QString::number(row.factory);
+    }
+    const int factory = kLimitRow.factory;
+    factoryLines << QString::number(kLimitHigh.At(factory))
+                 << QString::number(kLimitLow.At(factory));
+    // An index near the top of the range, as the example.
+    const int example = kLimitRow.greatest * 9 / 10;
+    text += QLatin1Char('\n') + CliText::tr(kSettingsLimitNote)
+                                    .arg((kLimitHigh.atZero + kLimitLow.atZero) / 2)
+                                    .arg(kLimitHigh.atZero)
+                                    .arg(kLimitHigh.perIndex)
+                                    .arg(kLimitHigh.Greatest())
+                                    .arg(kLimitLow.atZero)
+                                    .arg(kLimitLow.Least())
+                                    .arg(factory)
+                                    .arg(kLimitHigh.At(factory))
+                                    .arg(kLimitLow.At(factory))
+                                    .arg(example)
+                                    .arg(kLimitHigh.At(example))
+                                    .arg(kLimitLow.At(example));
+    text += QStringLiteral("\n\n") + CliText::tr(kSettingsFileNote).arg(ListText(factoryLines));
+    return text + QLatin1Char('\n');
+}
+
 }  // namespace
 
 QString MainHelp(int width) {
@@ -200,7 +259,7 @@ QString MainHelp(int width) {
 }
 
 QString SettingsHelp(int width) {
-    return Shown(kSettings, width);
+    return ForSystem(SettingsText(), width);
 }
 
 QString CommandHelp(TCliCommand command, int width) {

@@ -1,7 +1,6 @@
 #include "cli/CliOptions.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 #include "cli/CliFiles.h"
@@ -12,33 +11,19 @@
 
 namespace {
 
-struct TCommandInfo {
-    TCliCommand command;
-    const char* name;
-    int minFiles;
-    int maxFiles;
-};
-
-constexpr std::array<TCommandInfo, 6> kCommands = {{
-    {TCliCommand::Ports, "ports", 0, 0},
-    {TCliCommand::Read, "read", 0, 0},
-    {TCliCommand::Program, "program", 0, 1},
-    {TCliCommand::Reset, "reset", 0, 0},
-    {TCliCommand::Show, "show", 1, 1},
-    {TCliCommand::Diff, "diff", 2, 2},
-}};
-
-constexpr std::array<const char*, kSettingNameCount> kSettingNames = {
-    "PulseStretch", "Speed", "Punch", "DeadBandWidth", "Damping", "ProtectionTimer", "Limit"};
-
-#define KESTRUNE_CLI_COMMAND(name, arguments, help)
-#define KESTRUNE_CLI_OPTION(name, shortName, value, commands, help) \
-    TCliOptionInfo{name, shortName, value, commands, help},
-constexpr TCliOptionInfo kOptions[] = {
+constexpr TCliCommandInfo kCommands[] = {
+#define KESTRUNE_CLI_COMMAND(id, name, arguments, fewestFiles, mostFiles, help) \
+    {TCliCommand::id, name, arguments, fewestFiles, mostFiles, help},
 #include "cli/CliTable.def"
 };
-#undef KESTRUNE_CLI_OPTION
-#undef KESTRUNE_CLI_COMMAND
+
+constexpr TCliOptionInfo kOptions[] = {
+#define KESTRUNE_CLI_OPTION(name, shortName, value, taker, commands, help) \
+    {name, shortName, value, commands, help, nullptr},
+#define KESTRUNE_CLI_FLAG(name, shortName, member, commands, help) \
+    {name, shortName, "", commands, help, &TCliOptions::member},
+#include "cli/CliTable.def"
+};
 
 const TCliOptionInfo* FindOption(const QString& name) {
     for (const TCliOptionInfo& option : kOptions)
@@ -135,7 +120,7 @@ class TParser {
         if (!positional.empty()) {
             const std::string name = positional.front();
             positional.erase(positional.begin());
-            for (const TCommandInfo& info : kCommands)
+            for (const TCliCommandInfo& info : kCommands)
                 if (name == info.name)
                     command_ = &info;
             if (!command_ && options_.help && name == "settings" && positional.empty()) {
@@ -143,9 +128,9 @@ class TParser {
                 return Done();
             }
             if (!command_)
-                return Fail(CliText::tr("unknown command \"%1\" (commands: ports, read, program, "
-                                        "reset, show, diff; see kestrune-cli --help)")
-                                .arg(ReadablePath(name)));
+                return Fail(CliText::tr("unknown command \"%1\" (commands: %2; see kestrune-cli "
+                                        "--help)")
+                                .arg(ReadablePath(name), CommandNames()));
             options_.command = command_->command;
         }
         if (options_.help || options_.version)
@@ -157,8 +142,8 @@ class TParser {
                 return Fail(CliText::tr("%1 does not take %2 (see kestrune-cli %1 --help)")
                                 .arg(QLatin1String(command_->name), QLatin1String(option->name)));
         }
-        if (int(positional.size()) < command_->minFiles ||
-            int(positional.size()) > command_->maxFiles)
+        if (int(positional.size()) < command_->fewestFiles ||
+            int(positional.size()) > command_->mostFiles)
             return Fail(FileCountError(positional));
         options_.files = positional;
         return CheckCombinations();
@@ -186,7 +171,8 @@ class TParser {
                 error_ = CliText::tr("%1 takes no value").arg(canonical);
                 return false;
             }
-            return TakeFlag(canonical);
+            options_.*info->flag = true;
+            return true;
         }
         std::string value;
         if (inlineValue) {
@@ -197,78 +183,73 @@ class TParser {
             error_ = CliText::tr("%1 needs a value").arg(canonical);
             return false;
         }
-        return TakeValue(canonical, value);
+        return (this->*TakerOf(*info))(value);
     }
 
-    bool TakeFlag(const QString& name) {
-        static const std::pair<const char*, bool TCliOptions::*> kFlags[] = {
-            {"--adapter", &TCliOptions::adapter}, {"--json", &TCliOptions::json},
-            {"--hex", &TCliOptions::hex},         {"--verify", &TCliOptions::verify},
-            {"--each", &TCliOptions::each},       {"--force", &TCliOptions::force},
-            {"--dry-run", &TCliOptions::dryRun},  {"--quiet", &TCliOptions::quiet},
-            {"--verbose", &TCliOptions::verbose}, {"--help", &TCliOptions::help},
-            {"--version", &TCliOptions::version},
+    using TTaker = bool (TParser::*)(const std::string&);
+    // What takes each option's value, in the table's order; none for a flag.
+    static TTaker TakerOf(const TCliOptionInfo& option) {
+        static constexpr TTaker kTakers[] = {
+#define KESTRUNE_CLI_OPTION(name, shortName, value, taker, commands, help) &TParser::taker,
+#define KESTRUNE_CLI_FLAG(name, shortName, member, commands, help) nullptr,
+#include "cli/CliTable.def"
         };
-        for (const auto& [flag, member] : kFlags)
-            if (name == QLatin1String(flag))
-                options_.*member = true;
+        return kTakers[&option - kOptions];
+    }
+
+    bool TakePort(const std::string& bytes) {
+        const std::optional<TPortArgument> port = PortFromText(QString::fromUtf8(bytes));
+        if (!port)
+            return Bad(CliText::tr("--port %1: give COM1 to COM%2 or a device path such as "
+                                   "%3")
+                           .arg(ReadablePath(bytes))
+                           .arg(kMaxComPort)
+                           .arg(kDeviceExample));
+        options_.port = *port;
         return true;
     }
 
-    bool TakeValue(const QString& name, const std::string& bytes) {
-        const QString value = QString::fromUtf8(bytes);
-        if (name == QLatin1String("--port")) {
-            const std::optional<TPortArgument> port = PortFromText(value);
-            if (!port)
-                return Bad(CliText::tr("--port %1: give COM1 to COM%2 or a device path such as "
-                                       "%3")
-                               .arg(ReadablePath(bytes))
-                               .arg(kMaxComPort)
-                               .arg(kDeviceExample));
-            options_.port = *port;
-        } else if (name == QLatin1String("--retries")) {
-            const std::optional<int> n = WholeNumberIn(value, 0, kMaxRetries);
-            if (!n)
-                return Bad(CliText::tr("--retries %1: give a whole number from 0 to %2")
-                               .arg(ReadablePath(bytes))
-                               .arg(kMaxRetries));
-            options_.retries = *n;
-        } else if (name == QLatin1String("--timeout")) {
-            const std::optional<int> ms = WholeNumberIn(value, kMinTimeoutMs, kMaxTimeoutMs);
-            if (!ms)
-                return Bad(CliText::tr("--timeout %1: give milliseconds from %2 to %3")
-                               .arg(ReadablePath(bytes))
-                               .arg(kMinTimeoutMs)
-                               .arg(kMaxTimeoutMs));
-            options_.timeoutMs = *ms;
-        } else if (name == QLatin1String("--output")) {
-            if (bytes.empty())
-                return Bad(CliText::tr("--output needs a file name (- for standard output)"));
-            options_.output = bytes;
-        } else if (name == QLatin1String("--backup")) {
-            if (bytes.empty())
-                return Bad(CliText::tr("--backup needs a file or folder name"));
-            if (bytes == kStandardStream)
-                return Bad(CliText::tr(
-                    "--backup -: a backup needs a file or a folder, not standard output"));
-            options_.backup = bytes;
-        } else if (name == QLatin1String("--set")) {
-            return TakeSet(value);
-        }
+    bool TakeRetries(const std::string& bytes) {
+        const std::optional<int> n = WholeNumberIn(QString::fromUtf8(bytes), 0, kMaxRetries);
+        if (!n)
+            return Bad(CliText::tr("--retries %1: give a whole number from 0 to %2")
+                           .arg(ReadablePath(bytes))
+                           .arg(kMaxRetries));
+        options_.retries = *n;
         return true;
     }
 
-    // A limit in microseconds as the index it stands for: on a step of 10 within
-    // its range, so that the other limit follows the rule exactly.
-    std::optional<int> LimitFromMicroseconds(bool high, int us) const {
-        const int least = high ? kLimitHighMin : kLimitLowMin;
-        const int greatest = high ? kLimitHighMax : kLimitLowMax;
-        if (us < least || us > greatest || (us - least) % kLimitStep != 0)
-            return std::nullopt;
-        return high ? (us - kLimitHighMin) / kLimitStep : (kLimitLowMax - us) / kLimitStep;
+    bool TakeTimeout(const std::string& bytes) {
+        const std::optional<int> ms =
+            WholeNumberIn(QString::fromUtf8(bytes), kMinTimeoutMs, kMaxTimeoutMs);
+        if (!ms)
+            return Bad(CliText::tr("--timeout %1: give milliseconds from %2 to %3")
+                           .arg(ReadablePath(bytes))
+                           .arg(kMinTimeoutMs)
+                           .arg(kMaxTimeoutMs));
+        options_.timeoutMs = *ms;
+        return true;
     }
 
-    bool TakeSet(const QString& text) {
+    bool TakeOutput(const std::string& bytes) {
+        if (bytes.empty())
+            return Bad(CliText::tr("--output needs a file name (- for standard output)"));
+        options_.output = bytes;
+        return true;
+    }
+
+    bool TakeBackup(const std::string& bytes) {
+        if (bytes.empty())
+            return Bad(CliText::tr("--backup needs a file or folder name"));
+        if (bytes == kStandardStream)
+            return Bad(
+                CliText::tr("--backup -: a backup needs a file or a folder, not standard output"));
+        options_.backup = bytes;
+        return true;
+    }
+
+    bool TakeSet(const std::string& bytes) {
+        const QString text = QString::fromUtf8(bytes);
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
             return Bad(
@@ -280,24 +261,25 @@ class TParser {
         std::optional<TSettingName> setting = SettingFromName(name);
         std::optional<int> accepted;
         QString range;
-        for (const bool high : {true, false}) {
-            const QLatin1String limitName(high ? kLimitHighName : kLimitLowName);
-            if (name.compare(limitName, Qt::CaseInsensitive) != 0)
+        // A limit in microseconds stands for an index when it is on a step within
+        // its range, so that the other limit follows the rule exactly.
+        for (const TLimitLine* width : {&kLimitHigh, &kLimitLow}) {
+            const QLatin1String widthName(width->name);
+            if (name.compare(widthName, Qt::CaseInsensitive) != 0)
                 continue;
-            setting = TSettingName::Limit;
+            setting = kLimitSetting;
             if (value)
-                accepted = LimitFromMicroseconds(high, *value);
+                accepted = width->IndexOf(*value);
             range = CliText::tr("%1 takes %2 to %3 in steps of %4 (microseconds)")
-                        .arg(limitName)
-                        .arg(high ? kLimitHighMin : kLimitLowMin)
-                        .arg(high ? kLimitHighMax : kLimitLowMax)
+                        .arg(widthName)
+                        .arg(width->Least())
+                        .arg(width->Greatest())
                         .arg(kLimitStep);
         }
         if (!setting)
-            return Bad(CliText::tr("--set %1: no setting named %2 (PulseStretch, Speed, Punch, "
-                                   "DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, "
-                                   "LimitLow; kestrune-cli --help settings)")
-                           .arg(text, name));
+            return Bad(
+                CliText::tr("--set %1: no setting named %2 (%3; kestrune-cli --help settings)")
+                    .arg(text, name, SetNames()));
         if (range.isEmpty()) {
             // The window's setters would replace a value outside the rules: refuse it here.
             if (value && SettingAccepts(*setting, *value))
@@ -307,8 +289,8 @@ class TParser {
         if (!accepted)
             return Bad(CliText::tr("--set %1: %2").arg(text, range));
         TSetValue set{*setting, *accepted};
-        set.givesHigh = name.compare(QLatin1String(kLimitLowName), Qt::CaseInsensitive) != 0;
-        set.givesLow = name.compare(QLatin1String(kLimitHighName), Qt::CaseInsensitive) != 0;
+        set.givesHigh = name.compare(QLatin1String(kLimitLow.name), Qt::CaseInsensitive) != 0;
+        set.givesLow = name.compare(QLatin1String(kLimitHigh.name), Qt::CaseInsensitive) != 0;
         for (TSetValue& earlier : options_.sets)
             if (earlier.name == *setting)
                 return MergeSet(earlier, set, text);
@@ -316,18 +298,33 @@ class TParser {
         return true;
     }
 
+    static QString CommandNames() {
+        QStringList names;
+        for (const TCliCommandInfo& info : kCommands) names << QLatin1String(info.name);
+        return ListText(names);
+    }
+
+    // The names --set takes: the settings', then the two limits'.
+    static QString SetNames() {
+        QStringList names;
+        for (const TSettingRow& row : kSettingRows) names << QLatin1String(row.name);
+        names << QLatin1String(kLimitHigh.name) << QLatin1String(kLimitLow.name);
+        return ListText(names);
+    }
+
     // A later --set of a setting replaces the earlier one, except that the two
     // limits make one Limit together, and only when they stand for the same one.
     bool MergeSet(TSetValue& earlier, const TSetValue& later, const QString& text) {
-        const bool otherHalf = earlier.name == TSettingName::Limit &&
+        const bool otherHalf = earlier.name == kLimitSetting &&
                                !(earlier.givesHigh && earlier.givesLow) &&
                                earlier.givesHigh != later.givesHigh;
         if (otherHalf && earlier.value != later.value)
-            return Bad(CliText::tr("--set %1: LimitHigh and LimitLow together must be one "
-                                   "Limit (LimitHigh %2 goes with LimitLow %3)")
-                           .arg(text)
-                           .arg(kLimitHighMin + kLimitStep * earlier.value)
-                           .arg(kLimitLowMax - kLimitStep * earlier.value));
+            return Bad(CliText::tr("--set %1: %2 and %3 together must be one %4 (%2 %5 goes "
+                                   "with %3 %6)")
+                           .arg(text, QLatin1String(kLimitHigh.name), QLatin1String(kLimitLow.name),
+                                SettingName(kLimitSetting))
+                           .arg(kLimitHigh.At(earlier.value))
+                           .arg(kLimitLow.At(earlier.value)));
         if (earlier.value == later.value) {
             earlier.givesHigh = earlier.givesHigh || later.givesHigh;
             earlier.givesLow = earlier.givesLow || later.givesLow;
@@ -397,8 +394,12 @@ class TParser {
     TParsedCommandLine Fail(const QString& message) {
         return {std::nullopt, message, json_, CommandWord()};
     }
-    TParsedCommandLine Failed() { return Fail(error_); }
-    TParsedCommandLine Done() { return {options_, QString(), options_.json, options_.command}; }
+    TParsedCommandLine Failed() {
+        return Fail(error_);
+    }
+    TParsedCommandLine Done() {
+        return {options_, QString(), options_.json, options_.command};
+    }
 
     // The command the line names, found past the options and their values, for
     // the error of a line that is refused before its command was taken.
@@ -425,7 +426,7 @@ class TParser {
     }
 
     static TCliCommand CommandOfName(const std::string& name) {
-        for (const TCommandInfo& info : kCommands)
+        for (const TCliCommandInfo& info : kCommands)
             if (name == info.name)
                 return info.command;
         return TCliCommand::None;
@@ -434,7 +435,7 @@ class TParser {
     const std::vector<std::string>& args_;
     std::size_t index_ = 0;
     TCliOptions options_;
-    const TCommandInfo* command_ = nullptr;
+    const TCliCommandInfo* command_ = nullptr;
     std::vector<const TCliOptionInfo*> given_;
     QString error_;
     bool json_ = false;
@@ -457,69 +458,20 @@ std::vector<TCliOptionInfo> CliOptionTable() {
 }
 
 std::vector<TCliCommandInfo> CliCommandTable() {
-#define KESTRUNE_CLI_COMMAND(name, arguments, help) TCliCommandInfo{name, arguments, help},
-#define KESTRUNE_CLI_OPTION(name, shortName, value, commands, help)
-    return {
-#include "cli/CliTable.def"
-    };
-#undef KESTRUNE_CLI_OPTION
-#undef KESTRUNE_CLI_COMMAND
+    return {std::begin(kCommands), std::end(kCommands)};
 }
 
 QString CommandName(TCliCommand command) {
-    for (const TCommandInfo& info : kCommands)
+    for (const TCliCommandInfo& info : kCommands)
         if (info.command == command)
             return QLatin1String(info.name);
     return {};
 }
 
-QString SettingName(TSettingName name) {
-    return QLatin1String(kSettingNames[static_cast<std::size_t>(name)]);
-}
-
-std::optional<TSettingName> SettingFromName(const QString& name) {
-    for (std::size_t i = 0; i < kSettingNames.size(); ++i)
-        if (name.compare(QLatin1String(kSettingNames[i]), Qt::CaseInsensitive) == 0)
-            return static_cast<TSettingName>(i);
-    return std::nullopt;
-}
-
 QString SettingRange(TSettingName name) {
-    switch (name) {
-        case TSettingName::PulseStretch:
-            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kStretchMax);
-        case TSettingName::Speed:
-            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kSpeedMax);
-        case TSettingName::Punch:
-            return CliText::tr("%1 to %2").arg(kPunchMin).arg(kPunchMax);
-        case TSettingName::DeadBandWidth:
-            return CliText::tr("%1 to %2").arg(kRadioMin).arg(kDeadBandMax);
-        case TSettingName::Damping:
-            return CliText::tr("%1 or %2").arg(kRadioMin).arg(kDampingMax);
-        case TSettingName::ProtectionTimer:
-            return CliText::tr("%1 to %2").arg(kTimerMin).arg(kTimerMax);
-        case TSettingName::Limit:
-            return CliText::tr("%1 to %2").arg(kLimitMin).arg(kLimitMax);
-    }
-    return {};
-}
-
-bool SettingAccepts(TSettingName name, int value) {
-    switch (name) {
-        case TSettingName::PulseStretch:
-            return IsStretchValue(value);
-        case TSettingName::Speed:
-            return IsSpeedValue(value);
-        case TSettingName::Punch:
-            return IsPunchValue(value);
-        case TSettingName::DeadBandWidth:
-            return IsDeadBandValue(value);
-        case TSettingName::Damping:
-            return IsDampingValue(value);
-        case TSettingName::ProtectionTimer:
-            return IsProtectionTimerValue(value);
-        case TSettingName::Limit:
-            return IsLimitIndex(value);
-    }
-    return false;
+    const TSettingRow& row = SettingRow(name);
+    // A setting of two values is one or the other.
+    return (row.greatest == row.least + 1 ? CliText::tr("%1 or %2") : CliText::tr("%1 to %2"))
+        .arg(row.least)
+        .arg(row.greatest);
 }

@@ -5,44 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "settings/SettingsTable.h"
+
 // The command line of kestrune-cli, parsed and checked before anything is opened.
 
-// One row of the table in cli/CliTable.def.
-struct TCliOptionInfo {
-    const char* name;       // --port
-    const char* shortName;  // -o, or ""
-    const char* value;      // what it takes, or "" for a flag
-    const char* commands;   // the commands that take it, separated by blanks
-    const char* help;
+enum class TCliCommand {
+    None,
+#define KESTRUNE_CLI_COMMAND(id, ...) id,
+#include "cli/CliTable.def"
 };
-struct TCliCommandInfo {
-    const char* name;
-    const char* arguments;
-    const char* help;
-};
-std::vector<TCliOptionInfo> CliOptionTable();
-std::vector<TCliCommandInfo> CliCommandTable();
 
-enum class TCliCommand { None, Ports, Read, Program, Reset, Show, Diff };
-
-// The seven settings by the window's names, in the window's order.
-enum class TSettingName {
-    PulseStretch,
-    Speed,
-    Punch,
-    DeadBandWidth,
-    Damping,
-    ProtectionTimer,
-    Limit
-};
-inline constexpr int kSettingNameCount = 7;
-
-// One --set NAME=VALUE, its value already within the setting's rules (LimitHigh
-// and LimitLow arrive here as the Limit index they stand for).
+// One --set NAME=VALUE, its value already within the setting's rules (either
+// width of the limit arrives here as the index it stands for).
 struct TSetValue {
     TSettingName name;
     int value;
-    // Limit alone: which of the two limits the user gave (Limit gives both).
+    // The limit alone: which of its two widths the user gave (the index gives both).
     bool givesHigh = true;
     bool givesLow = true;
 };
@@ -81,6 +59,26 @@ struct TCliOptions {
     bool each = false;
 };
 
+// One row of the table in cli/CliTable.def.
+struct TCliOptionInfo {
+    const char* name;       // --port
+    const char* shortName;  // -o, or ""
+    const char* value;      // what it takes, or "" for a flag
+    const char* commands;   // the commands that take it, separated by blanks
+    const char* help;
+    bool TCliOptions::*flag;  // what a flag sets; none for an option with a value
+};
+struct TCliCommandInfo {
+    TCliCommand command;
+    const char* name;
+    const char* arguments;
+    int fewestFiles;
+    int mostFiles;
+    const char* help;
+};
+std::vector<TCliOptionInfo> CliOptionTable();
+std::vector<TCliCommandInfo> CliCommandTable();
+
 constexpr int kMinTimeoutMs = 1;
 constexpr int kMaxTimeoutMs = 600'000;
 constexpr int kMaxRetries = 1000;
@@ -101,12 +99,5 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 TParsedCommandLine ParseCommandLine(const QStringList& args);
 
 QString CommandName(TCliCommand command);
-QString SettingName(TSettingName name);
-std::optional<TSettingName> SettingFromName(const QString& name);
-// The names --set takes for the upper and the lower limit.
-inline constexpr char kLimitHighName[] = "LimitHigh";
-inline constexpr char kLimitLowName[] = "LimitLow";
-
 // "1 to 10", "1 or 2", "0 to 50".
 QString SettingRange(TSettingName name);
-bool SettingAccepts(TSettingName name, int value);

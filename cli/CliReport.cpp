@@ -158,7 +158,7 @@ QString HeldSettingsText(const TSettingsValues& held, const std::vector<TSetting
             line += CliText::tr("kept (Load keeps the current value)");
         else
             line += value ? QString::number(*value) : QStringLiteral("-");
-        if (name == TSettingName::Limit)
+        if (name == kLimitSetting)
             line += CliText::tr("  (upper %1, lower %2)").arg(held.LimitHigh).arg(held.LimitLow);
         if (Includes(outside, name))
             line += CliText::tr("  outside its range (%1)").arg(SettingRange(name));
@@ -180,7 +180,7 @@ QString ChangeLines(const TSettingsValues& old, const std::vector<TSettingName>&
         QString line = SettingName(name).leftJustified(kSettingNameWidth) +
                        (before ? QString::number(*before) : QStringLiteral("-")) +
                        QString::fromUtf8(kArrow) + QString::number(SettingValue(record, name));
-        if (name == TSettingName::Limit)
+        if (name == kLimitSetting)
             line += CliText::tr("  (upper %1%2%3, lower %4%2%5)")
                         .arg(old.LimitHigh)
                         .arg(QString::fromUtf8(kArrow))
@@ -201,16 +201,16 @@ TMismatches Mismatches(const TSettingsValues& held, const TExServo& written) {
         const auto name = static_cast<TSettingName>(i);
         const std::optional<int> got = HeldValue(held, name);
         const int expected = SettingValue(written, name);
-        const bool same = name == TSettingName::Limit
+        const bool same = name == kLimitSetting
                               ? held.LimitHigh == want.LimitHigh && held.LimitLow == want.LimitLow
                               : got == expected;
         if (same)
             continue;
-        const QString gotText = name == TSettingName::Limit
+        const QString gotText = name == kLimitSetting
                                     ? QStringLiteral("%1/%2").arg(held.LimitHigh).arg(held.LimitLow)
                                     : QString::number(got.value_or(0));
         const QString wantText =
-            name == TSettingName::Limit
+            name == kLimitSetting
                 ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
                 : QString::number(expected);
         mismatches.lines

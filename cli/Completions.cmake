@@ -1,6 +1,8 @@
 # Makes the bash, zsh and fish completions of kestrune-cli from cli/CliTable.def,
-# the table that the parser and --help are made from.
-#   cmake -DTABLE=cli/CliTable.def -DOUT_DIR=<folder> -P cli/Completions.cmake
+# the table that the parser and --help are made from, and the names --set takes
+# from settings/SettingsTable.def.
+#   cmake -DTABLE=cli/CliTable.def -DSETTINGS_TABLE=settings/SettingsTable.def
+#         -DOUT_DIR=<folder> -P cli/Completions.cmake
 cmake_minimum_required(VERSION 3.25)
 # The system's words that the table leaves to --help, as a Linux shell has them.
 macro(system_words variable)
@@ -12,7 +14,10 @@ set(commands "")
 set(file_commands "")
 set(all_options "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^KESTRUNE_CLI_COMMAND\\(\"([^\"]*)\", \"([^\"]*)\", QT_TRANSLATE_NOOP\\(\"CliText\", \"([^\"]*)\"\\)\\)")
+  # A flag is an option whose value is "".
+  string(REGEX REPLACE "^KESTRUNE_CLI_FLAG\\((\"[^\"]*\", \"[^\"]*\"), "
+                       "KESTRUNE_CLI_OPTION(\\1, \"\", " line "${line}")
+  if(line MATCHES "^KESTRUNE_CLI_COMMAND\\([A-Za-z]+, \"([^\"]*)\", \"([^\"]*)\", [0-9]+, [0-9]+, QT_TRANSLATE_NOOP\\(\"CliText\", \"([^\"]*)\"\\)\\)")
     set(name "${CMAKE_MATCH_1}")
     set(arguments "${CMAKE_MATCH_2}")
     set(help "${CMAKE_MATCH_3}")
@@ -24,7 +29,7 @@ foreach(line IN LISTS lines)
     if(arguments MATCHES "FILE")
       list(APPEND file_commands "${name}")
     endif()
-  elseif(line MATCHES "^KESTRUNE_CLI_OPTION\\(\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", QT_TRANSLATE_NOOP\\(\"CliText\", \"([^\"]*)\"\\)\\)")
+  elseif(line MATCHES "^KESTRUNE_CLI_OPTION\\(\"([^\"]*)\", \"([^\"]*)\", \"([^\"]*)\", [A-Za-z]+, \"([^\"]*)\", QT_TRANSLATE_NOOP\\(\"CliText\", \"([^\"]*)\"\\)\\)")
     set(name "${CMAKE_MATCH_1}")
     list(APPEND all_options "${name}")
     set("short_${name}" "${CMAKE_MATCH_2}")
@@ -45,7 +50,17 @@ if(NOT commands OR NOT all_options)
   message(FATAL_ERROR "no commands or options found in ${TABLE}")
 endif()
 
-set(settings PulseStretch Speed Punch DeadBandWidth Damping ProtectionTimer Limit LimitHigh LimitLow)
+# The settings' names, then the limits', in the table's order.
+file(STRINGS "${SETTINGS_TABLE}" setting_lines ENCODING UTF-8)
+set(settings "")
+foreach(line IN LISTS setting_lines)
+  if(line MATCHES "^KESTRUNE_(SETTING|LIMIT|LIMIT_LINE)\\([A-Za-z]+, \"([^\"]+)\"")
+    list(APPEND settings "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+if(NOT settings)
+  message(FATAL_ERROR "no settings found in ${SETTINGS_TABLE}")
+endif()
 set(set_words "")
 foreach(s IN LISTS settings)
   string(APPEND set_words "${s}= ")

@@ -29,34 +29,15 @@ struct TLoadedFile {
 TLoadedFile CheckSettingsFile(const TSettingsValues& values);
 
 // The settings whose values lie outside their ranges, so that the setters would
-// put in a value of their own (a fallback, the old value, or Limit 30). The limit
-// pair is outside unless both limits are in range and stand for one Limit.
+// put in a value of their own (a fallback, the old value, or the limit's
+// fallback index). The limit's pair is outside unless both widths are in range
+// and stand for one index.
 std::vector<TSettingName> OutsideRanges(const TSettingsValues& values);
 
-// The value of a setting in a record, as the window shows it (Limit: the index).
+// The value of a setting in a record, as the window shows it (the limit: its index).
 int SettingValue(const TExServo& record, TSettingName name);
-// The value of a setting as held (Limit: the index the pair stands for; none when
-// the pair is outside its range).
+// The value of a setting as held (the limit: the index its pair stands for; none
+// when the pair is outside its range).
 std::optional<int> HeldValue(const TSettingsValues& values, TSettingName name);
 // Applies one value through the record's setters.
 void ApplySetting(TExServo& record, TSettingName name, int value);
-
-// The record's setters, keeping what each was handed: what a servo's reply held.
-class TRecordingSetters : public ISettingsSetters {
-  public:
-    explicit TRecordingSetters(TExServo& servo) : setters_(servo) {}
-    void ApplyStretch(int value) override;
-    void ApplySpeed(int value) override;
-    void ApplyPunch(int value) override;
-    void ApplyDeadBand(int value) override;
-    void ApplyDamping(int value) override;
-    void ApplyProtectionTimer(int value) override;
-    void ApplyLimit(int index) override;
-    void ApplyLimitPair(int high, int low) override;
-
-    const TSettingsValues& Held() const { return held_; }
-
-  private:
-    TRecordSetters setters_;
-    TSettingsValues held_;
-};

@@ -84,19 +84,17 @@ QString FileMessage(TFileResult result, const std::string& path) {
 }
 
 TSettingsValues ValuesFromLines(const std::vector<std::optional<int>>& lines) {
-    auto at = [&](std::size_t i, int fallback) {
+    auto at = [&](int line, int fallback) {
+        const std::size_t i = std::size_t(line - 1);
         return i < lines.size() ? lines[i].value_or(fallback) : fallback;
     };
     TSettingsValues v;
-    v.Stretch = at(0, kUnusableSettingLine);
-    v.Speed = at(1, kUnusableSettingLine);
-    v.Punch = at(2, kUnusableSettingLine);
-    v.DeadBand = at(3, kUnusableSettingLine);
-    v.Damping = at(4, kUnusableSettingLine);
-    v.ProtectionTimer = at(5, kUnusableSettingLine);
-    v.LimitHigh = at(6, kUnusableSettingLine);
-    v.LimitLow = at(7, kUnusableSettingLine);
-    v.PortNumber = at(8, kUnusablePortLine);
+    for (const TSettingRow& row : kSettingRows)
+        if (row.value)
+            v.*row.value = at(row.line, kUnusableSettingLine);
+    for (const TLimitLine& limit : {kLimitHigh, kLimitLow})
+        v.*limit.value = at(limit.line, kUnusableSettingLine);
+    v.PortNumber = at(kLastSettingsLineCount, kUnusablePortLine);
     return v;
 }
 
@@ -126,31 +124,27 @@ QByteArray TextLines(std::initializer_list<int> values) {
 
 TSettingsValues SettingsValuesOf(const TExServo& servo, int portNumber) {
     TSettingsValues v;
-    v.Stretch = servo.Stretch;
-    v.Speed = servo.Speed;
-    v.Punch = servo.Punch;
-    v.DeadBand = servo.DeadBand;
-    v.Damping = servo.Damping;
-    v.ProtectionTimer = servo.ProtectionTimer;
-    v.LimitHigh = servo.LimitHigh;
-    v.LimitLow = servo.LimitLow;
+    for (const TSettingRow& row : kSettingRows)
+        if (row.field)
+            v.*row.value = servo.*row.field;
+    for (const TLimitLine& limit : {kLimitHigh, kLimitLow}) v.*limit.value = servo.*limit.field;
     v.PortNumber = portNumber;
     return v;
 }
 
 void ApplySettingsValues(const TSettingsValues& v, ISettingsSetters& setters) {
-    setters.ApplyStretch(v.Stretch);
-    setters.ApplySpeed(v.Speed);
-    setters.ApplyPunch(v.Punch);
-    setters.ApplyDeadBand(v.DeadBand);
-    setters.ApplyDamping(v.Damping);
-    setters.ApplyProtectionTimer(v.ProtectionTimer);
+    for (const TSettingRow& row : kSettingRows)
+        if (row.value)
+            (setters.*row.apply)(v.*row.value);
     setters.ApplyLimitPair(v.LimitHigh, v.LimitLow);
 }
 
 QByteArray SettingsFileText(const TSettingsValues& v) {
-    return TextLines({v.Stretch, v.Speed, v.Punch, v.DeadBand, v.Damping, v.ProtectionTimer,
-                      v.LimitHigh, v.LimitLow});
+    QByteArray text;
+    for (const TSettingRow& row : kSettingRows)
+        if (row.value)
+            text += TextLines({v.*row.value});
+    return text + TextLines({v.LimitHigh, v.LimitLow});
 }
 
 QByteArray LastSettingsFileText(const TSettingsValues& v) {

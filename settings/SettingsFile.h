@@ -20,11 +20,8 @@ class EInOutError : public Exception {
 // The last-settings file beside the program.
 inline constexpr char kLastSettingsFileName[] = "Kestrune.ini";
 
-constexpr int kSettingsLineCount = 8;      // "Save" and "Load"
-constexpr int kLastSettingsLineCount = 9;  // the eight lines and the port number
-// What an empty, missing or non-numeric line gives.
-constexpr int kUnusableSettingLine = -1;
-constexpr int kUnusablePortLine = 1;
+constexpr int kSettingsLineCount = kLimitLow.line;  // "Save" and "Load"
+constexpr int kLastSettingsLineCount = 9;           // the eight lines and the port number
 // The longest line that can be read as a number; a longer one is unusable.
 // A reader takes no more than its lines could fill at that length (with CR LF),
 // so a huge file costs no more than a small one, and lines past that are missing.
@@ -32,22 +29,6 @@ constexpr std::size_t kMaxLineLength = 4096;
 constexpr std::size_t ReadBudget(int lineCount) {
     return std::size_t(lineCount) * (kMaxLineLength + 2);
 }
-
-// The lines of either file, in file order. Read from a file, an unusable line
-// holds its fallback.
-struct TSettingsValues {
-    int Stretch = kUnusableSettingLine;
-    int Speed = kUnusableSettingLine;
-    int Punch = kUnusableSettingLine;
-    int DeadBand = kUnusableSettingLine;
-    int Damping = kUnusableSettingLine;
-    int ProtectionTimer = kUnusableSettingLine;
-    int LimitHigh = kUnusableSettingLine;
-    int LimitLow = kUnusableSettingLine;
-    int PortNumber = kUnusablePortLine;  // the last-settings file only
-
-    bool operator==(const TSettingsValues&) const = default;
-};
 
 // The record's values, with the port number for the last-settings file.
 TSettingsValues SettingsValuesOf(const TExServo& servo, int portNumber = kUnusablePortLine);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "settings/ExServo.h"
+#include "settings/SettingsTable.h"
 
 // The 12 bytes that carry the settings on both serial links.
 constexpr int kBlockSize = 12;
@@ -26,24 +27,33 @@ enum TBlockOffset : int {
     kOffLimitLowLo = 11,
 };
 
-// Value ranges.
-constexpr int kRadioMin = 1;
-constexpr int kStretchMax = 3, kSpeedMax = 3, kDeadBandMax = 5, kDampingMax = 2;
-constexpr int kPunchMin = 1, kPunchMax = 10;
-constexpr int kTimerMin = 1, kTimerMax = 10;
-constexpr int kLimitMin = 0, kLimitMax = 50;
-constexpr int kLimitHighMin = 1700, kLimitHighMax = 2200;
-constexpr int kLimitLowMin = 800, kLimitLowMax = 1300;
-constexpr int kLimitStep = 10;
-constexpr int kLimitFallbackIndex = 30;
+// The ranges the window's editors are built with.
+constexpr int kPunchMin = SettingRow(TSettingName::Punch).least;
+constexpr int kPunchMax = SettingRow(TSettingName::Punch).greatest;
+constexpr int kTimerMin = SettingRow(TSettingName::ProtectionTimer).least;
+constexpr int kTimerMax = SettingRow(TSettingName::ProtectionTimer).greatest;
+constexpr int kLimitMin = kLimitRow.least;
+constexpr int kLimitMax = kLimitRow.greatest;
+constexpr int kLimitHighMin = kLimitHigh.Least(), kLimitHighMax = kLimitHigh.Greatest();
+constexpr int kLimitLowMin = kLimitLow.Least(), kLimitLowMax = kLimitLow.Greatest();
+constexpr int kLimitStep = kLimitHigh.perIndex;
+constexpr int kLimitFallbackIndex = kLimitRow.outside;
 
-// Factory values: 3, 3, 1, 2, 1, 10, 2200, 800 (Limit index 50).
-struct TFactoryValues {
-    static constexpr int Stretch = 3, Speed = 3, Punch = 1, DeadBand = 2, Damping = 1,
-                         ProtectionTimer = 10, LimitHigh = 2200, LimitLow = 800;
-};
-constexpr TSettingsBlock kFactoryBlock = {0x5A, 0x03, 0x03, 0x01, 0x02, 0x01,
-                                          0x0A, 0x00, 0x08, 0x98, 0x03, 0x20};
+// The factory values' block: the six settings, 0, the two limits high byte first.
+constexpr TSettingsBlock FactoryBlock() {
+    TSettingsBlock block{};
+    block[kOffHeader] = kBlockHeader;
+    for (const TSettingRow& row : kSettingRows)
+        if (row.field)
+            block[std::size_t(row.line)] = std::uint8_t(row.factory);
+    const int high = kLimitHigh.At(kLimitRow.factory), low = kLimitLow.At(kLimitRow.factory);
+    block[kOffLimitHighHi] = std::uint8_t(high / 256);
+    block[kOffLimitHighLo] = std::uint8_t(high % 256);
+    block[kOffLimitLowHi] = std::uint8_t(low / 256);
+    block[kOffLimitLowLo] = std::uint8_t(low % 256);
+    return block;
+}
+constexpr TSettingsBlock kFactoryBlock = FactoryBlock();
 
 // The sum of the 12 bytes modulo 256: no complement, no seed.
 int SettingsChecksum(const std::uint8_t* block);
@@ -61,47 +71,59 @@ void SetLimitIndex(TExServo& servo, int index);
 // The index a pair of limits stands for: the high value if usable, else the low, else 30.
 int LimitIndexFromPair(int high, int low);
 
-bool IsStretchValue(int v);
-bool IsSpeedValue(int v);
-bool IsDeadBandValue(int v);
-bool IsDampingValue(int v);
-bool IsPunchValue(int v);
-bool IsProtectionTimerValue(int v);
-bool IsLimitIndex(int v);
+// The window's editors by their controls' names.
+inline bool IsStretchValue(int v) {
+    return SettingAccepts(TSettingName::PulseStretch, v);
+}
+inline bool IsSpeedValue(int v) {
+    return SettingAccepts(TSettingName::Speed, v);
+}
+inline bool IsDeadBandValue(int v) {
+    return SettingAccepts(TSettingName::DeadBandWidth, v);
+}
+inline bool IsDampingValue(int v) {
+    return SettingAccepts(TSettingName::Damping, v);
+}
+inline bool IsPunchValue(int v) {
+    return SettingAccepts(TSettingName::Punch, v);
+}
+inline bool IsProtectionTimerValue(int v) {
+    return SettingAccepts(TSettingName::ProtectionTimer, v);
+}
+inline bool IsLimitIndex(int v) {
+    return SettingAccepts(kLimitSetting, v);
+}
 
-// The eight setters through which every value from outside the editors enters.
-// The main window implements them with its controls; TRecordSetters on a bare record.
-class ISettingsSetters {
-  public:
-    virtual ~ISettingsSetters() = default;
-    virtual void ApplyStretch(int value) = 0;
-    virtual void ApplySpeed(int value) = 0;
-    virtual void ApplyPunch(int value) = 0;
-    virtual void ApplyDeadBand(int value) = 0;
-    virtual void ApplyDamping(int value) = 0;
-    virtual void ApplyProtectionTimer(int value) = 0;
-    virtual void ApplyLimit(int index) = 0;
-    virtual void ApplyLimitPair(int high, int low) = 0;
-};
-
-// Bytes 1 to 6 through the six setters in order, then the two 16-bit limits.
+// Bytes 1 to 6 (each setting at its file line) through the setters in order,
+// then the two 16-bit limits.
 void TakeSettingsBlock(const std::uint8_t* block, ISettingsSetters& setters);
 // The factory values through the setters, in the order of a successful reset.
 void ApplyFactoryValues(ISettingsSetters& setters);
 
-// The value rules applied to a record, with no window.
+// The value rules applied to a record, with no window. Keeps what each setter
+// was handed: what a servo's reply or a file held.
 class TRecordSetters : public ISettingsSetters {
   public:
     explicit TRecordSetters(TExServo& servo) : servo_(servo) {}
-    void ApplyStretch(int value) override;
-    void ApplySpeed(int value) override;
-    void ApplyPunch(int value) override;
-    void ApplyDeadBand(int value) override;
-    void ApplyDamping(int value) override;
-    void ApplyProtectionTimer(int value) override;
-    void ApplyLimit(int index) override;
+#define KESTRUNE_SETTING(id, name, field, setter, ...) \
+    void setter(int value) override {                  \
+        Take(TSettingName::id, value);                 \
+    }
+#define KESTRUNE_LIMIT(id, name, setter, ...) \
+    void setter(int index) override {         \
+        Take(TSettingName::id, index);        \
+    }
+#include "settings/SettingsTable.def"
     void ApplyLimitPair(int high, int low) override;
 
+    const TSettingsValues& Held() const {
+        return held_;
+    }
+
   private:
+    void Take(TSettingName name, int value);
+    void TakeLimit(int index);
+
     TExServo& servo_;
+    TSettingsValues held_;
 };

@@ -64,8 +64,8 @@
         <translation>（上限 %1 と下限 %2 の組み合わせはどの Limit にも当たりません。program --set Limit=N で両方を指定できます）</translation>
     </message>
     <message>
-        <source>--set %1: LimitHigh and LimitLow together must be one Limit (LimitHigh %2 goes with LimitLow %3)</source>
-        <translation>--set %1：LimitHigh と LimitLow は一つの Limit に当たる組み合わせにしてください（LimitHigh %2 に対応する LimitLow は %3 です）</translation>
+        <source>--set %1: %2 and %3 together must be one %4 (%2 %5 goes with %3 %6)</source>
+        <translation>--set %1：%2 と %3 は一つの %4 に当たる組み合わせにしてください（%2 %5 に対応する %3 は %6 です）</translation>
     </message>
     <message>
         <source>--backup %1: the folder does not exist; make it first (nothing was sent)</source>
@@ -352,8 +352,8 @@
         <translation>sudo usermod -aG dialout &quot;$USER&quot; を実行し、ログインし直してください</translation>
     </message>
     <message>
-        <source>unknown command &quot;%1&quot; (commands: ports, read, program, reset, show, diff; see kestrune-cli --help)</source>
-        <translation>不明なコマンド &quot;%1&quot; です（コマンド：ports、read、program、reset、show、diff。kestrune-cli --help を参照）</translation>
+        <source>unknown command &quot;%1&quot; (commands: %2; see kestrune-cli --help)</source>
+        <translation>不明なコマンド &quot;%1&quot; です（コマンド：%2。kestrune-cli --help を参照）</translation>
     </message>
     <message>
         <source>no command given (see kestrune-cli --help)</source>
@@ -408,8 +408,8 @@
         <translation>%1 に指定できるのは %2 ～ %3 の %4 刻みの値です（マイクロ秒）</translation>
     </message>
     <message>
-        <source>--set %1: no setting named %2 (PulseStretch, Speed, Punch, DeadBandWidth, Damping, ProtectionTimer, Limit, LimitHigh, LimitLow; kestrune-cli --help settings)</source>
-        <translation>--set %1：%2 という設定はありません（PulseStretch、Speed、Punch、DeadBandWidth、Damping、ProtectionTimer、Limit、LimitHigh、LimitLow。kestrune-cli --help settings を参照）</translation>
+        <source>--set %1: no setting named %2 (%3; kestrune-cli --help settings)</source>
+        <translation>--set %1：%2 という設定はありません（%3。kestrune-cli --help settings を参照）</translation>
     </message>
     <message>
         <source>%1 takes %2</source>
@@ -834,35 +834,49 @@ Nothing is sent to the servo unless the whole command line and its files are val
     </message>
     <message>
         <source>The seven settings (kestrune-cli program --set NAME=VALUE):
-
-setting          range    factory  what it sets; which end is which
-PulseStretch     1 to 3   3        the holding characteristic: how firmly the servo holds its place; 1 low, 3 high
-Speed            1 to 3   3        the operating speed; 1 low (slowest), 3 high (fastest)
-Punch            1 to 10  1        the initial response, the push a move starts with; 1 low, 10 high
-DeadBandWidth    1 to 5   2        the neutral band: how far the pulse may change before the servo moves; 1 the narrowest, 5 the widest
-Damping          1 or 2   1        the braking characteristic as the servo stops at its place
-ProtectionTimer  1 to 10  10       the time until the protection starts; 1 the shortest, 10 the longest
-Limit            0 to 50  50       the greatest travel angle; 0 the least, 50 the most
-
-Limit is held as two pulse widths, symmetrical about 1500 us: the upper limit is 1700 + 10 x Limit us (1700 to 2200), the lower 1300 - 10 x Limit us (1300 to 800); the factory Limit 50 is 2200 and 800 us. --set Limit=45, --set LimitHigh=2150 and --set LimitLow=850 all give the same: a limit is given on a step of 10 and the other one follows.
-
-A settings file holds them as 8 lines: the six numbers above in this order, then the upper and the lower limit in us (the factory file reads 3, 3, 1, 2, 1, 10, 2200, 800).
 </source>
         <translation>7 つの設定（kestrune-cli program --set 名前=値）：
-
-設定             範囲     出荷時   設定するもの（どちらの端が何か）
-PulseStretch     1 ～ 3   3        保持特性：サーボが位置を保持する強さ。1 が弱く、3 が強い
-Speed            1 ～ 3   3        動作スピード。1 が最も遅く、3 が最も速い
-Punch            1 ～ 10  1        初期反応：動き始めの押しの強さ。1 が弱く、10 が強い
-DeadBandWidth    1 ～ 5   2        ニュートラル帯域：サーボが動き出すまでにパルスが変化できる幅。1 が最も狭く、5 が最も広い
-Damping          1 か 2   1        停止のブレーキ特性：サーボが位置に止まるときのブレーキのかけ方
-ProtectionTimer  1 ～ 10  10       プロテクション動作開始までの時間。1 が最も短く、10 が最も長い
-Limit            0 ～ 50  50       最大動作角。0 が最も小さく、50 が最も大きい
-
-Limit は 1500 マイクロ秒を中心に対称な 2 つのパルス幅として保持されます：上限は 1700 + 10 × Limit マイクロ秒（1700 ～ 2200）、下限は 1300 - 10 × Limit マイクロ秒（1300 ～ 800）で、出荷時の Limit 50 は 2200 と 800 マイクロ秒です。--set Limit=45、--set LimitHigh=2150、--set LimitLow=850 はどれも同じ結果になります：一方の限界を 10 刻みで指定すると、もう一方はそれに合わせて決まります。
-
-設定ファイルには 8 行で保存されます：上の 6 つの数値をこの順に、続いて上限と下限（マイクロ秒）。出荷時の設定のファイルは 3、3、1、2、1、10、2200、800 です。
 </translation>
+    </message>
+    <message>
+        <source>setting          range    factory  what it sets; which end is which</source>
+        <translation>設定             範囲     出荷時   設定するもの（どちらの端が何か）</translation>
+    </message>
+    <message>
+        <source>the holding characteristic: how firmly the servo holds its place; %1 low, %2 high</source>
+        <translation>保持特性：サーボが位置を保持する強さ。%1 が弱く、%2 が強い</translation>
+    </message>
+    <message>
+        <source>the operating speed; %1 low (slowest), %2 high (fastest)</source>
+        <translation>動作スピード。%1 が最も遅く、%2 が最も速い</translation>
+    </message>
+    <message>
+        <source>the initial response, the push a move starts with; %1 low, %2 high</source>
+        <translation>初期反応：動き始めの押しの強さ。%1 が弱く、%2 が強い</translation>
+    </message>
+    <message>
+        <source>the neutral band: how far the pulse may change before the servo moves; %1 the narrowest, %2 the widest</source>
+        <translation>ニュートラル帯域：サーボが動き出すまでにパルスが変化できる幅。%1 が最も狭く、%2 が最も広い</translation>
+    </message>
+    <message>
+        <source>the braking characteristic as the servo stops at its place</source>
+        <translation>停止のブレーキ特性：サーボが位置に止まるときのブレーキのかけ方</translation>
+    </message>
+    <message>
+        <source>the time until the protection starts; %1 the shortest, %2 the longest</source>
+        <translation>プロテクション動作開始までの時間。%1 が最も短く、%2 が最も長い</translation>
+    </message>
+    <message>
+        <source>the greatest travel angle; %1 the least, %2 the most</source>
+        <translation>最大動作角。%1 が最も小さく、%2 が最も大きい</translation>
+    </message>
+    <message>
+        <source>Limit is held as two pulse widths, symmetrical about %1 us: the upper limit is %2 + %3 x Limit us (%2 to %4), the lower %5 - %3 x Limit us (%5 to %6); the factory Limit %7 is %8 and %9 us. --set Limit=%10, --set LimitHigh=%11 and --set LimitLow=%12 all give the same: a limit is given on a step of %3 and the other one follows.</source>
+        <translation>Limit は %1 マイクロ秒を中心に対称な 2 つのパルス幅として保持されます：上限は %2 + %3 × Limit マイクロ秒（%2 ～ %4）、下限は %5 - %3 × Limit マイクロ秒（%5 ～ %6）で、出荷時の Limit %7 は %8 と %9 マイクロ秒です。--set Limit=%10、--set LimitHigh=%11、--set LimitLow=%12 はどれも同じ結果になります：一方の限界を %3 刻みで指定すると、もう一方はそれに合わせて決まります。</translation>
+    </message>
+    <message>
+        <source>A settings file holds them as 8 lines: the six numbers above in this order, then the upper and the lower limit in us (the factory file reads %1).</source>
+        <translation>設定ファイルには 8 行で保存されます：上の 6 つの数値をこの順に、続いて上限と下限（マイクロ秒）。出荷時の設定のファイルは %1 です。</translation>
     </message>
     <message>
         <source>Usage: kestrune-cli ports [--json]

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -13,6 +14,7 @@
 #ifndef _WIN32
 #include "platform/comm/PortResolver.h"
 #include "platform/core/ProgramFolder.h"
+#include "settings/SettingsTable.h"
 #endif
 
 namespace {
@@ -206,6 +208,45 @@ TEST_F(CliFixture, HelpSpeaksTheLanguageAndKeepsToTheWidth) {
     const CliResult settings = Run({QStringLiteral("--help"), QStringLiteral("settings")});
     EXPECT_TRUE(settings.out.contains(QStringLiteral("ニュートラル帯域"))) << Show(settings);
     EXPECT_TRUE(Run({QStringLiteral("--help")}).out.contains(QStringLiteral("終了コード：")));
+}
+
+// The settings' help is the settings table in the heading's columns, in both
+// languages: each row's range, factory value and what it sets start where the
+// heading's words do, whatever width the language's characters take.
+TEST_F(CliFixture, SettingsHelpIsTheTableInTheHeadingsColumns) {
+    for (const char* language : {"LANGUAGE=ja", "LANGUAGE=en"}) {
+        SCOPED_TRACE(language);
+        SetLanguage({QString::fromLatin1(language), QStringLiteral("LANG=C.UTF-8"),
+                     QStringLiteral("COLUMNS=1000")});
+        const CliResult r = Run({QStringLiteral("--help"), QStringLiteral("settings")});
+        ASSERT_EQ(r.code, 0) << Show(r);
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        ASSERT_GT(lines.size(), kSettingNameCount + 3) << Show(r);
+        // Where each run of blanks of two or more ends, in display columns.
+        const auto starts = [](const QString& line) {
+            std::vector<int> at;
+            for (qsizetype i = 2; i < line.size(); ++i)
+                if (line[i] != u' ' && line[i - 1] == u' ' && line[i - 2] == u' ')
+                    at.push_back(DisplayWidth(line.left(i)));
+            return at;
+        };
+        const std::vector<int> columns = starts(lines[2]);
+        ASSERT_EQ(columns.size(), 3u) << lines[2].toStdString();
+        for (int i = 0; i < kSettingNameCount; ++i) {
+            const TSettingRow& row = kSettingRows[i];
+            const QString line = lines[3 + i];
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_TRUE(line.startsWith(QLatin1String(row.name) + QLatin1Char(' ')));
+            EXPECT_EQ(starts(line), columns);
+            const QStringList cells = line.split(QRegularExpression(QStringLiteral(" {2,}")));
+            ASSERT_EQ(cells.size(), 4);
+            EXPECT_TRUE(cells[1].startsWith(QString::number(row.least) + QLatin1Char(' ')));
+            EXPECT_TRUE(cells[1].endsWith(QLatin1Char(' ') + QString::number(row.greatest)));
+            EXPECT_EQ(cells[2], QString::number(row.factory));
+            EXPECT_FALSE(cells[3].contains(QLatin1Char('%')));
+        }
+        EXPECT_TRUE(lines[3 + kSettingNameCount].isEmpty());
+    }
 }
 
 // The Japanese port list keeps its columns: padded by display width, each
