@@ -70,6 +70,11 @@ Var ChosenFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+; The stock Japanese label nearly fills its fixed control (60 dialog units) in
+; the installer's font, MS PGothic, and is cut off in any wider one (Wine's
+; fallback): a shorter label, and the page's text in plain Japanese.
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(UninstallFromText)"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "$(UninstallFromLabel)"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -84,6 +89,10 @@ LangString OldUninstallFailed ${LANG_ENGLISH} "The installed version of Kestrune
 LangString OldUninstallFailed ${LANG_JAPANESE} "インストール済みの Kestrune を削除できませんでした。何も変更していません。"
 LangString StartMenuComment ${LANG_ENGLISH} "Read, change and write the settings of a digital hobby servo"
 LangString StartMenuComment ${LANG_JAPANESE} "デジタルサーボの設定を読み込み、変更し、書き込みます"
+LangString UninstallFromText ${LANG_ENGLISH} "Kestrune will be uninstalled from the following folder. Click Uninstall to start the uninstallation."
+LangString UninstallFromText ${LANG_JAPANESE} "Kestrune を次のフォルダーからアンインストールします。「アンインストール」をクリックすると開始します。"
+LangString UninstallFromLabel ${LANG_ENGLISH} "Uninstalling from:"
+LangString UninstallFromLabel ${LANG_JAPANESE} "フォルダー:"
 
 ; The files this version installs; the uninstaller removes exactly these.
 !macro InstalledFiles DO
