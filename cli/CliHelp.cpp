@@ -54,6 +54,16 @@ const char kSettingsIntro[] =
 const char kSettingsHeading[] = QT_TRANSLATE_NOOP(
     "CliText", "setting          range    factory  what it sets; which end is which");
 
+#ifdef _WIN32
+// On Windows COMn is the system's own port: no links, and no devices beside the ports.
+const char kPorts[] = QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli ports [--json]
+
+Lists COM1 to COM8, the window's ports, and every higher port the system has (up to COM255): each with its device's name as Device Manager shows it, such as USB Serial Port (COM3), and its state, free when the system has the port, no device when it has not. The list is the one the system keeps in HKLM\HARDWARE\DEVICEMAP\SERIALCOMM; no port is opened, so a port that another program holds is listed as free (a command that opens it says that it is in use). --port takes COM1 to COM255, and the system's device names such as {device} as well. To use a port above COM8 in the window, give it a number from COM1 to COM8 in Device Manager (the port's Properties, Port Settings, Advanced, COM Port Number).
+
+Example:
+  kestrune-cli ports
+)");
+#else
 const char kPorts[] = QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli ports [--json]
 
 Lists COM1 to COM8 with the device each stands for and its state (free, in use, no permission, no device), then every serial device of the machine that has hardware behind it. The names resolve as in the window: a link ports/COMn in the data folder (beside the program when run from where it was built or unpacked, else {folder}) names the device; without one, COMn is the n-th serial device. --port takes COM1 to COM255 and device paths as well.
@@ -61,6 +71,7 @@ Lists COM1 to COM8 with the device each stands for and its state (free, in use, 
 Example:
   kestrune-cli ports
 )");
+#endif
 
 const char kRead[] =
     QT_TRANSLATE_NOOP("CliText", R"(Usage: kestrune-cli read [-o FILE [--force]] [--port COMn|PATH]
@@ -122,18 +133,29 @@ Example:
 struct THelpSystem {
     const char* device;  // a serial device's name
     const char* folder;  // the data folder of an installed program
-    const char* eof;     // the key that ends standard input on a terminal
-    const char* stop;    // what ends a command as Ctrl-C does (a text in the run's language)
+    const char* eof;     // the keys that end standard input on a terminal (a text)
+    const char* stop;    // what ends a command as Ctrl-C does (a text)
+    const char* ports;   // the ports command's line in the command list; null: the table's
 };
 
+#ifdef _WIN32
+constexpr THelpSystem kThisSystem = {
+    "\\\\.\\COM12", "%APPDATA%\\Kestrune", QT_TRANSLATE_NOOP("CliText", "Ctrl-Z then Enter"),
+    QT_TRANSLATE_NOOP("CliText", "Ctrl-C or Ctrl-Break"),
+    QT_TRANSLATE_NOOP("CliText",
+                      "COM1 to COM8 and every higher port the system has, with its device's name "
+                      "and state")};
+#else
 constexpr THelpSystem kThisSystem = {"/dev/ttyUSB0", "~/.config/Kestrune", "Ctrl-D",
-                                     QT_TRANSLATE_NOOP("CliText", "Ctrl-C, SIGTERM or SIGHUP")};
+                                     QT_TRANSLATE_NOOP("CliText", "Ctrl-C, SIGTERM or SIGHUP"),
+                                     nullptr};
+#endif
 
 // A text of the help with the system's words, wrapped.
 QString ForSystem(QString text, int width, const THelpSystem& system = kThisSystem) {
     text.replace(QLatin1String("{device}"), QLatin1String(system.device))
         .replace(QLatin1String("{folder}"), QLatin1String(system.folder))
-        .replace(QLatin1String("{eof}"), QLatin1String(system.eof))
+        .replace(QLatin1String("{eof}"), CliText::tr(system.eof))
         .replace(QLatin1String("{stop}"), CliText::tr(system.stop));
     return WrappedToWidth(text, width);
 }
@@ -242,7 +264,9 @@ QString MainHelp(int width) {
         QString head = QLatin1String(command.name);
         if (*command.arguments)
             head += QLatin1Char(' ') + QString::fromUtf8(command.arguments);
-        text += Entry(head, command.help, width);
+        const bool ports =
+            QLatin1String(command.name) == QLatin1String("ports") && kThisSystem.ports;
+        text += Entry(head, ports ? kThisSystem.ports : command.help, width);
     }
     const auto forEvery = [](const TCliOptionInfo& o) {
         return QString::fromLatin1(o.commands).split(QLatin1Char(' ')).size() == 6;

@@ -1000,5 +1000,33 @@ Example:
   kestrune-cli diff left-knee.txt right-knee.txt
 </translation>
     </message>
+    <message>
+        <source>Ctrl-Z then Enter</source>
+        <translation>Ctrl-Z のあと Enter</translation>
+    </message>
+    <message>
+        <source>Ctrl-C or Ctrl-Break</source>
+        <translation>Ctrl-C または Ctrl-Break</translation>
+    </message>
+    <message>
+        <source>COM1 to COM8 and every higher port the system has, with its device&apos;s name and state</source>
+        <translation>COM1 ～ COM8 と、システムにあるそれより上のポートすべてを、デバイス名と状態とともに表示します</translation>
+    </message>
+    <message>
+        <source>Usage: kestrune-cli ports [--json]
+
+Lists COM1 to COM8, the window&apos;s ports, and every higher port the system has (up to COM255): each with its device&apos;s name as Device Manager shows it, such as USB Serial Port (COM3), and its state, free when the system has the port, no device when it has not. The list is the one the system keeps in HKLM\HARDWARE\DEVICEMAP\SERIALCOMM; no port is opened, so a port that another program holds is listed as free (a command that opens it says that it is in use). --port takes COM1 to COM255, and the system&apos;s device names such as {device} as well. To use a port above COM8 in the window, give it a number from COM1 to COM8 in Device Manager (the port&apos;s Properties, Port Settings, Advanced, COM Port Number).
+
+Example:
+  kestrune-cli ports
+</source>
+        <translation>使い方：kestrune-cli ports [--json]
+
+ウィンドウで選べる COM1 ～ COM8 と、システムにあるそれより上のポート（COM255 まで）を一覧表示します。各ポートには、デバイス マネージャーに表示されるデバイス名（例：「USB Serial Port (COM3)」）と状態を示します。状態は、システムにそのポートがあれば「空き」、なければ「デバイスなし」です。一覧はシステムが HKLM\HARDWARE\DEVICEMAP\SERIALCOMM に登録しているポートで、ポートは開きません。そのため、ほかのプログラムが使用中のポートも「空き」と表示されます（そのポートを開くコマンドが使用中であることを知らせます）。--port には COM1 ～ COM255 のほか、{device} のようなシステムのデバイス名も指定できます。COM9 以上のポートをウィンドウで使うには、デバイス マネージャーでポート番号を COM1 ～ COM8 に変えてください（ポートのプロパティ →［ポートの設定］→［詳細設定］→［COM ポート番号］）。
+
+例：
+  kestrune-cli ports
+</translation>
+    </message>
 </context>
 </TS>

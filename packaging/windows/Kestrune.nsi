@@ -70,6 +70,11 @@ Var ChosenFolder
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+; The stock Japanese label nearly fills its fixed control (60 dialog units) in
+; the installer's font, MS PGothic, and is cut off in any wider one (Wine's
+; fallback): a shorter label, and the page's text in plain Japanese.
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(UninstallFromText)"
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "$(UninstallFromLabel)"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -84,6 +89,12 @@ LangString OldUninstallFailed ${LANG_ENGLISH} "The installed version of Kestrune
 LangString OldUninstallFailed ${LANG_JAPANESE} "インストール済みの Kestrune を削除できませんでした。何も変更していません。"
 LangString StartMenuComment ${LANG_ENGLISH} "Read, change and write the settings of a digital hobby servo"
 LangString StartMenuComment ${LANG_JAPANESE} "デジタルサーボの設定を読み込み、変更し、書き込みます"
+LangString FolderNotWritable ${LANG_ENGLISH} "Kestrune cannot be installed into $INSTDIR: the folder cannot be made or written to. Nothing was changed."
+LangString FolderNotWritable ${LANG_JAPANESE} "$INSTDIR に Kestrune をインストールできません。フォルダーを作成できないか、書き込めません。何も変更していません。"
+LangString UninstallFromText ${LANG_ENGLISH} "Kestrune will be uninstalled from the following folder. Click Uninstall to start the uninstallation."
+LangString UninstallFromText ${LANG_JAPANESE} "Kestrune を次のフォルダーからアンインストールします。「アンインストール」をクリックすると開始します。"
+LangString UninstallFromLabel ${LANG_ENGLISH} "Uninstalling from:"
+LangString UninstallFromLabel ${LANG_JAPANESE} "フォルダー:"
 
 ; The files this version installs; the uninstaller removes exactly these.
 !macro InstalledFiles DO
@@ -145,9 +156,27 @@ Function KeepChosenFolder
   ${EndIf}
 FunctionEnd
 
+; The folder given with /D=, from the command line itself: for a folder that
+; its directory page would refuse (a missing drive, a file in the way) NSIS
+; drops /D= before .onInit and would install into the default one instead.
+Function ReadChosenFolder
+  StrCpy $ChosenFolder ""
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  StrLen $1 $0
+  StrCpy $2 0
+  ${DoWhile} $2 < $1
+    StrCpy $3 $0 4 $2
+    ${If} $3 S== " /D="
+      IntOp $2 $2 + 4
+      StrCpy $ChosenFolder $0 "" $2
+      Return
+    ${EndIf}
+    IntOp $2 $2 + 1
+  ${Loop}
+FunctionEnd
+
 Function .onInit
-  ; Set from /D= before .onInit runs; empty otherwise (no InstallDir here).
-  StrCpy $ChosenFolder $INSTDIR
+  Call ReadChosenFolder
   System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0 ?e'
   Pop $1
   ${If} $1 = 183 ; ERROR_ALREADY_EXISTS
@@ -156,6 +185,14 @@ Function .onInit
     Quit
   ${EndIf}
   !insertmacro MULTIUSER_INIT
+  ; A silent setup skips its sections for a folder the directory page would
+  ; refuse (a missing drive, a file in the way) and exits 0: it fails here.
+  ${If} ${Silent}
+    Call MakeInstallFolder
+    ${If} $1 = 1
+      RMDir "$INSTDIR"
+    ${EndIf}
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -187,9 +224,35 @@ Function RemovePreviousVersion
   RMDir "$2"
 FunctionEnd
 
+; The folder is made and written to before anything else is touched, so that
+; a folder that cannot be (a drive that is not there, a file in the way, no
+; rights) leaves the installed version as it was.
+Function MakeInstallFolder
+  StrCpy $1 0
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    CreateDirectory "$INSTDIR"
+    StrCpy $1 1
+  ${EndIf}
+  ClearErrors
+  FileOpen $0 "$INSTDIR\Kestrune.write-test" w
+  ${IfNot} ${Errors}
+    FileClose $0
+    Delete "$INSTDIR\Kestrune.write-test"
+    Return
+  ${EndIf}
+  ; A folder this setup made goes again.
+  ${If} $1 = 1
+    RMDir "$INSTDIR"
+  ${EndIf}
+  MessageBox MB_OK|MB_ICONSTOP "$(FolderNotWritable)" /SD IDOK
+  SetErrorLevel 6
+  Abort
+FunctionEnd
+
 Section "Kestrune" SecMain
   SectionIn RO
   Call WaitForClosedPrograms
+  Call MakeInstallFolder
   Call RemovePreviousVersion
   SetOutPath "$INSTDIR"
   !insertmacro InstalledFiles InstallFile

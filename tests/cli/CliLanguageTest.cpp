@@ -25,7 +25,6 @@ QJsonObject Json(const CliResult& r) {
     return QJsonDocument::fromJson(r.out.trimmed().toUtf8()).object();
 }
 
-#ifndef _WIN32
 bool HasJapanese(const QString& text) {
     for (QChar c : text)
         if ((c.unicode() >= 0x3040 && c.unicode() <= 0x30FF) ||
@@ -33,6 +32,74 @@ bool HasJapanese(const QString& text) {
             return true;
     return false;
 }
+
+// The help speaks of the system it runs on: its port names, the keys that end
+// input and a command, and nothing of the other system's (Linux paths and
+// signals on Windows; Windows names on Linux). Every help text, in each language.
+TEST_F(CliFixture, HelpNamesThisSystemsWords) {
+    struct Words {
+        bool japanese;
+        std::vector<const char*> present;
+    };
+#ifdef _WIN32
+    // The display language of the Wine run decides.
+    const bool japaneseRun = qEnvironmentVariableIsSet("KESTRUNE_TEST_CLI_JAPANESE");
+    const std::vector<Words> runs = {
+        japaneseRun ? Words{true,
+                            {"--port \\\\.\\COM12", "Ctrl-Z のあと Enter で終了",
+                             "Ctrl-C または Ctrl-Break で停止", "COM255 まで",
+                             "HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM", "デバイス マネージャー"}}
+                    : Words{false,
+                            {"--port \\\\.\\COM12", "Ctrl-Z then Enter to stop",
+                             "stopped by Ctrl-C or Ctrl-Break", "(up to COM255)",
+                             "HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM", "Device Manager",
+                             "every higher port the system has"}}};
+    const char* const absent[] = {"/dev/",     "tty", "SIGTERM", "SIGHUP", "Ctrl-D",
+                                  "ports/COM", "~/",  ".config", "XDG",    "signal"};
+#else
+    const std::vector<Words> runs = {
+        {false,
+         {"--port /dev/ttyUSB0", "Ctrl-D to stop", "stopped by Ctrl-C, SIGTERM or SIGHUP",
+          "ports/COMn", "~/.config/Kestrune", "every serial device of the machine"}},
+        {true,
+         {"--port /dev/ttyUSB0", "Ctrl-D で終了", "Ctrl-C、SIGTERM または SIGHUP で停止",
+          "ports/COMn", "~/.config/Kestrune"}}};
+    const char* const absent[] = {
+        "Ctrl-Z",         "Ctrl-Break",           "\\\\.\\", "%APPDATA%", "HKLM",
+        "Device Manager", "デバイス マネージャー"};
+#endif
+    QList<QStringList> helps = {{QStringLiteral("--help")},
+                                {QStringLiteral("--help"), QStringLiteral("settings")}};
+    for (const char* command : {"ports", "read", "program", "reset", "show", "diff"})
+        helps.append({QString::fromLatin1(command), QStringLiteral("--help")});
+    for (const Words& run : runs) {
+        SCOPED_TRACE(run.japanese ? "Japanese" : "English");
+#ifndef _WIN32
+        SetLanguage({run.japanese ? QStringLiteral("LANGUAGE=ja") : QStringLiteral("LANGUAGE=en"),
+                     QStringLiteral("LANG=C.UTF-8")});
+#endif
+        // Wide enough that no phrase looked for is wrapped.
+        environment.insert(QStringLiteral("COLUMNS"), QStringLiteral("2000"));
+        QString all;
+        for (const QStringList& args : helps) {
+            const CliResult r = Run(args);
+            EXPECT_EQ(r.code, 0) << Show(r);
+            all += r.out;
+        }
+        EXPECT_EQ(HasJapanese(all), run.japanese);
+        for (const char* word : run.present)
+            EXPECT_TRUE(all.contains(QString::fromUtf8(word))) << word << "\n" << all.toStdString();
+        for (const char* word : absent)
+            EXPECT_FALSE(all.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+                << word << "\n"
+                << all.toStdString();
+        // Every word of the system's was put in.
+        EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\{[a-z]+\\}"))))
+            << all.toStdString();
+    }
+}
+
+#ifndef _WIN32
 
 // On Windows the display language decides, not the environment.
 struct LanguageCase {

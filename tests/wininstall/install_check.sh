@@ -174,6 +174,42 @@ for mode in AllUsers CurrentUser; do
 done
 pass "/D= installs into the folder given, per machine and per user"
 
+# 6c. /D= as typed at a prompt, a blank in the folder; then /D= folders that
+# cannot be made or written (no such drive, a file in the way, a read-only
+# folder): exit 6, and the installed version as it was.
+setup_line() {
+  printf '"%s" %s\r\nexit /b %%ERRORLEVEL%%\r\n' "$(winepath -w "$setup" 2>/dev/null)" "$1" \
+    >"$prefix/drive_c/setup-line.bat"
+  win cmd /c 'C:\setup-line.bat' >/dev/null
+}
+blank="$prefix/drive_c/Servo Tools/Kestrune"
+setup_line '/S /AllUsers /D=C:\Servo Tools\Kestrune' || fail "/D= with a blank exited $?"
+wineserver -w
+for f in "${files[@]}"; do [ -f "$blank/$f" ] || fail "/D= with a blank: $f is not there"; done
+[ "$(reg_value InstallLocation)" = 'C:\Servo Tools\Kestrune' ] || fail "/D= with a blank: the entry"
+touch "$prefix/drive_c/in-the-way"
+mkdir -p "$prefix/drive_c/read-only"
+mount --bind "$prefix/drive_c/read-only" "$prefix/drive_c/read-only"
+mount -o remount,ro,bind "$prefix/drive_c/read-only"
+before="$(cd "$blank" && ls -l --time-style=+%s.%N)"
+for bad in 'Q:\Kestrune' 'C:\in-the-way\Kestrune' 'C:\read-only\Kestrune'; do
+  status=0
+  setup_line "/S /AllUsers /D=$bad" || status=$?
+  wineserver -w
+  [ "$status" -eq 6 ] || fail "/D=$bad exited $status, not 6"
+  [ "$(cd "$blank" && ls -l --time-style=+%s.%N)" = "$before" ] || fail "/D=$bad changed the installed files"
+  [ "$(reg_value InstallLocation)" = 'C:\Servo Tools\Kestrune' ] || fail "/D=$bad changed the entry"
+done
+[ -f "$prefix/drive_c/in-the-way" ] && [ -z "$(ls -A "$prefix/drive_c/read-only")" ] ||
+  fail "a refused /D= left something behind"
+umount "$prefix/drive_c/read-only"
+quiet_uninstall || fail "uninstall of the /D= install exited $?"
+wineserver -w
+win cmd /c exit
+wineserver -w
+[ ! -e "$blank" ] || fail "/D= with a blank: left behind: $(ls -A "$blank")"
+pass "/D= with a blank; a folder that cannot be made or written is exit 6 with nothing changed"
+
 # 7. A portable copy (what the zip holds) keeps Kestrune.ini beside itself.
 portable="$work/portable"
 mkdir -p "$portable"
@@ -183,4 +219,4 @@ close_program
 cmp -s "$portable/Kestrune.ini" "$factory" || fail "no Kestrune.ini beside the portable copy"
 cmp -s "$appdata/Kestrune.ini" "$changed" || fail "the portable copy wrote into %APPDATA%"
 pass "a portable copy keeps Kestrune.ini beside itself"
-echo "7 passed, 0 failed"
+echo "9 passed, 0 failed"
