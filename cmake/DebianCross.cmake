@@ -14,6 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config reads the target's .pc files alone (those of libfontconfig-dev:<arch>
+# and the like): the build machine's would name its own libraries.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${KESTRUNE_CROSS_TRIPLE}/pkgconfig:/usr/share/pkgconfig)
+unset(ENV{PKG_CONFIG_PATH})
+unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 
 set(QT_HOST_PATH /usr CACHE PATH "Where the build machine's Qt tools live")
 execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH

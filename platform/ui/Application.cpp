@@ -42,6 +42,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setFont(WindowFont());
     TMouseTracker::Install(*this);
     SetExceptionReport(ShowErrorBox);
+    Wait();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

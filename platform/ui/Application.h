@@ -8,10 +8,12 @@
 #include "platform/core/Language.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Termination.h"
+#include "platform/ui/FontWarmUp.h"
 
 // The application object: the translations of the window's language, the window
 // font, the title and the default error box for exceptions that reach the event loop.
-class TApplication : public QApplication {
+// The font warm-up is the first base so that it starts before Qt's own set-up.
+class TApplication : private TFontWarmUp, public QApplication {
   public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
