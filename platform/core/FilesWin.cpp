@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "platform/core/FileCalls.h"
 #include "platform/core/WideText.h"
@@ -24,6 +26,13 @@ TSystemCode Result(bool ok) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
+// Whether the whole name the system makes of it is one of the device space.
+bool IsDeviceName(const std::wstring& name) {
+    wchar_t full[16] = {};
+    const DWORD n = GetFullPathNameW(name.c_str(), DWORD(std::size(full)), full, nullptr);
+    return n > 0 && n < std::size(full) && std::wstring_view(full).rfind(L"\\\\.\\", 0) == 0;
+}
+
 }  // namespace
 
 TPathKind KindOfPath(const std::string& path, std::int64_t* error) {
@@ -32,6 +41,10 @@ TPathKind KindOfPath(const std::string& path, std::int64_t* error) {
     if (path.rfind("\\\\.\\", 0) == 0)
         return TPathKind::Terminal;
     const std::wstring name = SystemPathName(path);
+    // So is a name the system takes for one of its devices in any folder (NUL,
+    // CON, COM1): it is never opened here, as an open of a port raises its lines.
+    if (IsDeviceName(name))
+        return TPathKind::Terminal;
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (error)
