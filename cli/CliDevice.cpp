@@ -5,7 +5,6 @@
 #include "link/CommandTexts.h"
 #include "link/LinkCodes.h"
 #include "link/LinkTexts.h"
-#include "platform/comm/DeviceKind.h"
 #include "platform/comm/PortNames.h"
 #include "platform/core/EventLoop.h"
 #include "platform/core/Termination.h"
@@ -16,6 +15,12 @@ constexpr int kCommBitRate = 1200;
 // The progress line starts after this long, so that a quick reply shows none.
 constexpr int kProgressAfterMs = 500;
 constexpr int kProgressEveryMs = 100;
+
+// A link that leads nowhere names no device, as a name with nothing there.
+TPathKind DeviceKind(const std::string& path) {
+    const TPathKind kind = KindOfPath(path);
+    return kind == TPathKind::DanglingLink ? TPathKind::Missing : kind;
+}
 
 }  // namespace
 
@@ -32,8 +37,7 @@ TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
             report_.Step(CliText::tr("%1: %2").arg(options_.port.text, line));
         });
     if (options.port.number > 0) {
-        const std::string com = "\\\\.\\COM" + std::to_string(options.port.number);
-        devicePath_ = DeviceOfComPort(com).value_or(std::string());
+        devicePath_ = DeviceOfComPort(ComPortPath(options.port.number)).value_or(std::string());
         device_ = ReadablePath(devicePath_);
     } else {
         device_ = options.port.device;
@@ -55,14 +59,14 @@ TDeviceRun::TDeviceRun(const TCliOptions& options, const TCliReport& report)
 TOutcome TDeviceRun::Open() {
     // What is no terminal device is never opened, whichever way it was named:
     // one answer for each kind of thing at the path.
-    const TDeviceKind kind = devicePath_.empty() ? TDeviceKind::Missing : KindOfDevice(devicePath_);
-    if (kind == TDeviceKind::Missing && options_.port.number == 0)
+    const TPathKind kind = devicePath_.empty() ? TPathKind::Missing : DeviceKind(devicePath_);
+    if (kind == TPathKind::Missing && options_.port.number == 0)
         return PortError(TOutcome::PortMissing,
                          CliText::tr("%1: no such device; check that the cable is "
                                      "plugged in (kestrune-cli ports lists the ports)")
                              .arg(device_));
     // (A COMn that leads nowhere is the open's to tell, in the component's words.)
-    if (kind != TDeviceKind::Terminal && kind != TDeviceKind::Missing)
+    if (kind != TPathKind::Terminal && kind != TPathKind::Missing)
         return PortError(TOutcome::PortMissing, NotSerialDevice(kind, QString()));
     if (options_.port.number == 0)
         comm_.SetDeviceName(devicePath_);
@@ -194,8 +198,8 @@ QString TDeviceRun::OpenFailure(const ECommError& error) const {
     // Windows whether "\\.\COMn" is there only its open tells: the system's
     // "not found" decides.)
     if (cause == ofMissing && system.Reported() && !IsNotFound(system) && !device_.isEmpty()) {
-        const TDeviceKind kind = KindOfDevice(devicePath_);
-        if (kind != TDeviceKind::Missing)
+        const TPathKind kind = DeviceKind(devicePath_);
+        if (kind != TPathKind::Missing)
             return NotSerialDevice(kind, system.text);
     }
     // The component's own text after the port's name, then what to do.
@@ -221,25 +225,26 @@ QString TDeviceRun::Where() const {
     return device_.isEmpty() || device_ == name ? name : WithDetail(name, device_);
 }
 
-QString TDeviceRun::NotSerialDevice(TDeviceKind kind, const QString& systemText) const {
+QString TDeviceRun::NotSerialDevice(TPathKind kind, const QString& systemText) const {
     const QString where = Where();
     QString line;
     switch (kind) {
-        case TDeviceKind::RegularFile:
+        case TPathKind::File:
             line = CliText::tr("%1 is a regular file, not a serial device").arg(where);
             break;
-        case TDeviceKind::Folder:
+        case TPathKind::Folder:
             line = CliText::tr("%1 is a folder, not a serial device").arg(where);
             break;
-        case TDeviceKind::Fifo:
+        case TPathKind::Fifo:
             line = CliText::tr("%1 is a named pipe (FIFO), not a serial device").arg(where);
             break;
-        case TDeviceKind::CharacterDevice:
+        case TPathKind::CharacterDevice:
             line = CliText::tr("%1 is a device, but not a serial one").arg(where);
             break;
-        case TDeviceKind::Missing:
-        case TDeviceKind::Terminal:
-        case TDeviceKind::Other:
+        case TPathKind::Missing:
+        case TPathKind::DanglingLink:
+        case TPathKind::Terminal:
+        case TPathKind::Other:
             line = CliText::tr("%1 is not a serial device").arg(where);
             break;
     }

@@ -9,7 +9,7 @@
 #include "cli/Outcome.h"
 #include "cli/TracingCommX.h"
 #include "link/LinkOutcome.h"
-#include "platform/comm/DeviceKind.h"
+#include "platform/core/PathKind.h"
 
 // How far the request of an exchange that ended early had gone: its echo came
 // back whole (every byte was on the line, where the servo hears it), and the
@@ -62,7 +62,7 @@ class TDeviceRun {
     QString Where() const;
     // "COM2 (…) is a regular file, not a serial device (…) — what to do", for
     // what lies at the port's device; the system's text when an open said it.
-    QString NotSerialDevice(TDeviceKind kind, const QString& systemText) const;
+    QString NotSerialDevice(TPathKind kind, const QString& systemText) const;
     // "waiting for COM2 … 1.2 s" on a terminal while a reply is awaited.
     void StartProgress();
     void StopProgress();

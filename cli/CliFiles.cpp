@@ -10,6 +10,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include "platform/core/WideText.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,18 +28,8 @@ namespace {
 // The bytes as the system's own name: on Windows they are UTF-8 (PathBytes).
 fs::path FsPath(const std::string& bytes) {
 #ifdef _WIN32
-    fs::path path(std::u8string(bytes.begin(), bytes.end()));
-    // Past MAX_PATH less 12 a path needs its long form, as the file layer gives it.
-    if (path.native().size() < MAX_PATH - 12 || path.native().rfind(L"\\\\?\\", 0) == 0)
-        return path;
-    std::error_code error;
-    std::wstring full = fs::absolute(path, error).lexically_normal().native();
-    if (error)
-        return path;
-    std::replace(full.begin(), full.end(), L'/', L'\\');
-    if (full.rfind(L"\\\\", 0) == 0)
-        return fs::path(L"\\\\?\\UNC\\" + full.substr(2));
-    return fs::path(L"\\\\?\\" + full);
+    // In its long form past MAX_PATH less 12, as the file layer gives it.
+    return fs::path(SystemPathName(bytes));
 #else
     return fs::path(bytes);
 #endif
@@ -52,20 +44,6 @@ bool IsSeparator(char c) {
 }
 
 }  // namespace
-
-TPathKind KindOfPath(const std::string& path) {
-    std::error_code error;
-    const fs::file_status target = fs::status(FsPath(path), error);
-    if (target.type() == fs::file_type::not_found) {
-        const fs::file_status link = fs::symlink_status(FsPath(path), error);
-        return link.type() == fs::file_type::symlink ? TPathKind::DanglingLink : TPathKind::Missing;
-    }
-    if (target.type() == fs::file_type::regular)
-        return TPathKind::File;
-    if (target.type() == fs::file_type::directory)
-        return TPathKind::Folder;
-    return TPathKind::Other;
-}
 
 bool IsFolderName(const std::string& path) {
     return (!path.empty() && IsSeparator(path.back())) || KindOfPath(path) == TPathKind::Folder;

@@ -4,15 +4,12 @@
 #include <string>
 
 #include "platform/core/PathBytes.h"
+#include "platform/core/PathKind.h"
 #include "platform/core/SystemError.h"
 
 // File names as the bytes given on the command line: what is at them, and the
 // standard streams that "-" stands for.
 
-enum class TPathKind { Missing, File, Folder, DanglingLink, Other };
-
-// What the name leads to, links followed; a link that leads nowhere is a DanglingLink.
-TPathKind KindOfPath(const std::string& path);
 // A name that stands for a folder: it ends in a separator, or names a folder.
 bool IsFolderName(const std::string& path);
 // The same name, or two names of one file (the same device and inode).

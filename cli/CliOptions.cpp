@@ -5,6 +5,7 @@
 
 #include "cli/CliFiles.h"
 #include "cli/CliText.h"
+#include "platform/comm/PortNames.h"
 #include "platform/core/PathBytes.h"
 #include "settings/NumberText.h"
 #include "settings/SettingsRules.h"
@@ -57,7 +58,7 @@ std::optional<int> WholeNumberIn(const QString& text, int least, int greatest) {
 }
 
 #ifdef _WIN32
-const QString kDeviceExample = QStringLiteral("\\\\.\\COM10");
+const QString kDeviceExample = QString::fromStdString(ComPortPath(10));
 #else
 const QString kDeviceExample = QStringLiteral("/dev/ttyUSB0");
 #endif

@@ -5,7 +5,7 @@
 
 #include "cli/CliText.h"
 #include "cli/TerminalText.h"
-
+#include "platform/comm/PortNames.h"
 #ifdef _WIN32
 #include "platform/comm/PortSurvey.h"
 #else
@@ -75,7 +75,7 @@ class TPorts {
             const QString name = QString::fromStdString(port.name);
             const QString device = port.state == TPortState::NoDevice
                                        ? QString()
-                                       : QStringLiteral("\\\\.\\COM%1").arg(port.number);
+                                       : QString::fromStdString(ComPortPath(port.number));
             text += (PortColumns(port.number, port.state) + name).trimmed() + QLatin1Char('\n');
             portArray.append(
                 QJsonObject{{QStringLiteral("port"), QStringLiteral("COM%1").arg(port.number)},

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/comm/PortNames.h"
 #include "platform/core/EventLoop.h"
 #include "serial/CommReceiveThread.h"
 #include "serial/CommTransThread.h"
@@ -48,7 +49,6 @@ ECommError PortCallError(const char* message, TOpenFailure cause = ofOther) {
     return ECommError(QCoreApplication::translate("TCommX", message), cause, LastCommSystemError());
 }
 
-constexpr char kDevicePrefix[] = "\\\\.\\COM";
 // The device path is built in 16 characters with the terminator: 8 digits at most.
 constexpr int kMaxPortNo = 99'999'999;
 // Below this the character time would divide by zero.
@@ -149,8 +149,7 @@ void TCustomCommX::Open() {
         throw CommError(kAlreadyOpen);
     if (FDeviceName.empty() && (FPortNo <= 0 || FPortNo > kMaxPortNo))
         throw CommError(kCannotOpen, ofMissing);  // no such device
-    const std::string path =
-        FDeviceName.empty() ? kDevicePrefix + std::to_string(FPortNo) : FDeviceName;
+    const std::string path = FDeviceName.empty() ? ComPortPath(FPortNo) : FDeviceName;
     port_ = api_->CreateFile(path);
     if (!IsOpen())
         throw PortCallError(kCannotOpen, OpenFailureOf(LastCommError()));

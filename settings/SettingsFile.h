@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/DataFolder.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
 #include "settings/SettingsRules.h"
@@ -16,9 +17,6 @@ class EInOutError : public Exception {
   public:
     using Exception::Exception;
 };
-
-// The last-settings file beside the program.
-inline constexpr char kLastSettingsFileName[] = "Kestrune.ini";
 
 constexpr int kSettingsLineCount = kLimitLow.line;  // "Save" and "Load"
 constexpr int kLastSettingsLineCount = 9;           // the eight lines and the port number

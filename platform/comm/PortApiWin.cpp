@@ -17,6 +17,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/WideText.h"
+
 namespace {
 
 static_assert(sizeof(DCB) == sizeof(TDcb), "TDcb has the layout of the Windows record");
@@ -67,12 +69,6 @@ bool FailWithLastError() {
 bool Succeed() {
     SetLastCommError(ERROR_SUCCESS);
     return true;
-}
-
-std::wstring Wide(const std::string& text) {
-    std::wstring wide;
-    for (char c : text) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return wide;
 }
 
 // One direction's transfer: its OVERLAPPED with a manual-reset event.
@@ -375,7 +371,7 @@ class TWin32PortApi final : public IPortApi {
   public:
     std::unique_ptr<ICommPort> CreateFile(const std::string& path) override {
         // Exclusive, as serial ports always are on Windows.
-        const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+        const HANDLE handle = ::CreateFileW(WideText(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                             nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             FailWithLastError();

@@ -11,6 +11,10 @@ bool IsDigit(char c) {
 
 }  // namespace
 
+std::string ComPortPath(long long number) {
+    return kComPrefix + std::to_string(number);
+}
+
 std::optional<long long> ComPortNumber(const std::string& windowsPath) {
     const std::string prefix = kComPrefix;
     if (windowsPath.compare(0, prefix.size(), prefix) != 0)

@@ -9,6 +9,8 @@
 
 // The port number of "\\.\COMn", or nothing when the path has another form.
 std::optional<long long> ComPortNumber(const std::string& windowsPath);
+// "\\.\COMn", the system's name of port n.
+std::string ComPortPath(long long number);
 
 // The device of "\\.\COMn", or nothing when the path has another form. On
 // Linux also nothing when the data folder is unknown or COMn is missing; on

@@ -18,8 +18,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/comm/DeviceKind.h"
 #include "platform/comm/UniqueFd.h"
+#include "platform/core/PathKind.h"
 
 namespace {
 
@@ -350,7 +350,7 @@ TPortState ProbePortState(const std::string& device) {
     struct stat info {};
     // What is no terminal device is no port, as the commands find it.
     if (device.empty() || ::stat(device.c_str(), &info) != 0 ||
-        KindOfDevice(device) != TDeviceKind::Terminal)
+        KindOfPath(device) != TPathKind::Terminal)
         return TPortState::NoDevice;
     if (::faccessat(AT_FDCWD, device.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
         return errno == EACCES || errno == EPERM || errno == EROFS ? TPortState::NoPermission

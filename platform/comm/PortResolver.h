@@ -53,7 +53,7 @@ std::vector<std::string> SerialDevicesWithHardware(const TDeviceTree& tree = {})
 // What opening the device would meet. It does not open the device, because an
 // open raises DTR and RTS on real hardware, which some devices take as a reset:
 // the state comes from the file's type (only a terminal device is a port, as
-// KindOfDevice tells), its permissions and the machine's table of file locks. A
+// KindOfPath tells), its permissions and the machine's table of file locks. A
 // holder that keeps others out only with TIOCEXCL shows as free here; Open
 // still finds it.
 TPortState ProbePortState(const std::string& device);

@@ -8,17 +8,13 @@
 #include <devguid.h>
 #include <setupapi.h>
 
-#include <QString>
 #include <map>
 #include <vector>
 
 #include "platform/comm/PortSurvey.h"
+#include "platform/core/WideText.h"
 
 namespace {
-
-std::string Utf8(const wchar_t* text) {
-    return QString::fromWCharArray(text).toStdString();
-}
 
 // The friendly names of the present ports, by their COM number.
 std::map<int, std::string> FriendlyNames() {
@@ -50,7 +46,7 @@ std::map<int, std::string> FriendlyNames() {
             SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME, nullptr,
                                               reinterpret_cast<BYTE*>(friendly),
                                               sizeof friendly - sizeof(wchar_t), nullptr))
-            names[number] = Utf8(friendly);
+            names[number] = Utf8Text(friendly);
     }
     SetupDiDestroyDeviceInfoList(devices);
     return names;
@@ -100,7 +96,7 @@ std::map<int, std::string> SerialCommDevices() {
             continue;
         const int number = ComNumber(port);
         if (number > 0 && devices.count(number) == 0)
-            devices[number] = Utf8(std::wstring(name.data(), nameLength).c_str());
+            devices[number] = Utf8Text(std::wstring(name.data(), nameLength).c_str());
     }
     RegCloseKey(key);
     return devices;

@@ -3,6 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/SystemError.h"
+
+// The last-settings file beside the program.
+inline constexpr char kLastSettingsFileName[] = "Kestrune.ini";
+
 // The folder of everything the program keeps beside itself: the last-settings
 // file, the ports/ links and the default settings file name. With a trailing '/'.
 //  - The program's folder when it holds a Kestrune.ini or the user may write
@@ -53,11 +58,18 @@ std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& pr
 inline constexpr char kDesktopEntryName[] = "org.kestrune.kestrune.desktop";
 inline constexpr char kCliInstallMarker[] = "kestrune-cli/kestrune-cli.installed";
 
-// Makes `folder` where it is missing, with any missing parents, each new one
-// readable by the user alone, as the data folder is made; errno says why when
-// it fails. False when it is no folder afterwards.
-bool MakeFolders(const std::string& folder);
 #endif
+
+// Makes `folder` where it is missing, with any missing parents, each new one
+// readable by the user alone, as the data folder is made. Those that exist, or
+// cannot be made (a drive, a share), are passed: false when it is no folder
+// afterwards, and `why` (when given) says what the first refusal was.
+bool MakeFolders(const std::string& folder, TSystemError* why = nullptr);
+
+// The rule over its two answers: whether the program's folder serves, and the
+// user's configuration folder to take otherwise.
+std::optional<std::string> DataFolderFor(const std::optional<std::string>& programFolder,
+                                         const std::optional<std::string>& configBase);
 
 // The rule with this system's own values: the environment on Linux, the
 // known folder on Windows.

@@ -1,44 +1,18 @@
+// The POSIX answers of the data folder rule: the install's files beside bin/,
+// the user's rights, and the XDG configuration folder.
 #include "platform/core/DataFolder.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
+
+#include "platform/core/FileCalls.h"
 
 namespace {
 
-constexpr char kLastSettingsFile[] = "Kestrune.ini";
-constexpr char kConfigFolderName[] = "Kestrune/";
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-// The effective user's right, as opening a file there would test it; a
-// read-only mount refuses even root.
-bool MayWrite(const std::string& folder) {
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
-// Root may write an installed bin/ too: only what the install rules put
-// beside it tells an installed program from a portable one.
-bool IsInstalledProgramFolder(const std::string& folder) {
-    return Exists(folder + "../share/applications/" + kDesktopEntryName) ||
-           Exists(folder + "../share/" + kCliInstallMarker);
-}
-
-bool IsPortable(const std::string& folder) {
-    if (IsInstalledProgramFolder(folder))
-        return false;
-    return Exists(folder + kLastSettingsFile) || MayWrite(folder);
+    return KindOfPath(path) != TPathKind::Missing;
 }
 
 // An absolute value of a variable, without its trailing '/'; nothing for an
@@ -53,45 +27,34 @@ std::optional<std::string> AbsoluteFolder(const char* value) {
     return folder;
 }
 
-std::optional<std::string> ConfigFolder(const char* home, const char* xdgConfigHome) {
-    if (const std::optional<std::string> base = AbsoluteFolder(xdgConfigHome))
-        return *base + '/' + kConfigFolderName;
+std::optional<std::string> ConfigBase(const char* home, const char* xdgConfigHome) {
+    if (std::optional<std::string> base = AbsoluteFolder(xdgConfigHome))
+        return base;
     if (const std::optional<std::string> base = AbsoluteFolder(home))
-        return *base + "/.config/" + kConfigFolderName;
+        return *base + "/.config";
     return std::nullopt;
 }
 
 }  // namespace
 
+// The effective user's right, as opening a file there would test it; a
+// read-only mount refuses even root.
+bool MayWriteFolder(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Root may write an installed bin/ too: only what the install rules put
+// beside it tells an installed program from a portable one.
+bool IsInstalledProgramFolder(const std::string& folder) {
+    return Exists(folder + "../share/applications/" + kDesktopEntryName) ||
+           Exists(folder + "../share/" + kCliInstallMarker);
+}
+
+std::optional<std::string> SystemConfigBase() {
+    return ConfigBase(std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+}
+
 std::optional<std::string> ChooseDataFolder(const std::optional<std::string>& programFolder,
                                             const char* home, const char* xdgConfigHome) {
-    if (!programFolder)
-        return std::nullopt;
-    if (IsPortable(*programFolder))
-        return programFolder;
-    return ConfigFolder(home, xdgConfigHome);
-}
-
-bool MakeFolders(const std::string& folder) {
-    if (folder.empty())
-        return false;
-    const std::string path = folder.back() == '/' ? folder : folder + '/';
-    // Each missing folder on the way down, as mkdir -p; an existing one keeps
-    // its permissions.
-    for (std::size_t end = path.find('/', 1); end != std::string::npos;
-         end = path.find('/', end + 1)) {
-        const std::string part = path.substr(0, end);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return IsFolder(path);
-}
-
-bool MakeDataFolder() {
-    const std::optional<std::string> folder = DataFolder();
-    return folder && MakeFolders(*folder);
-}
-
-std::optional<std::string> ChooseSystemDataFolder(const std::optional<std::string>& programFolder) {
-    return ChooseDataFolder(programFolder, std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"));
+    return DataFolderFor(programFolder, ConfigBase(home, xdgConfigHome));
 }

@@ -54,11 +54,5 @@ void SetFileReadFault(int error);
 // Every write after this many bytes of one file fails, as on a full disk (and
 // with the system's error for one). A negative limit, the default, lifts it.
 void SetFileWriteLimit(std::int64_t bytes);
-// The seams as set, for the two systems' forms.
-int FileReadFault();
-std::int64_t FileWriteLimit();
-
-// For the two systems' forms: the name MoveFileAside tries at its n-th
-// attempt, from 1; how many it tries.
-std::string AsideName(const std::string& newPath, int attempt);
+// How many names MoveFileAside tries: `newPath`, then `newPath`.2 on.
 inline constexpr int kAsideAttempts = 1000;

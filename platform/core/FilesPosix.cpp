@@ -1,235 +1,245 @@
-#include "platform/core/Files.h"
-
+// The POSIX form of the file calls: paths are the system's own bytes.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
-#include "platform/comm/UniqueFd.h"
+#include "platform/core/FileCalls.h"
 
 namespace {
 
-TFileResult OpenResult(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return TFileResult::NotFound;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            return TFileResult::AccessDenied;
-        case ENAMETOOLONG:
-            return TFileResult::NameTooLong;
-        default:
-            return TFileResult::CannotOpen;
-    }
+int Fd(const TSystemFile& file) {
+    return int(file.Get());
 }
 
-// Fails with `result`, keeping the system's word on `error` for the caller.
-TFileResult Failed(TFileResult result, int error, TSystemError* why) {
-    if (why)
-        *why = SystemErrorOf(error);
-    return result;
+TSystemCode Result(bool ok) {
+    return ok ? 0 : errno;
 }
 
-// The real path of an existing file, links resolved; empty when it has none.
-std::string RealPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result(real);
-    std::free(real);
-    return result;
-}
+struct TNumberRange {
+    unsigned majorNumber;
+    unsigned firstMinor;
+    unsigned lastMinor;
+};
 
-bool WriteAll(int fd, std::string_view contents) {
-    const std::int64_t limit = FileWriteLimit();
-    const bool full = limit >= 0 && std::uint64_t(limit) < contents.size();
-    std::string_view part = full ? contents.substr(0, std::size_t(limit)) : contents;
-    while (!part.empty()) {
-        const ssize_t n = ::write(fd, part.data(), part.size());
-        if (n < 0 && errno == EINTR)
+// The device numbers of the system's terminal drivers: one line a driver,
+// "name node major minor[-minor] type" (serial ports, pseudo-terminals,
+// consoles, USB adapters whatever their major). None when the table cannot
+// be read.
+std::optional<std::vector<TNumberRange>> TerminalNumbers() {
+    std::ifstream table("/proc/tty/drivers");
+    if (!table)
+        return std::nullopt;
+    std::vector<TNumberRange> ranges;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string name, node, minors;
+        unsigned majorNumber = 0;
+        if (!(fields >> name >> node >> majorNumber >> minors))
             continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        part.remove_prefix(std::size_t(n));
+        std::istringstream minorText(minors);
+        unsigned first = 0, last = 0;
+        char dash = 0;
+        if (!(minorText >> first))
+            continue;
+        last = (minorText >> dash >> last) && dash == '-' ? last : first;
+        ranges.push_back({majorNumber, first, last});
     }
-    if (full)
-        errno = ENOSPC;
-    return !full;
+    if (ranges.empty())
+        return std::nullopt;
+    return ranges;
 }
 
-// A new file in `folder`, made with O_EXCL under a name nobody uses, with the
-// permissions a new file gets (the umask applies). The name is short and does
-// not grow with the target's, which may already be as long as the folder allows;
-// it is made relative to the folder, so the folder's own path adds nothing.
-int CreateNeighbour(int folder, std::string& name) {
-    static std::mt19937_64 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = ".kestrune-" + std::to_string(random() % 1000000000) + ".tmp";
-        const int fd =
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// rename() that fails with EEXIST rather than replace what `to` names. A file
-// system without the kernel's no-replace rename gets a hard link and an unlink,
-// which refuse the same way.
-bool NoReplaceRename(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+bool IsTerminalNumber(dev_t number) {
+    const std::optional<std::vector<TNumberRange>> ranges = TerminalNumbers();
+    if (!ranges)
         return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    ::unlink(from.c_str());
-    return true;
+    for (const TNumberRange& range : *ranges)
+        if (major(number) == range.majorNumber && minor(number) >= range.firstMinor &&
+            minor(number) <= range.lastMinor)
+            return true;
+    return false;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
 
-TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes,
-                          TSystemError* why) {
-    bytes.clear();
-    if (why)
-        *why = {};
-    // Non-blocking, so a pipe without a writer cannot hold the open.
-    TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.Valid()) {
-        const int error = errno;
-        return Failed(OpenResult(error), error, why);
-    }
+TPathKind KindOfPath(const std::string& path, std::int64_t* error) {
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0)
-        return Failed(TFileResult::CannotOpen, errno, why);
-    // A folder opens, but the read says what it is (EISDIR).
-    if (S_ISDIR(info.st_mode)) {
-        char byte = 0;
-        return Failed(TFileResult::AccessDenied, ::read(fd.Get(), &byte, 1) < 0 ? errno : 0, why);
+    if (::stat(path.c_str(), &info) != 0) {
+        const int cause = errno;
+        if (error)
+            *error = cause;
+        // The name is there as a link: one that leads nowhere, or in a loop.
+        if (Exists(path))
+            return cause == ENOENT || cause == ENOTDIR ? TPathKind::DanglingLink : TPathKind::Other;
+        return TPathKind::Missing;
     }
-    // A pipe or a device is no settings file: it could stream without end.
-    if (!S_ISREG(info.st_mode))
-        return TFileResult::CannotOpen;
-    bytes.resize(limit);
-    std::size_t done = 0;
-    while (done < limit) {
-        if (FileReadFault() != 0)
-            return bytes.clear(), Failed(TFileResult::ReadFailed, FileReadFault(), why);
-        const ssize_t n = ::read(fd.Get(), bytes.data() + done, limit - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            return bytes.clear(), Failed(TFileResult::ReadFailed, error, why);
+    if (S_ISCHR(info.st_mode))
+        return IsTerminalNumber(info.st_rdev) ? TPathKind::Terminal : TPathKind::CharacterDevice;
+    if (S_ISDIR(info.st_mode))
+        return TPathKind::Folder;
+    if (S_ISREG(info.st_mode))
+        return TPathKind::File;
+    if (S_ISFIFO(info.st_mode))
+        return TPathKind::Fifo;
+    return TPathKind::Other;
+}
+
+const TErrorCodes& SystemErrorCodes() {
+    // A folder cannot be read as a file: as refused as one without the right.
+    static const TErrorCodes codes{
+        {ENOENT, ENOTDIR}, {EACCES, EPERM, EISDIR}, {ENAMETOOLONG}, {EEXIST}};
+    return codes;
+}
+
+TSystemCode ReadFaultCode(int fault) {
+    return fault;
+}
+
+TSystemCode DiskFullCode() {
+    return ENOSPC;
+}
+
+bool IsPathSeparator(char c) {
+    return c == '/';
+}
+
+TSystemCode TSystemFile::Close() {
+    if (!Valid())
+        return 0;
+    const int fd = Fd(*this);
+    handle_ = kNone;
+    return Result(::close(fd) == 0);
+}
+
+TSystemCode OpenToRead(const std::string& path, TSystemFile& file) {
+    // Non-blocking, so a pipe without a writer cannot hold the open.
+    file = TSystemFile(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return Result(file.Valid());
+}
+
+TPathKind KindOfOpenFile(const TSystemFile& file) {
+    struct stat info {};
+    if (::fstat(Fd(file), &info) != 0)
+        return TPathKind::Other;
+    if (S_ISDIR(info.st_mode))
+        return TPathKind::Folder;
+    return S_ISREG(info.st_mode) ? TPathKind::File : TPathKind::Other;
+}
+
+TSystemCode ReadSome(const TSystemFile& file, char* data, std::size_t size, std::size_t& got) {
+    got = 0;
+    for (;;) {
+        const ssize_t n = ::read(Fd(file), data, size);
+        if (n >= 0) {
+            got = std::size_t(n);
+            return 0;
+        }
+        if (errno != EINTR)
+            return errno;
+    }
+}
+
+TSystemCode WriteSome(const TSystemFile& file, std::string_view data, std::size_t& written) {
+    written = 0;
+    for (;;) {
+        const ssize_t n = ::write(Fd(file), data.data(), data.size());
+        if (n > 0) {
+            written = std::size_t(n);
+            return 0;
         }
         if (n == 0)
-            break;
-        done += std::size_t(n);
+            return EIO;
+        if (errno != EINTR)
+            return errno;
     }
-    bytes.resize(done);
-    return TFileResult::Ok;
 }
 
-TFileResult ReplaceFileContents(const std::string& path, std::string_view contents,
-                                TSystemError* why) {
-    if (why)
-        *why = {};
-    std::string target = path;
-    struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (exists) {
-        // Only a regular file is replaced; through a link, the file it names.
-        if (!S_ISREG(info.st_mode))
-            return TFileResult::CannotCreate;
-        target = RealPath(path);
-        if (target.empty())
-            return Failed(TFileResult::CannotCreate, errno, why);
-    } else {
-        const int error = errno;
-        struct stat link {};
-        if (error == ENAMETOOLONG)
-            return Failed(TFileResult::NameTooLong, error, why);
-        if (error != ENOENT)
-            return Failed(TFileResult::CannotCreate, error, why);
-        // A dangling link names nothing that could be replaced.
-        if (::lstat(path.c_str(), &link) == 0)
-            return TFileResult::CannotCreate;
-    }
-    const std::size_t cut = target.rfind('/');
-    const std::string folderName = cut == std::string::npos ? "." : target.substr(0, cut + 1);
-    const std::string base = target.substr(cut == std::string::npos ? 0 : cut + 1);
-    TUniqueFd folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Valid())
-        return Failed(TFileResult::CannotCreate, errno, why);
-    std::string temporary;
-    const int fd = CreateNeighbour(folder.Get(), temporary);
-    if (fd < 0)
-        return Failed(TFileResult::CannotCreate, errno, why);
-    bool written = WriteAll(fd, contents);
-    if (written && exists) {
-        // The old file's owner (where this user may give it) and permissions
-        // carry over to its replacement, as when it is written in place.
-        if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
-        }
-        written = ::fchmod(fd, info.st_mode & 07777) == 0;
-    }
-    written = written && ::fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && ::renameat(folder.Get(), temporary.c_str(), folder.Get(), base.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlinkat(folder.Get(), temporary.c_str(), 0);
-        return Failed(error == ENAMETOOLONG ? TFileResult::NameTooLong : TFileResult::WriteFailed,
-                      error, why);
-    }
-    // The rename itself reaches the disk with the folder.
-    ::fsync(folder.Get());
-    return TFileResult::Ok;
+TSystemCode SyncFile(const TSystemFile& file) {
+    return Result(::fsync(Fd(file)) == 0);
 }
 
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath, std::string& movedTo,
-                          TSystemError* why) {
-    if (why)
-        *why = {};
-    movedTo.clear();
-    struct stat info {};
-    // rename() would put a folder in the place of a folder; only files move aside.
-    if (::lstat(path.c_str(), &info) != 0) {
-        const int error = errno;
-        return Failed(OpenResult(error), error, why);
-    }
-    if (S_ISDIR(info.st_mode))
-        return TFileResult::AccessDenied;
-    int error = EEXIST;
-    for (int attempt = 1; attempt <= kAsideAttempts && error == EEXIST; ++attempt) {
-        const std::string name = AsideName(newPath, attempt);
-        if (NoReplaceRename(path, name)) {
-            movedTo = name;
-            return TFileResult::Ok;
-        }
-        error = errno;
-    }
-    return Failed(TFileResult::CannotCreate, error, why);
+TSystemCode OpenFolder(const std::string& path, TSystemFolder& folder) {
+    folder.path = path;
+    // Names are made relative to the folder, so its own path adds nothing to them.
+    folder.handle =
+        TSystemFile(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return Result(folder.handle.Valid());
 }
 
-bool IsRegularFile(const std::string& path) {
+TSystemCode CreateExclusive(const TSystemFolder& folder, const std::string& name,
+                            TSystemFile& file) {
+    // The permissions a new file gets: the umask applies.
+    file = TSystemFile(
+        ::openat(Fd(folder.handle), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    return Result(file.Valid());
+}
+
+TSystemCode CarryOwnership(const std::string& path, const TSystemFile& file) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    // The owner only where this user may give it away.
+    if (::fchown(Fd(file), info.st_uid, info.st_gid) != 0) {
+    }
+    return Result(::fchmod(Fd(file), info.st_mode & 07777) == 0);
+}
+
+TSystemCode RenameInFolder(const TSystemFolder& folder, const std::string& from,
+                           const std::string& to) {
+    const int fd = Fd(folder.handle);
+    return Result(::renameat(fd, from.c_str(), fd, to.c_str()) == 0);
+}
+
+TSystemCode RemoveInFolder(const TSystemFolder& folder, const std::string& name) {
+    return Result(::unlinkat(Fd(folder.handle), name.c_str(), 0) == 0);
+}
+
+void SyncFolder(const TSystemFolder& folder) {
+    ::fsync(Fd(folder.handle));
+}
+
+TSystemCode RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the kernel's no-replace rename gets a hard link and
+    // an unlink, which refuse the same way.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+TSystemCode ResolvedPath(const std::string& path, std::string& resolved) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return errno;
+    resolved = real;
+    std::free(real);
+    return 0;
+}
+
+TSystemCode KindOfName(const std::string& path, bool& folder) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno;
+    folder = S_ISDIR(info.st_mode);
+    return 0;
+}
+
+TSystemCode MakeFolder(const std::string& path) {
+    return Result(::mkdir(path.c_str(), 0700) == 0);
 }

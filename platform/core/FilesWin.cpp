@@ -1,238 +1,200 @@
-// The Windows form of the whole-file reads and replacements. Paths arrive as
-// UTF-8 (PathBytes) and go to the wide-character calls.
+// The Windows form of the file calls. Paths arrive as UTF-8 (PathBytes) and go
+// to the wide-character calls.
 #include <windows.h>
 
-#include <random>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
-#include "platform/core/Files.h"
+#include "platform/core/FileCalls.h"
+#include "platform/core/WideText.h"
 
 namespace {
 
-// Past this length a path needs its long form (a folder's name must leave room
-// for an 8.3 name: MAX_PATH less 12).
-constexpr std::size_t kShortPathMax = MAX_PATH - 12;
-
-// A long path in the form that lifts MAX_PATH: made whole (GetFullPathNameW
-// resolves ".", ".." and "/"), then marked \\?\ (\\?\UNC\ for a share).
-std::wstring LongForm(const std::wstring& path) {
-    if (path.size() < kShortPathMax || path.rfind(L"\\\\?\\", 0) == 0 ||
-        path.rfind(L"\\\\.\\", 0) == 0)
-        return path;
-    const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n == 0)
-        return path;
-    std::wstring full(n, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-    if (written == 0 || written >= n)
-        return path;
-    full.resize(written);
-    if (full.rfind(L"\\\\", 0) == 0)
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
+HANDLE Handle(const TSystemFile& file) {
+    return reinterpret_cast<HANDLE>(file.Get());
 }
 
-std::wstring Wide(const std::string& path) {
-    if (path.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
-    std::wstring wide(std::size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), wide.data(), n);
-    return LongForm(wide);
+TSystemFile FileOf(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? TSystemFile()
+                                          : TSystemFile(reinterpret_cast<std::intptr_t>(handle));
 }
 
-class THandle {
-  public:
-    explicit THandle(HANDLE h) : h_(h) {}
-    ~THandle() {
-        if (Valid())
-            CloseHandle(h_);
-    }
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return h_; }
-    // Closes now; false when the close fails.
-    bool Close() {
-        const bool ok = CloseHandle(h_) != 0;
-        h_ = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-  private:
-    HANDLE h_;
-};
-
-TFileResult OpenResult(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-            return TFileResult::NotFound;
-        case ERROR_ACCESS_DENIED:
-            return TFileResult::AccessDenied;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return TFileResult::NameTooLong;
-        default:
-            return TFileResult::CannotOpen;
-    }
+TSystemCode Result(bool ok) {
+    return ok ? 0 : TSystemCode(GetLastError());
 }
 
-// Fails with `result`, keeping the system's word on `error` for the caller.
-TFileResult Failed(TFileResult result, DWORD error, TSystemError* why) {
-    if (why)
-        *why = SystemErrorOf(error);
-    return result;
-}
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-bool IsFolder(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool WriteAll(HANDLE file, std::string_view contents) {
-    const std::int64_t limit = FileWriteLimit();
-    const bool full = limit >= 0 && std::uint64_t(limit) < contents.size();
-    std::string_view part = full ? contents.substr(0, std::size_t(limit)) : contents;
-    while (!part.empty()) {
-        DWORD n = 0;
-        const DWORD chunk = DWORD(std::min<std::size_t>(part.size(), 1u << 20));
-        if (!WriteFile(file, part.data(), chunk, &n, nullptr))
-            return false;
-        if (n == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        part.remove_prefix(n);
-    }
-    if (full)
-        SetLastError(ERROR_DISK_FULL);
-    return !full;
+// Whether the whole name the system makes of it is one of the device space.
+bool IsDeviceName(const std::wstring& name) {
+    wchar_t full[16] = {};
+    const DWORD n = GetFullPathNameW(name.c_str(), DWORD(std::size(full)), full, nullptr);
+    return n > 0 && n < std::size(full) && std::wstring_view(full).rfind(L"\\\\.\\", 0) == 0;
 }
 
 }  // namespace
 
-TFileResult ReadFileStart(const std::string& path, std::size_t limit, std::string& bytes,
-                          TSystemError* why) {
-    bytes.clear();
-    if (why)
-        *why = {};
-    const std::wstring name = Wide(path);
-    THandle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) {
-        const DWORD error = GetLastError();
-        // A folder cannot be opened as a file: the same answer as on Linux.
-        return Failed(IsFolder(name) ? TFileResult::AccessDenied : OpenResult(error), error, why);
-    }
-    // A pipe or a device (COM1, CON) is no settings file: it could stream without end.
-    if (GetFileType(file.Get()) != FILE_TYPE_DISK)
-        return TFileResult::CannotOpen;
-    bytes.resize(limit);
-    std::size_t done = 0;
-    while (done < limit) {
-        if (FileReadFault() != 0)
-            return bytes.clear(), Failed(TFileResult::ReadFailed, ERROR_READ_FAULT, why);
-        DWORD n = 0;
-        const DWORD chunk = DWORD(std::min<std::size_t>(limit - done, 1u << 20));
-        if (!ReadFile(file.Get(), bytes.data() + done, chunk, &n, nullptr)) {
-            const DWORD error = GetLastError();
-            return bytes.clear(), Failed(TFileResult::ReadFailed, error, why);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    bytes.resize(done);
-    return TFileResult::Ok;
-}
-
-TFileResult ReplaceFileContents(const std::string& path, std::string_view contents,
-                                TSystemError* why) {
-    if (why)
-        *why = {};
-    const std::wstring target = Wide(path);
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && GetLastError() == ERROR_FILENAME_EXCED_RANGE)
-        return Failed(TFileResult::NameTooLong, ERROR_FILENAME_EXCED_RANGE, why);
-    if (exists) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-            return TFileResult::CannotCreate;
-        // Only a file on disk is replaced, never a device or a pipe.
-        THandle probe(CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (probe.Valid() && GetFileType(probe.Get()) != FILE_TYPE_DISK)
-            return TFileResult::CannotCreate;
-    }
-    // The new contents go to a neighbour first, so a failure part-way leaves the
-    // old file. Its name is short: the target's may be as long as the folder allows.
-    static std::mt19937_64 random{std::random_device{}()};
-    const std::size_t cut = target.find_last_of(L"/\\");
-    const std::wstring folder =
-        cut == std::wstring::npos ? std::wstring() : target.substr(0, cut + 1);
-    std::wstring temporary;
-    HANDLE created = INVALID_HANDLE_VALUE;
-    DWORD createError = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary =
-            LongForm(folder + L".kestrune-" + std::to_wstring(random() % 1000000000) + L".tmp");
-        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-        createError = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        if (created == INVALID_HANDLE_VALUE && createError != ERROR_FILE_EXISTS)
-            break;
-    }
-    THandle file(created);
-    if (!file.Valid())
-        return Failed(TFileResult::CannotCreate, createError, why);
-    bool written = WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get());
-    DWORD error = written ? ERROR_SUCCESS : GetLastError();
-    if (!file.Close() && written) {
-        written = false;
-        error = GetLastError();
-    }
-    if (written && !MoveFileExW(temporary.c_str(), target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        written = false;
-        error = GetLastError();
-    }
-    if (!written) {
-        DeleteFileW(temporary.c_str());
-        return Failed(TFileResult::WriteFailed, error, why);
-    }
-    return TFileResult::Ok;
-}
-
-TFileResult MoveFileAside(const std::string& path, const std::string& newPath, std::string& movedTo,
-                          TSystemError* why) {
-    if (why)
-        *why = {};
-    movedTo.clear();
-    const std::wstring from = Wide(path);
-    const DWORD attributes = GetFileAttributesW(from.c_str());
+TPathKind KindOfPath(const std::string& path, std::int64_t* error) {
+    // "\\.\NAME" names a device of the system's; whether it is there only its
+    // open can tell (looking it up needs the device manager's own table).
+    if (path.rfind("\\\\.\\", 0) == 0)
+        return TPathKind::Terminal;
+    const std::wstring name = SystemPathName(path);
+    // So is a name the system takes for one of its devices in any folder (NUL,
+    // CON, COM1): it is never opened here, as an open of a port raises its lines.
+    if (IsDeviceName(name))
+        return TPathKind::Terminal;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        return Failed(OpenResult(error), error, why);
+        if (error)
+            *error = GetLastError();
+        return TPathKind::Missing;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return TFileResult::AccessDenied;
-    // Without MOVEFILE_REPLACE_EXISTING a name that is taken is refused.
-    DWORD error = ERROR_ALREADY_EXISTS;
-    for (int attempt = 1;
-         attempt <= kAsideAttempts && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS);
-         ++attempt) {
-        const std::string name = AsideName(newPath, attempt);
-        if (MoveFileExW(from.c_str(), Wide(name).c_str(), 0)) {
-            movedTo = name;
-            return TFileResult::Ok;
+        return TPathKind::Folder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return TPathKind::CharacterDevice;
+    // No access asked for: the handle only tells what the name leads to.
+    const TSystemFile probe = FileOf(CreateFileW(name.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.Valid()) {
+        const DWORD cause = GetLastError();
+        const bool notFound = cause == ERROR_FILE_NOT_FOUND || cause == ERROR_PATH_NOT_FOUND;
+        if (notFound && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            if (error)
+                *error = cause;
+            return TPathKind::DanglingLink;
         }
-        error = GetLastError();
+        return TPathKind::File;
     }
-    return Failed(TFileResult::CannotCreate, error, why);
+    switch (GetFileType(Handle(probe))) {
+        case FILE_TYPE_DISK:
+            return TPathKind::File;
+        case FILE_TYPE_CHAR:
+            return TPathKind::CharacterDevice;
+        case FILE_TYPE_PIPE:
+            return TPathKind::Fifo;
+        default:
+            return TPathKind::Other;
+    }
 }
 
-bool IsRegularFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_DEVICE);
+const TErrorCodes& SystemErrorCodes() {
+    static const TErrorCodes codes{{ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME},
+                                   {ERROR_ACCESS_DENIED},
+                                   {ERROR_FILENAME_EXCED_RANGE},
+                                   {ERROR_FILE_EXISTS, ERROR_ALREADY_EXISTS}};
+    return codes;
+}
+
+TSystemCode ReadFaultCode(int) {
+    return ERROR_READ_FAULT;
+}
+
+TSystemCode DiskFullCode() {
+    return ERROR_DISK_FULL;
+}
+
+bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+TSystemCode TSystemFile::Close() {
+    if (!Valid())
+        return 0;
+    const HANDLE handle = Handle(*this);
+    handle_ = kNone;
+    return Result(CloseHandle(handle) != 0);
+}
+
+TSystemCode OpenToRead(const std::string& path, TSystemFile& file) {
+    file = FileOf(CreateFileW(SystemPathName(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return Result(file.Valid());
+}
+
+TPathKind KindOfOpenFile(const TSystemFile& file) {
+    // A device (COM1, CON) or a pipe is no file on a disk.
+    return GetFileType(Handle(file)) == FILE_TYPE_DISK ? TPathKind::File : TPathKind::Other;
+}
+
+TSystemCode ReadSome(const TSystemFile& file, char* data, std::size_t size, std::size_t& got) {
+    DWORD n = 0;
+    const DWORD chunk = DWORD(std::min<std::size_t>(size, 1u << 20));
+    const bool ok = ReadFile(Handle(file), data, chunk, &n, nullptr) != 0;
+    got = ok ? n : 0;
+    return Result(ok);
+}
+
+TSystemCode WriteSome(const TSystemFile& file, std::string_view data, std::size_t& written) {
+    DWORD n = 0;
+    const DWORD chunk = DWORD(std::min<std::size_t>(data.size(), 1u << 20));
+    written = 0;
+    if (!WriteFile(Handle(file), data.data(), chunk, &n, nullptr))
+        return GetLastError();
+    if (n == 0)
+        return ERROR_WRITE_FAULT;
+    written = n;
+    return 0;
+}
+
+TSystemCode SyncFile(const TSystemFile& file) {
+    return Result(FlushFileBuffers(Handle(file)) != 0);
+}
+
+TSystemCode OpenFolder(const std::string& path, TSystemFolder& folder) {
+    // Names are made from the folder's path: the calls take no folder handle.
+    folder.path = path;
+    return 0;
+}
+
+TSystemCode CreateExclusive(const TSystemFolder& folder, const std::string& name,
+                            TSystemFile& file) {
+    file = FileOf(CreateFileW(SystemPathName(folder.path + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return Result(file.Valid());
+}
+
+TSystemCode CarryOwnership(const std::string&, const TSystemFile&) {
+    // A new file takes the folder's inherited rights, as one written in place keeps its own.
+    return 0;
+}
+
+TSystemCode RenameInFolder(const TSystemFolder& folder, const std::string& from,
+                           const std::string& to) {
+    return Result(MoveFileExW(SystemPathName(folder.path + from).c_str(),
+                              SystemPathName(folder.path + to).c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+}
+
+TSystemCode RemoveInFolder(const TSystemFolder& folder, const std::string& name) {
+    return Result(DeleteFileW(SystemPathName(folder.path + name).c_str()) != 0);
+}
+
+void SyncFolder(const TSystemFolder&) {
+    // MOVEFILE_WRITE_THROUGH has brought the rename to the disk.
+}
+
+TSystemCode RenameNoReplace(const std::string& from, const std::string& to) {
+    // Without MOVEFILE_REPLACE_EXISTING a name that is taken is refused.
+    return Result(MoveFileExW(SystemPathName(from).c_str(), SystemPathName(to).c_str(), 0) != 0);
+}
+
+TSystemCode ResolvedPath(const std::string& path, std::string& resolved) {
+    // Links are rare on Windows: the file of that name is replaced.
+    resolved = path;
+    return 0;
+}
+
+TSystemCode KindOfName(const std::string& path, bool& folder) {
+    const DWORD attributes = GetFileAttributesW(SystemPathName(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError();
+    folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return 0;
+}
+
+TSystemCode MakeFolder(const std::string& path) {
+    return Result(CreateDirectoryW(SystemPathName(path).c_str(), nullptr) != 0);
 }

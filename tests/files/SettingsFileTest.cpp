@@ -15,6 +15,8 @@
 #include <climits>
 
 #include "files/FileFixtures.h"
+#include "platform/core/PathBytes.h"
+#include "platform/core/PathKind.h"
 #include "settings/SettingsFile.h"
 #ifndef _WIN32
 #include "serial/Unprivileged.h"
@@ -322,6 +324,24 @@ TEST_F(WriteFileSafelyTest, TheReplacementKeepsTheOwner) {
 
 // A read that fails once the file is open, and a file this user may not read.
 #ifdef _WIN32
+// A name the system takes for one of its devices in any folder is no file:
+// refused before anything is opened or made beside it.
+TEST_F(WriteFileSafelyTest, ADeviceNameInAFolderIsNoFile) {
+    for (const QString& name :
+         {QStringLiteral("NUL"), QStringLiteral("COM7"), QStringLiteral("con")}) {
+        const QString device = dir.filePath(name);
+        EXPECT_EQ(KindOfPath(PathBytes(device)), TPathKind::Terminal) << name.toStdString();
+        EXPECT_FALSE(IsRegularFile(PathBytes(device))) << name.toStdString();
+        try {
+            WriteFileSafely(device, "1\r\n");
+            ADD_FAILURE() << "no exception for " << name.toStdString();
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8("ファイル %1 を作成できません").arg(device));
+        }
+    }
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{});
+}
+
 // A path longer than MAX_PATH (Japanese folders deep in a tree): written,
 // replaced and read back whole, with no neighbour left.
 TEST(ReadSettingsFile, PathLongerThanMaxPath) {

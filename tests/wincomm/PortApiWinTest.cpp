@@ -3,6 +3,7 @@
 // not there and a device that goes away mid-read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -123,6 +124,30 @@ TEST(Win32PortOpen, APortWithNoDeviceIsNotFound) {
     EXPECT_TRUE(system.code == 2 || system.code == 3) << system.code;  // file or path not found
     EXPECT_FALSE(system.text.isEmpty());
     EXPECT_FALSE(system.text.startsWith(QStringLiteral("error "))) << system.text.toStdString();
+}
+
+// A device whose name has characters outside ASCII opens by that name: the
+// UTF-8 bytes reach the system as those characters, not byte by byte.
+TEST(Win32PortOpen, ADeviceNamedOutsideAsciiOpensAsThatDevice) {
+    TBridgeClient bridge;
+    ASSERT_EQ(bridge.Request("pty 4")[0], "ok");
+    const auto alias = bridge.Request("alias " + bridge::Hex(std::string("サーボ用ポート-é")));
+    ASSERT_EQ(alias[0], "ok") << (alias.size() > 1 ? alias[1] : "");
+    std::string path = "Z:" + bridge::UnhexText(alias[1]);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    const std::unique_ptr<ICommPort> port = SystemPortApi()->CreateFile(path);
+    ASSERT_TRUE(port) << path << ": error " << LastCommError();
+    TDcb dcb;
+    EXPECT_TRUE(port->GetCommState(dcb)) << LastCommError();
+
+    TOverlapped ov;
+    std::uint32_t written = 0;
+    const std::uint8_t out[] = {0x5A, 0xA5};
+    if (!port->WriteFile(out, sizeof out, written, ov)) {
+        ASSERT_EQ(LastCommError(), ERROR_IO_PENDING);
+        ASSERT_TRUE(port->GetOverlappedResult(ov, written, WAIT_FOREVER));
+    }
+    EXPECT_EQ(bridge.Request("read 2 2000"), (std::vector<std::string>{"ok", "5aa5"}));
 }
 
 }  // namespace

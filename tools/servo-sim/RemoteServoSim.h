@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/comm/PortNames.h"
 #include "tools/servo-sim/SimOptions.h"
 #include "tools/wine-bridge/BridgeClient.h"
 
@@ -37,7 +38,7 @@ class ServoSim {
 
     bool Running() const { return running_; }
     // The Windows name of the port it sits on.
-    QString DevicePath() const { return QStringLiteral("\\\\.\\COM%1").arg(port_); }
+    QString DevicePath() const { return QString::fromStdString(ComPortPath(port_)); }
     QString LinkPath() const { return QStringLiteral("COM%1").arg(port_); }
 
     SimStatus Status() const;

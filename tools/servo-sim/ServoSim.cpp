@@ -189,8 +189,9 @@ bool ServoSim::OpenTerminal(QString* error) {
 bool ServoSim::MakeLink(const QString& folder, int port, QString* error) {
     const QDir dir(folder);
     // A new user's configuration folder is made as the program makes it.
-    if (!dir.exists() && !MakeFolders(QFile::encodeName(folder).toStdString())) {
-        *error = QStringLiteral("cannot create folder %1: %2").arg(folder, ErrnoText());
+    TSystemError why;
+    if (!dir.exists() && !MakeFolders(QFile::encodeName(folder).toStdString(), &why)) {
+        *error = QStringLiteral("cannot create folder %1: %2").arg(folder, why.text);
         return false;
     }
     const QString portsDir = dir.absoluteFilePath(QStringLiteral("ports"));

@@ -81,10 +81,25 @@ class Pty {
         return "ok " + bridge::Hex(device_);
     }
 
+    // A second link to the terminal, of the name given (UTF-8): the path it has.
+    std::string Alias(const std::string& name) {
+        if (device_.empty() || master_ < 0)
+            return Error("no pseudo-terminal");
+        QFile::remove(alias_);
+        alias_ = g_links + QStringLiteral("/ports/") + QString::fromStdString(name);
+        QFile::remove(alias_);
+        if (!QFile::link(QString::fromStdString(device_), alias_))
+            return Error("cannot link " + alias_.toStdString());
+        return "ok " + bridge::Hex(alias_.toStdString());
+    }
+
     void Close() {
         if (!link_.isEmpty())
             QFile::remove(link_);
         link_.clear();
+        if (!alias_.isEmpty())
+            QFile::remove(alias_);
+        alias_.clear();
         if (master_ >= 0)
             ::close(master_);
         if (spare_ >= 0)
@@ -187,6 +202,7 @@ class Pty {
     int packet_ = 0;
     std::string device_;
     QString link_;
+    QString alias_;
 };
 
 std::string SimStart(ServoSim& sim, const std::vector<std::string>& w) {
@@ -254,6 +270,8 @@ void Serve(int client) {
             reply = "ok";
         } else if (verb == "pty" && w.size() == 2) {
             reply = pty.Open(std::atoi(w[1].c_str()));
+        } else if (verb == "alias" && w.size() == 2) {
+            reply = pty.Alias(bridge::UnhexText(w[1]));
         } else if (verb == "write" && w.size() == 2) {
             const auto bytes = bridge::Unhex(w[1]);
             reply = bytes ? pty.Write(*bytes) : Error("bad hex");
