@@ -111,8 +111,11 @@ class CliFixture : public ::testing::Test {
         process.setProcessEnvironment(environment);
         process.start(cli, args);
         CliResult result;
-        if (!process.waitForStarted(10'000))
+        // Wine starts a program slowly on a busy machine.
+        if (!process.waitForStarted(30'000)) {
+            ADD_FAILURE() << "kestrune-cli did not start: " << process.errorString().toStdString();
             return result;
+        }
         if (!input.isEmpty())
             process.write(input);
         process.closeWriteChannel();
@@ -122,6 +125,8 @@ class CliFixture : public ::testing::Test {
             ADD_FAILURE() << "kestrune-cli did not end";
         }
         result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        if (process.exitStatus() != QProcess::NormalExit)
+            ADD_FAILURE() << "kestrune-cli crashed (exit code " << process.exitCode() << ")";
         result.out = ProgramText(process.readAllStandardOutput());
         result.err = ProgramText(process.readAllStandardError());
 #ifdef _WIN32
