@@ -1,5 +1,6 @@
 #include "cli/CliBatch.h"
 
+#include "cli/CliHelp.h"
 #include "cli/CliText.h"
 #include "cli/ExitCodes.h"
 #include "link/LinkTexts.h"
@@ -7,7 +8,7 @@
 namespace {
 
 const char kNextServo[] =
-    QT_TRANSLATE_NOOP("CliText", "connect the next servo and press Enter (Ctrl-D to stop)");
+    QT_TRANSLATE_NOOP("CliText", "connect the next servo and press Enter ({eof} to stop)");
 
 // The summary's error of a batch that a termination request ended.
 QString StoppedBatchLine(int servos, int programmed, int failed, bool atPrompt) {
@@ -44,14 +45,14 @@ bool TBatch::Add(TResult result) {
 }
 
 bool TBatch::Next() {
-    report_.Note(CliText::tr(kNextServo));
+    report_.Note(WithSystemWords(CliText::tr(kNextServo)));
     const TInputWait next = report_.ReadLine();
     if (next == TInputWait::Terminated) {
         stopped_ = true;
         atPrompt_ = true;
         report_.Error(
-            CliText::tr("stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the "
-                        "next servo"));
+            WithSystemWords(CliText::tr("stopped by a termination request ({stop}) before the "
+                                        "next servo")));
     }
     return next == TInputWait::Line;
 }

@@ -216,11 +216,11 @@ class TCli {
             return false;
         result.outcome = TOutcome::Stopped;
         result.json.insert(QStringLiteral("acknowledged"), true);
-        result.message = CliText::tr(
-                             "%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
-                             "after the servo acknowledged the settings: written, not verified; "
-                             "nothing more was sent")
-                             .arg(o_.port.text);
+        result.message =
+            WithSystemWords(CliText::tr("%1: stopped by a termination request ({stop}) after "
+                                        "the servo acknowledged the settings: written, not "
+                                        "verified; nothing more was sent"))
+                .arg(o_.port.text);
         report_.Error(result.message);
         return true;
     }
@@ -232,14 +232,13 @@ class TCli {
             return false;
         result.outcome = TOutcome::Stopped;
         const QString shown = ReadablePath(path);
-        result.message = saved ? CliText::tr(
-                                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
-                                     "while %1 was written; it was written whole")
-                                     .arg(shown)
-                               : CliText::tr(
-                                     "stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) "
-                                     "while %1 was written; it was not written and is as it was")
-                                     .arg(shown);
+        result.message =
+            WithSystemWords(saved
+                                ? CliText::tr("stopped by a termination request ({stop}) while %1 "
+                                              "was written; it was written whole")
+                                : CliText::tr("stopped by a termination request ({stop}) while %1 "
+                                              "was written; it was not written and is as it was"))
+                .arg(shown);
         report_.Error(result.message);
         return true;
     }

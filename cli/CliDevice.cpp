@@ -1,6 +1,7 @@
 #include "cli/CliDevice.h"
 
 #include "cli/CliFiles.h"
+#include "cli/CliHelp.h"
 #include "cli/CliText.h"
 #include "link/CommandTexts.h"
 #include "link/LinkCodes.h"
@@ -166,7 +167,7 @@ TDelivery TDeviceRun::LastDelivery() const {
 }
 
 TOutcome TDeviceRun::StopError(bool cut) {
-    error_ = CliText::tr("%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2")
+    error_ = WithSystemWords(CliText::tr("%1: stopped by a termination request ({stop}); %2"))
                  .arg(options_.port.text,
                       cut ? CliText::tr("the exchange under way was ended, nothing more was sent")
                           : CliText::tr("nothing more was sent"));
@@ -252,10 +253,8 @@ QString TDeviceRun::NotSerialDevice(TPathKind kind, const QString& systemText) c
         line = WithDetail(line, systemText);
     return CliText::tr("%1 — %2").arg(
         line, options_.port.number > 0
-                  ? CliText::tr("make ports/%1 a link to a serial device such as "
-                                "/dev/ttyUSB0 (kestrune-cli ports lists the ports)")
-                        .arg(options_.port.text)
-                  : CliText::tr("give COMn or a device such as /dev/ttyUSB0"));
+                  ? NotSerialPortHint(options_.port.text)
+                  : WithSystemWords(CliText::tr("give COMn or a device such as {device}")));
 }
 
 void TDeviceRun::StartProgress() {

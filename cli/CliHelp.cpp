@@ -129,35 +129,50 @@ Example:
   kestrune-cli diff left-knee.txt right-knee.txt
 )");
 
-// The words of the help that differ from system to system.
+// The words that differ from system to system, for the help and the messages.
 struct THelpSystem {
-    const char* device;  // a serial device's name
-    const char* folder;  // the data folder of an installed program
-    const char* eof;     // the keys that end standard input on a terminal (a text)
-    const char* stop;    // what ends a command as Ctrl-C does (a text)
-    const char* ports;   // the ports command's line in the command list; null: the table's
+    const char* device;         // a serial device's name
+    const char* folder;         // the data folder of an installed program
+    const char* eof;            // the keys that end standard input on a terminal (a text)
+    const char* stop;           // what ends a command as Ctrl-C does (a text)
+    const char* ports;          // the ports command's line in the command list; null: the table's
+    const char* notSerialPort;  // what to do when COMn (%1) names no serial device (a text)
 };
 
 #ifdef _WIN32
 constexpr THelpSystem kThisSystem = {
-    "\\\\.\\COM12", "%APPDATA%\\Kestrune", QT_TRANSLATE_NOOP("CliText", "Ctrl-Z then Enter"),
+    "\\\\.\\COM12",
+    "%APPDATA%\\Kestrune",
+    QT_TRANSLATE_NOOP("CliText", "Ctrl-Z then Enter"),
     QT_TRANSLATE_NOOP("CliText", "Ctrl-C or Ctrl-Break"),
     QT_TRANSLATE_NOOP("CliText",
                       "COM1 to COM8 and every higher port the system has, with its device's name "
-                      "and state")};
+                      "and state"),
+    QT_TRANSLATE_NOOP("CliText",
+                      "give the COMn of a serial port instead of %1, or a device name such as "
+                      "{device} (kestrune-cli ports lists the ports)")};
 #else
-constexpr THelpSystem kThisSystem = {"/dev/ttyUSB0", "~/.config/Kestrune", "Ctrl-D",
-                                     QT_TRANSLATE_NOOP("CliText", "Ctrl-C, SIGTERM or SIGHUP"),
-                                     nullptr};
+constexpr THelpSystem kThisSystem = {
+    "/dev/ttyUSB0",
+    "~/.config/Kestrune",
+    "Ctrl-D",
+    QT_TRANSLATE_NOOP("CliText", "Ctrl-C, SIGTERM or SIGHUP"),
+    nullptr,
+    QT_TRANSLATE_NOOP("CliText",
+                      "make ports/%1 a link to a serial device such as {device} (kestrune-cli "
+                      "ports lists the ports)")};
 #endif
 
-// A text of the help with the system's words, wrapped.
-QString ForSystem(QString text, int width, const THelpSystem& system = kThisSystem) {
-    text.replace(QLatin1String("{device}"), QLatin1String(system.device))
+QString WithWordsOf(QString text, const THelpSystem& system) {
+    return text.replace(QLatin1String("{device}"), QLatin1String(system.device))
         .replace(QLatin1String("{folder}"), QLatin1String(system.folder))
         .replace(QLatin1String("{eof}"), CliText::tr(system.eof))
         .replace(QLatin1String("{stop}"), CliText::tr(system.stop));
-    return WrappedToWidth(text, width);
+}
+
+// A text of the help with the system's words, wrapped.
+QString ForSystem(const QString& text, int width, const THelpSystem& system = kThisSystem) {
+    return WrappedToWidth(WithWordsOf(text, system), width);
 }
 
 // A text of the help in the run's language.
@@ -304,4 +319,12 @@ QString CommandHelp(TCliCommand command, int width) {
             break;
     }
     return MainHelp(width);
+}
+
+QString WithSystemWords(const QString& text) {
+    return WithWordsOf(text, kThisSystem);
+}
+
+QString NotSerialPortHint(const QString& port) {
+    return WithSystemWords(CliText::tr(kThisSystem.notSerialPort)).arg(port);
 }

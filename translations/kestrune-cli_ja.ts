@@ -4,8 +4,8 @@
 <context>
     <name>CliText</name>
     <message>
-        <source>connect the next servo and press Enter (Ctrl-D to stop)</source>
-        <translation>次のサーボをつないで Enter を押してください（Ctrl-D で終了）</translation>
+        <source>connect the next servo and press Enter ({eof} to stop)</source>
+        <translation>次のサーボをつないで Enter を押してください（{eof} で終了）</translation>
     </message>
     <message>
         <source>standard input</source>
@@ -194,8 +194,8 @@
         <translation>設定を書込み中</translation>
     </message>
     <message>
-        <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) before the next servo</source>
-        <translation>次のサーボの前に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました</translation>
+        <source>stopped by a termination request ({stop}) before the next servo</source>
+        <translation>次のサーボの前に終了要求（{stop}）で停止しました</translation>
     </message>
     <message numerus="yes">
         <source>%1 of %n servo(s) failed</source>
@@ -292,8 +292,8 @@
         <translation>。Ombrivax の転送を %1 ms 以内に開始してください（--timeout）</translation>
     </message>
     <message>
-        <source>%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); %2</source>
-        <translation>%1：終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。%2</translation>
+        <source>%1: stopped by a termination request ({stop}); %2</source>
+        <translation>%1：終了要求（{stop}）で停止しました。%2</translation>
     </message>
     <message>
         <source>the exchange under way was ended, nothing more was sent</source>
@@ -312,12 +312,16 @@
         <translation>%1：システムのエラー %2：%3</translation>
     </message>
     <message>
-        <source>make ports/%1 a link to a serial device such as /dev/ttyUSB0 (kestrune-cli ports lists the ports)</source>
-        <translation>ports/%1 を /dev/ttyUSB0 などのシリアルデバイスへのリンクにしてください（ポートの一覧は kestrune-cli ports で見られます）</translation>
+        <source>make ports/%1 a link to a serial device such as {device} (kestrune-cli ports lists the ports)</source>
+        <translation>ports/%1 を {device} などのシリアルデバイスへのリンクにしてください（ポートの一覧は kestrune-cli ports で見られます）</translation>
     </message>
     <message>
-        <source>give COMn or a device such as /dev/ttyUSB0</source>
-        <translation>COMn か、/dev/ttyUSB0 などのデバイスを指定してください</translation>
+        <source>give the COMn of a serial port instead of %1, or a device name such as {device} (kestrune-cli ports lists the ports)</source>
+        <translation>%1 ではなく、シリアルポートの COMn か {device} などのデバイス名を指定してください（ポートの一覧は kestrune-cli ports で見られます）</translation>
+    </message>
+    <message>
+        <source>give COMn or a device such as {device}</source>
+        <translation>COMn か、{device} などのデバイスを指定してください</translation>
     </message>
     <message>
         <source>%1 is a regular file, not a serial device</source>
@@ -638,16 +642,16 @@ B：%2
         <translation>%1：停止の前に設定はサーボへすべて届いていました（エコーが返っています）。書込み済みですが、応答も照合もありません。サーボは新しい設定を保持している可能性があります（kestrune-cli read で見られます）</translation>
     </message>
     <message>
-        <source>%1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) after the servo acknowledged the settings: written, not verified; nothing more was sent</source>
-        <translation>%1：サーボが設定を受け付けた後に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。書込み済みですが、照合はしていません。それ以上は何も送信していません</translation>
+        <source>%1: stopped by a termination request ({stop}) after the servo acknowledged the settings: written, not verified; nothing more was sent</source>
+        <translation>%1：サーボが設定を受け付けた後に終了要求（{stop}）で停止しました。書込み済みですが、照合はしていません。それ以上は何も送信していません</translation>
     </message>
     <message>
-        <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) while %1 was written; it was written whole</source>
-        <translation>%1 の書き込み中に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。ファイルはすべて書き込まれています</translation>
+        <source>stopped by a termination request ({stop}) while %1 was written; it was written whole</source>
+        <translation>%1 の書き込み中に終了要求（{stop}）で停止しました。ファイルはすべて書き込まれています</translation>
     </message>
     <message>
-        <source>stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP) while %1 was written; it was not written and is as it was</source>
-        <translation>%1 の書き込み中に終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。ファイルは書き込まれておらず、元のままです</translation>
+        <source>stopped by a termination request ({stop}) while %1 was written; it was not written and is as it was</source>
+        <translation>%1 の書き込み中に終了要求（{stop}）で停止しました。ファイルは書き込まれておらず、元のままです</translation>
     </message>
     <message>
         <source>dry run: the real run would first save the servo&apos;s settings to %1</source>

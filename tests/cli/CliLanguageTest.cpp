@@ -11,6 +11,7 @@
 #include "cli/CliText.h"
 #include "cli/TerminalText.h"
 #include "link/LinkTexts.h"
+#include "platform/core/Termination.h"
 #ifndef _WIN32
 #include "platform/comm/PortResolver.h"
 #include "platform/core/ProgramFolder.h"
@@ -97,6 +98,100 @@ TEST_F(CliFixture, HelpNamesThisSystemsWords) {
         EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\{[a-z]+\\}"))))
             << all.toStdString();
     }
+}
+
+// The messages of a run speak of the system too: the keys that end the --each
+// prompt and a command, and the names a device is given. In each language, in
+// this process so that both languages are met on Windows as well.
+TEST_F(CliFixture, MessagesNameThisSystemsWords) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool stopFirst;  // with a termination request already taken
+        const char* english;
+        const char* japanese;
+    };
+#ifdef _WIN32
+    const std::vector<Case> cases = {
+        {"prompt",
+         {"program", "{dir}/other.txt", "--each", "--port", "COM1"},
+         false,
+         "connect the next servo and press Enter (Ctrl-Z then Enter to stop)",
+         "次のサーボをつないで Enter を押してください（Ctrl-Z のあと Enter で終了）"},
+        {"stop",
+         {"read", "--port", "COM1"},
+         true,
+         "COM1: stopped by a termination request (Ctrl-C or Ctrl-Break); nothing more was sent",
+         "COM1：終了要求（Ctrl-C または "
+         "Ctrl-Break）で停止しました。それ以上は何も送信していません"},
+        {"file",
+         {"read", "--port", "{dir}/regular"},
+         false,
+         "give COMn or a device such as \\\\.\\COM12",
+         "COMn か、\\\\.\\COM12 などのデバイスを指定してください"}};
+    const char* const absent[] = {"/dev/", "tty", "SIGTERM", "SIGHUP", "Ctrl-D", "ports/", "{"};
+#else
+    const std::vector<Case> cases = {
+        {"prompt",
+         {"program", "{dir}/other.txt", "--each", "--port", "COM1"},
+         false,
+         "connect the next servo and press Enter (Ctrl-D to stop)",
+         "次のサーボをつないで Enter を押してください（Ctrl-D で終了）"},
+        {"stop",
+         {"read", "--port", "COM1"},
+         true,
+         "COM1: stopped by a termination request (Ctrl-C, SIGTERM or SIGHUP); nothing more was "
+         "sent",
+         "COM1：終了要求（Ctrl-C、SIGTERM または SIGHUP）で停止しました。それ以上は何も送信して"
+         "いません"},
+        {"file",
+         {"read", "--port", "{dir}/regular"},
+         false,
+         "give COMn or a device such as /dev/ttyUSB0",
+         "COMn か、/dev/ttyUSB0 などのデバイスを指定してください"},
+        {"link",
+         {"read", "--port", "COM2"},
+         false,
+         "make ports/COM2 a link to a serial device such as /dev/ttyUSB0 (kestrune-cli ports "
+         "lists the ports)",
+         "ports/COM2 を /dev/ttyUSB0 などのシリアルデバイスへのリンクにしてください（ポートの一覧"
+         "は kestrune-cli ports で見られます）"}};
+    const char* const absent[] = {"Ctrl-Z", "Ctrl-Break", "\\\\.\\", "{"};
+    SetProgramFolder(dir.path());
+#endif
+    StartSim();
+#ifndef _WIN32
+    // COM2 leads to a regular file: the hint says how a port is linked.
+    ASSERT_TRUE(QFile::link(Path("regular"), Path("ports/COM2")));
+#endif
+    const QList<QTranslator*> before = qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        ASSERT_TRUE(
+            InstallCliTranslation(*qApp, japanese ? TLanguage::Japanese : TLanguage::English));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.stopFirst) {
+                SetTerminationEnding(nullptr);
+                RequestTermination();
+            }
+            const CliResult r = RunHere(Expand(c.args));
+            ClearTerminationRequest();
+            SetTerminationEnding([] { QCoreApplication::quit(); });
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(japanese ? c.japanese : c.english)))
+                << Show(r);
+            for (const char* word : absent)
+                EXPECT_FALSE(r.err.contains(QString::fromUtf8(word))) << word << "\n" << Show(r);
+        }
+        for (QTranslator* t : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly))
+            if (!before.contains(t)) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+    }
+#ifndef _WIN32
+    SetProgramFolder(QString());
+#endif
 }
 
 #ifndef _WIN32

@@ -37,7 +37,11 @@ using namespace clitest;
 
 namespace {
 
+#ifdef _WIN32
+const char kNextServo[] = "connect the next servo and press Enter (Ctrl-Z then Enter to stop)";
+#else
 const char kNextServo[] = "connect the next servo and press Enter (Ctrl-D to stop)";
+#endif
 
 // ---- every exit code, from the command line to the output ----
 
