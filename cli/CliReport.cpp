@@ -210,9 +210,8 @@ TMismatches Mismatches(const TSettingsValues& held, const TExServo& written) {
                                     ? QStringLiteral("%1/%2").arg(held.LimitHigh).arg(held.LimitLow)
                                     : QString::number(got.value_or(0));
         const QString wantText =
-            name == kLimitSetting
-                ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
-                : QString::number(expected);
+            name == kLimitSetting ? QStringLiteral("%1/%2").arg(want.LimitHigh).arg(want.LimitLow)
+                                  : QString::number(expected);
         mismatches.lines
             << CliText::tr("%1 %2 (written %3)").arg(SettingName(name), gotText, wantText);
         mismatches.json.append(
