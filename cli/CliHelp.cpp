@@ -8,6 +8,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliText.h"
 #include "cli/TerminalText.h"
+#include "platform/comm/PortNames.h"
 #include "settings/SettingsTable.h"
 
 namespace {
@@ -131,7 +132,7 @@ Example:
 
 // The words that differ from system to system, for the help and the messages.
 struct THelpSystem {
-    const char* device;         // a serial device's name
+    const char* device;         // a serial device's name; null: COM12's device name
     const char* folder;         // the data folder of an installed program
     const char* eof;            // the keys that end standard input on a terminal (a text)
     const char* stop;           // what ends a command as Ctrl-C does (a text)
@@ -141,7 +142,7 @@ struct THelpSystem {
 
 #ifdef _WIN32
 constexpr THelpSystem kThisSystem = {
-    "\\\\.\\COM12",
+    nullptr,
     "%APPDATA%\\Kestrune",
     QT_TRANSLATE_NOOP("CliText", "Ctrl-Z then Enter"),
     QT_TRANSLATE_NOOP("CliText", "Ctrl-C or Ctrl-Break"),
@@ -164,7 +165,9 @@ constexpr THelpSystem kThisSystem = {
 #endif
 
 QString WithWordsOf(QString text, const THelpSystem& system) {
-    return text.replace(QLatin1String("{device}"), QLatin1String(system.device))
+    const QString device = system.device ? QString::fromLatin1(system.device)
+                                         : QString::fromStdString(ComPortPath(12));
+    return text.replace(QLatin1String("{device}"), device)
         .replace(QLatin1String("{folder}"), QLatin1String(system.folder))
         .replace(QLatin1String("{eof}"), CliText::tr(system.eof))
         .replace(QLatin1String("{stop}"), CliText::tr(system.stop));
