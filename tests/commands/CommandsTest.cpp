@@ -314,7 +314,7 @@ TEST_F(Commands, AdapterReadAsksToPrepareTheAdapterOnce) {
     f.TargetButton2->SetChecked(true);
     Box boxes(&f, {Box::Click(QMessageBox::Ok)});
     f.ReadButton->click();
-    ASSERT_EQ(boxes.seen.size(), 1u);
+    ASSERT_EQ(boxes.seen.size(), 1u) << boxes.SeenTexts();
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ombrivax\r\nを準備してください"));
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
     EXPECT_EQ(boxes.seen[0].title, QStringLiteral("情報"));

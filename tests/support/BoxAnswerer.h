@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Answers the message boxes a test provokes, in order, and records what each showed.
@@ -25,6 +26,13 @@ class BoxAnswerer : public QObject {
     BoxAnswerer(QWidget* mainWindow, std::vector<Answer> answers);
 
     std::vector<Seen> seen;
+    // The texts of the boxes seen, for a failure's message.
+    std::string SeenTexts() const {
+        QStringList texts;
+        for (const Seen& box : seen)
+            texts << QStringLiteral("[%1] %2").arg(box.title, box.text);
+        return texts.join(QStringLiteral(" / ")).toStdString();
+    }
 
   private:
     void Poll();
