@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "settings/ExServo.h"
@@ -112,7 +114,13 @@ struct TLimitLine {
     int atZero;
     int perIndex;
 
-    constexpr int At(int index) const { return atZero + perIndex * index; }
+    // Saturated: an index far outside the range (a bad value handed on) gives
+    // the widest width an int holds rather than an overflow.
+    constexpr int At(int index) const {
+        const long long us = atZero + static_cast<long long>(perIndex) * index;
+        return static_cast<int>(std::clamp<long long>(us, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    }
     constexpr int Least() const {
         return perIndex > 0 ? At(kLimitRow.least) : At(kLimitRow.greatest);
     }
@@ -121,8 +129,10 @@ struct TLimitLine {
     }
     // The index a width stands for: one on a step within the range, else none.
     constexpr std::optional<int> IndexOf(int us) const {
+        if (us < Least() || us > Greatest())
+            return std::nullopt;
         const int from = us - atZero;
-        if (us < Least() || us > Greatest() || from % perIndex != 0)
+        if (from % perIndex != 0)
             return std::nullopt;
         return from / perIndex;
     }
